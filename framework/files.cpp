@@ -1,0 +1,130 @@
+#include "files.h"
+
+#include "runtime.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int lastError = 0;
+
+void traceFile(const char *what, const std::string &name, size_t bytes) {
+    if (TRACING()) TRACE(std::string("file ") + what + " " + QUOTE(name) + " " + std::to_string(bytes));
+}
+
+bool fail(const std::string &name, int err) {
+    lastError = err ? err : EIO;
+    traceFile("fail", name, 0);
+    return false;
+}
+
+bool isRegularOrAbsent(const std::string &name, bool mustExist) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0) return !mustExist;
+    return S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+void ASSIGN(FILEVAR &f, const std::string &name) {
+    if (f.fp) std::fclose(f.fp);
+    f.fp = nullptr;
+    f.name = name;
+}
+
+bool RESET(FILEVAR &f) {
+    if (f.fp) std::fclose(f.fp);
+    f.fp = nullptr;
+    // Only plain files are opened: a directory of that name is not a file to read.
+    if (!isRegularOrAbsent(f.name, true)) return fail(f.name, errno == ENOENT ? ENOENT : EISDIR);
+    f.fp = std::fopen(f.name.c_str(), "rb");
+    if (!f.fp) return fail(f.name, errno);
+    lastError = 0;
+    traceFile("open", f.name, 0);
+    return true;
+}
+
+bool REWRITE(FILEVAR &f) {
+    if (f.fp) std::fclose(f.fp);
+    f.fp = nullptr;
+    if (!isRegularOrAbsent(f.name, false)) return fail(f.name, EISDIR);
+    f.fp = std::fopen(f.name.c_str(), "wb");
+    if (!f.fp) return fail(f.name, errno);
+    lastError = 0;
+    traceFile("create", f.name, 0);
+    return true;
+}
+
+size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count) {
+    if (!f.fp) {
+        fail(f.name, EBADF);
+        return 0;
+    }
+    size_t n = std::fread(buffer, 1, count, f.fp);
+    if (std::ferror(f.fp)) {
+        fail(f.name, errno);
+        return n;
+    }
+    lastError = 0;
+    traceFile("read", f.name, n);
+    return n;
+}
+
+size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count) {
+    if (!f.fp) {
+        fail(f.name, EBADF);
+        return 0;
+    }
+    size_t n = std::fwrite(buffer, 1, count, f.fp);
+    if (n != count) {
+        fail(f.name, errno ? errno : ENOSPC);
+        return n;
+    }
+    lastError = 0;
+    traceFile("write", f.name, n);
+    return n;
+}
+
+bool CLOSE(FILEVAR &f) {
+    if (!f.fp) return fail(f.name, EBADF);
+    bool ok = std::fflush(f.fp) == 0;
+    int err = errno;
+    if (ok) ok = ::fsync(fileno(f.fp)) == 0 || errno == EINVAL || errno == EROFS;
+    if (std::fclose(f.fp) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    f.fp = nullptr;
+    if (!ok) return fail(f.name, err);
+    lastError = 0;
+    traceFile("close", f.name, 0);
+    return true;
+}
+
+long FILESIZE(FILEVAR &f) {
+    if (!f.fp) return -1;
+    struct stat st;
+    if (::fstat(fileno(f.fp), &st) != 0) return -1;
+    return long(st.st_size);
+}
+
+bool RENAMEFILE(const std::string &from, const std::string &to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) return fail(to, errno);
+    lastError = 0;
+    return true;
+}
+
+bool ERASEFILE(const std::string &name) {
+    if (std::remove(name.c_str()) != 0) return fail(name, errno);
+    lastError = 0;
+    return true;
+}
+
+int IORESULT() {
+    int r = lastError;
+    lastError = 0;
+    return r;
+}

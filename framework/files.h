@@ -1,0 +1,31 @@
+// File services: a named file, open for reading or create for writing, block transfers with
+// a count of bytes moved, close, and the result code of the last operation. Every operation
+// reports its result through IORESULT; none ends the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+struct FILEVAR {
+    std::string name;
+    std::FILE *fp = nullptr;
+};
+
+void ASSIGN(FILEVAR &f, const std::string &name);
+// Open an existing file for reading; true on success.
+bool RESET(FILEVAR &f);
+// Create (or truncate) for writing; true on success.
+bool REWRITE(FILEVAR &f);
+// Move up to `count` bytes; returns the number moved.
+size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count);
+size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count);
+// Close; for a file written, also pushes its data to the disk. True on success.
+bool CLOSE(FILEVAR &f);
+// Size in bytes of an open file, or -1.
+long FILESIZE(FILEVAR &f);
+// Rename a closed file (replacing the target) and erase one; true on success.
+bool RENAMEFILE(const std::string &from, const std::string &to);
+bool ERASEFILE(const std::string &name);
+// 0 when the last operation succeeded, else the system's error number.
+int IORESULT();

@@ -1,0 +1,94 @@
+// The graphics layer: BGI-style free functions over one palette-indexed framebuffer.
+// Coordinates are pixels relative to the current viewport, y growing downwards; colours are
+// palette indices, reduced to the mode's range; index 0 shows the background colour.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+
+// Driver numbers as DETECTGRAPH reports them.
+enum { CGA = 1, EGA = 3, HERCMONO = 7, VGA = 9 };
+
+// Result codes of GRAPHRESULT.
+enum {
+    GROK = 0,
+    GRNOINITGRAPH = -1,
+    GRNOTDETECTED = -2,
+    GRFILENOTFOUND = -3,
+    GRINVALIDDRIVER = -4,
+    GRERROR = -11,
+    GRINVALIDMODE = -10,
+    GRINVALIDFONT = -13,
+};
+
+// Driver and font images held in the program, for REGISTERBGIDRIVER and REGISTERBGIFONT.
+enum BGIIMAGE {
+    CGADRIVERPROC,
+    EGAVGADRIVERPROC,
+    HERCDRIVERPROC,
+    ATTDRIVERPROC,
+    PC3270DRIVERPROC,
+    GOTHICFONTPROC,
+    SANSSERIFFONTPROC,
+    SMALLFONTPROC,
+    TRIPLEXFONTPROC,
+};
+
+enum { COPYPUT = 0, XORPUT = 1, ORPUT = 2, ANDPUT = 3, NOTPUT = 4 };
+
+int REGISTERBGIDRIVER(BGIIMAGE driver);
+int REGISTERBGIFONT(BGIIMAGE font);
+void DETECTGRAPH(int &driver, int &mode);
+void INITGRAPH(int &driver, int &mode, const char *path);
+int GRAPHRESULT();
+std::string GRAPHERRORMSG(int code);
+void CLOSEGRAPH();
+bool GRAPHICSOPEN();
+
+int GETMAXX();
+int GETMAXY();
+int GETMAXCOLOR();
+void GETASPECTRATIO(int &xasp, int &yasp);
+
+void SETVIEWPORT(int x1, int y1, int x2, int y2, int clip);
+void CLEARVIEWPORT();
+void CLEARDEVICE();
+
+void SETCOLOR(int colour);
+int GETCOLOR();
+void SETBKCOLOR(int colour);
+int GETBKCOLOR();
+void SETLINESTYLE(int style, unsigned pattern, int thickness);
+void SETWRITEMODE(int mode);
+
+void LINE(int x1, int y1, int x2, int y2);
+void RECTANGLE(int x1, int y1, int x2, int y2);
+void CIRCLE(int x, int y, int radius);
+void ARC(int x, int y, int startAngle, int endAngle, int radius);
+void PUTPIXEL(int x, int y, int colour);
+int GETPIXEL(int x, int y);
+
+void SETTEXTSTYLE(int font, int direction, int size);
+void SETUSERCHARSIZE(int multx, int divx, int multy, int divy);
+void SETTEXTJUSTIFY(int horiz, int vert);
+void OUTTEXTXY(int x, int y, const std::string &text);
+int TEXTWIDTH(const std::string &text);
+int TEXTHEIGHT(const std::string &text);
+
+unsigned IMAGESIZE(int x1, int y1, int x2, int y2);
+void GETIMAGE(int x1, int y1, int x2, int y2, void *buffer);
+void PUTIMAGE(int x, int y, const void *buffer, int op);
+
+// Layer services beyond the BGI set.
+// Draws text like OUTTEXTXY without a trace line (the page writer reports whole pages).
+void DRAWTEXTXY(int x, int y, const std::string &text);
+// Sets what DETECTGRAPH reports: "vga", "ega", "cga" or "herc".
+void SETADAPTER(const std::string &name);
+// Makes one registration fail with the given name ("CGA", "Gothic", ...), for tests.
+void SETFAILINGREGISTRATION(const std::string &name);
+// The frame the backends show.
+const FrameView &CURRENTFRAME();
+// Pixels written so far (the drawing-speed model charges time for them).
+uint64_t PIXELSWRITTEN();

@@ -1,0 +1,97 @@
+#include "graphwrf.h"
+
+#include "graph.h"
+#include "runtime.h"
+#include "startup.h"
+
+int D = 0;
+
+namespace {
+
+const std::string BLANKS56(56, ' ');
+
+bool emptyLine(const STR56 &s) { return s.str() == BLANKS56; }
+
+} // namespace
+
+void CLEARPAGE(STRARRAYTYPE &S) {
+    for (int i = 1; i <= 24; ++i) S[i] = BLANKS56;
+}
+
+void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int &LOCY, bool WIND,
+                    bool FINAL) {
+    (void)FINAL; // has no effect on the page
+    const std::string &first = S[1].str();
+    int L = int(first.size());
+    int TW = TEXTWIDTH(first);
+    int CW = TEXTWIDTH(L > 0 ? first.substr(0, 1) : std::string(" "));
+    // The cell grid and the letter spacing step need a first character at least 8 pixels
+    // wide; a narrower one (a stroked 'I') would crowd the page and leave no step, so the
+    // cells are never narrower than that.
+    if (CW < 8) CW = 8;
+    int H = TEXTHEIGHT(first);
+    int E = CW / 8, H2 = H / 2;
+
+    int K = 1;
+    for (int i = 24; i >= 2; --i)
+        if (!emptyLine(S[i])) {
+            K = i;
+            break;
+        }
+    int N = K + 1;
+
+    if (XDIM == 0 && YDIM == 0) {
+        XDIM = NEAREST((GETMAXX() - TW) / 2.0) - CW;
+        YDIM = NEAREST((GETMAXY() - H * (N - 1)) / 2.0);
+        LOCX = GETMAXX() - XDIM;
+        LOCY = GETMAXY() - YDIM + H;
+    } else {
+        LOCX = XDIM + TW + 2 * CW;
+        LOCY = YDIM + H * N;
+    }
+
+    if (TRACING()) {
+        std::string ev = "page " + std::to_string(XDIM) + " " + std::to_string(YDIM) + " " +
+                         std::to_string(LOCX) + " " + std::to_string(LOCY);
+        for (int i = 1; i <= N; ++i) ev += " " + QUOTE(S[i].str());
+        TRACE(ev);
+    }
+
+    SETBKCOLOR(1);
+    SETCOLOR(14);
+    if (WIND) {
+        RECTANGLE(XDIM, YDIM, LOCX, LOCY);
+        RECTANGLE(XDIM - 2 * E, YDIM - E, LOCX + 2 * E, LOCY + E);
+    }
+
+    int X0 = XDIM + CW;
+    for (int i = 1; i <= N; ++i) {
+        const std::string &line = S[i].str();
+        auto cell = [&](int k) { return k <= int(line.size()) ? line[size_t(k - 1)] : ' '; };
+        int T = 0;
+        for (int k = L; k >= 1 && cell(k) == ' '; --k) ++T;
+        if (T >= 35) continue;
+        int y = YDIM + (i - 1) * H + H2;
+        int NS = (T >= 1 && T <= 4) ? (T * CW) / E : 0;
+        for (int k = 1; k <= L; ++k) {
+            int x = X0 + (k - 1) * CW;
+            if (NS > 0 && k >= 2) x += (k <= NS ? k : NS) * E;
+            DRAWTEXTXY(x, y, std::string(1, cell(k)));
+        }
+    }
+}
+
+void SCREENWRAP(const STRARRAYTYPE &S, int &XDIM1, int &YDIM1, int &XLOC1, int &YLOC1, bool &WIND,
+                bool &FINAL) {
+    GRAPHWINDWRITE(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+}
+
+void TEXTIT(const STRARRAYTYPE &S, bool WIND, bool FINAL, int &XDIM1, int &YDIM1, int &XLOC1,
+            int &YLOC1) {
+    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
+    const std::string &first = S[1].str();
+    XDIM1 = NEAREST((GETMAXX() - TEXTWIDTH(first)) / 2.0) - TEXTWIDTH(first.substr(0, 1));
+    YDIM1 = NEAREST(GETMAXY() * 0.36);
+    if (D != 1) YDIM1 += TEXTHEIGHT(first);
+    SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+}

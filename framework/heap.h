@@ -1,0 +1,19 @@
+// The heap for picture buffers: single blocks, and a mark with a release to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using HEAPMARK = uint64_t;
+
+// A block of `size` bytes. Running out of memory ends the program with the run time's
+// out-of-memory error (code 203).
+void *GETMEM(size_t size);
+// Gives one block back; null is ignored.
+void FREEMEM(void *block);
+// The current heap state: RELEASE to it gives back every block obtained after it.
+HEAPMARK MARK();
+void RELEASE(HEAPMARK mark);
+// Bytes and blocks currently held.
+size_t HEAPUSED();
+size_t HEAPBLOCKS();

@@ -1,0 +1,49 @@
+// The platform interface: the only door between the programs and the outside world.
+// A backend shows frames, delivers key bytes, keeps the clock, lets time pass and plays a tone.
+// The window backend does this for a person; the headless backend does it on a virtual clock
+// from a key script. Nothing here knows about SDL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct FrameView {
+    int width = 0, height = 0;
+    const uint8_t *pixels = nullptr; // palette indices, row by row
+    uint32_t rgb[16] = {};           // 0xRRGGBB for every index the mode uses
+    bool graphics = false;           // false in text mode: nothing to show
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    // Microseconds since start on this backend's clock.
+    virtual uint64_t nowUs() = 0;
+    // Lets time pass: the window sleeps (taking in events), the headless clock moves on.
+    virtual void sleepUs(uint64_t us) = 0;
+    // Hands over the frame to show. The view stays valid: backends may read it at any time.
+    // `blocking` says the program is about to wait for a key, so the frame must be shown now.
+    virtual void show(const FrameView &frame, bool blocking) = 0;
+    // True while a key byte is waiting.
+    virtual bool keyPending() = 0;
+    // Waits for the next key byte and returns it (DOS codes: 0 then a scan code for arrows).
+    virtual uint8_t readKey() = 0;
+    // Starts a square-wave tone of `hz`, or stops it when `hz` is 0.
+    virtual void tone(int hz) = 0;
+    // Called once as the program ends, before the process exits.
+    virtual void shutdown(int exitCode) { (void)exitCode; }
+};
+
+struct Options {
+    bool headless = false;
+    std::string adapter = "vga";
+    std::string keys;
+    bool haveKeys = false;
+    std::string tracePath;
+    std::string shotsDir;
+    std::string failRegister; // name of a driver or font whose registration fails (tests)
+};
+
+std::unique_ptr<Platform> makeHeadlessPlatform(const Options &opt, std::string &error);
+std::unique_ptr<Platform> makeWindowPlatform(const Options &opt, const char *title);

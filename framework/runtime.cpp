@@ -1,0 +1,164 @@
+#include "runtime.h"
+
+#include "graph.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+std::unique_ptr<Platform> platform;
+Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroyed mid-call
+Options options;
+std::FILE *traceFile = nullptr;
+uint64_t pacedPixels = 0;
+double pendingUs = 0;
+bool halting = false;
+
+bool startsWith(const char *s, const char *prefix, const char *&rest) {
+    size_t n = std::strlen(prefix);
+    if (std::strncmp(s, prefix, n) != 0) return false;
+    rest = s + n;
+    return true;
+}
+
+bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i], *v = nullptr;
+        if (std::strcmp(a, "--headless") == 0) {
+            o.headless = true;
+        } else if (startsWith(a, "--adapter=", v)) {
+            o.adapter = v;
+            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" && o.adapter != "herc") {
+                error = "unknown adapter '" + o.adapter + "' (use vga, ega, cga or herc)";
+                return false;
+            }
+        } else if (startsWith(a, "--keys=", v)) {
+            o.keys = v;
+            o.haveKeys = true;
+        } else if (startsWith(a, "--trace=", v) && *v) {
+            o.tracePath = v;
+        } else if (startsWith(a, "--shots=", v) && *v) {
+            o.shotsDir = v;
+        } else if (startsWith(a, "--fail-register=", v) && *v) {
+            o.failRegister = v;
+        } else {
+            error = std::string("unknown option '") + a + "'";
+            return false;
+        }
+    }
+    if (!o.headless && (o.haveKeys || !o.shotsDir.empty())) {
+        error = "--keys and --shots need --headless";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
+    std::string error;
+    const char *prog = argc > 0 && argv[0] ? argv[0] : title;
+    if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        exitCode = 2;
+        return false;
+    }
+    if (!options.shotsDir.empty()) {
+        struct stat st;
+        if (::stat(options.shotsDir.c_str(), &st) != 0 && ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
+            std::fprintf(stderr, "%s: cannot make shots directory '%s': %s\n", prog,
+                         options.shotsDir.c_str(), std::strerror(errno));
+            exitCode = 2;
+            return false;
+        }
+    }
+    if (!options.tracePath.empty()) {
+        traceFile = std::fopen(options.tracePath.c_str(), "w");
+        if (!traceFile) {
+            std::fprintf(stderr, "%s: cannot write trace '%s': %s\n", prog,
+                         options.tracePath.c_str(), std::strerror(errno));
+            exitCode = 2;
+            return false;
+        }
+    }
+    if (options.headless) {
+        platform = makeHeadlessPlatform(options, error);
+        if (!platform) {
+            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+            exitCode = 2;
+            return false;
+        }
+    } else {
+        platform = makeWindowPlatform(options, title);
+    }
+    SETADAPTER(options.adapter);
+    SETFAILINGREGISTRATION(options.failRegister);
+    return true;
+}
+
+void SETPLATFORM(std::unique_ptr<Platform> p) {
+    platform = std::move(p);
+    pacedPixels = PIXELSWRITTEN();
+    pendingUs = 0;
+}
+
+Platform &PLATFORM() { return platform ? *platform : *keptPlatform; }
+const Options &OPTIONS() { return options; }
+
+void SETTRACEFILE(const std::string &path) {
+    if (traceFile) std::fclose(traceFile);
+    traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+}
+
+bool TRACING() { return traceFile != nullptr; }
+
+void TRACE(const std::string &event) {
+    if (!traceFile) return;
+    PACESYNC();
+    std::fprintf(traceFile, "%llu %s\n", static_cast<unsigned long long>(PLATFORM().nowUs() / 1000),
+                 event.c_str());
+}
+
+std::string QUOTE(const std::string &s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void PACESYNC() {
+    if (!platform) return;
+    uint64_t px = PIXELSWRITTEN();
+    pendingUs += double(px - pacedPixels) * (1.0e6 / PIXELSPERSECOND);
+    pacedPixels = px;
+    if (pendingUs >= 1.0) {
+        auto whole = uint64_t(pendingUs);
+        pendingUs -= double(whole);
+        platform->sleepUs(whole);
+    }
+}
+
+void HALT(int code) {
+    if (halting) std::_Exit(code); // a failure while ending: leave at once
+    halting = true;
+    if (platform) {
+        keptPlatform = platform.release();
+        if (traceFile) {
+            std::fprintf(traceFile, "%llu exit %d\n",
+                         static_cast<unsigned long long>(keptPlatform->nowUs() / 1000), code);
+        }
+        keptPlatform->tone(0);
+        keptPlatform->shutdown(code);
+    }
+    if (traceFile) std::fclose(traceFile);
+    traceFile = nullptr;
+    std::fflush(stdout);
+    std::exit(code);
+}

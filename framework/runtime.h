@@ -1,0 +1,31 @@
+// Program start-up (options and backend), the trace, the drawing-speed model and the one way out.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+
+// Parses the options and makes the backend. Returns false with `exitCode` set when the program
+// must end at once (bad options: one line on standard error, code 2).
+bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode);
+// Installs a backend directly (unit tests).
+void SETPLATFORM(std::unique_ptr<Platform> platform);
+Platform &PLATFORM();
+const Options &OPTIONS();
+
+// Ends the program: traces `exit <code>`, stops the tone and leaves with that code.
+[[noreturn]] void HALT(int code);
+
+// Trace lines: "<ms> <event> <fields>". Nothing is written without --trace.
+bool TRACING();
+void TRACE(const std::string &event);
+std::string QUOTE(const std::string &s);
+void SETTRACEFILE(const std::string &path); // tests
+
+// The drawing-speed model. A machine of the programs' era wrote about two million pixels a
+// second; every pixel written costs that much time, and so does a little each key poll.
+constexpr double PIXELSPERSECOND = 2.0e6;
+constexpr uint64_t KEYPOLLUS = 10;
+// Passes the drawing time accumulated since the last call on to the backend's clock.
+void PACESYNC();

@@ -1,0 +1,22 @@
+// Graphics start-up, the display factor and the design coordinate system.
+#pragma once
+
+#include <string>
+
+extern int G_DRIVER, G_MODE, MODAL;
+
+// The nearest integer, halves away from zero.
+int NEAREST(double v);
+// A point of the 320 by 200 design grid, and of the 640 by 480 grid, in pixels.
+int DESIGNX(double x);
+int DESIGNY(double y);
+int GRID640X(double x);
+int GRID480Y(double y);
+
+// Light tutor: registers drivers and fonts, enters the mode for the adapter and computes the
+// second-mystery geometry. Does not return on failure (exit code 1).
+void INITIALIZE(int &XDIM1, int &YDIM1, int &XLOC1, int &YLOC1, int &X1LINE);
+// Sphere-mass program: the same start-up, failure messages drawn as text.
+void INITIALIZE();
+// Reports MSG with the library's message and ends the program (exit code 1).
+[[noreturn]] void ABORT(const std::string &MSG);

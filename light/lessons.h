@@ -1,0 +1,46 @@
+// The light tutor's lessons as the shell calls them, and the state they share with it.
+#pragma once
+
+#include "../framework/graphwrf.h"
+#include "../framework/heap.h"
+
+// Main program (the shell).
+extern char CHMAIN;  // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
+extern char CH;      // last key of a second-menu lesson
+extern HEAPMARK HEAPMARKPTR;
+extern int XDIM1, YDIM1, XLOC1, YLOC1, X1LINE; // second-mystery geometry
+extern STRARRAYTYPE S;                         // page buffer handed to the third mystery
+
+// Flags of the light-speed lessons, set by the shell before each lesson.
+extern bool FIRSTIMAGE, READPROMPT, SYNCHRONIZE, VIEWOFB, SWOOSH, COPYDONE;
+extern int TESTMOVE;
+// Wave module.
+extern bool SHOWCOUNTER;
+
+// Title screen.
+void COPYWRITE();
+// Introduction and the light-speed test device; the shrinking picture.
+void INTRODUCTION(char &CHMAIN);
+void LITEVELOCITY(char &CHMAIN);
+void TEXTSTUFF(char &CHMAIN);
+void TEXTSTUFF2(char &CHMAIN);
+void SHRINKIT(char &CHMAIN);
+void ZIPBY();
+// Measuring the speed of light.
+void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN);
+// Relativity.
+void DILATION(char &CHMAIN);
+void LORENZ(char &CHMAIN);
+void NEWCOMMONSENSE(char &CHMAIN);
+// Second mystery.
+void MAKEWAVEARRAY();
+void LASER();
+void MAKEPHOTON();
+void DRAWHOLES(int X1LINE, int YLOC1);
+void MAKEWAVE(char &CH);
+void PHOTOPLATE(int XDIM1, int YDIM1, int X1LINE, int XLOC1, int YLOC1, char &CH);
+void PHOTONONLY(char &CH);
+void MYSTERY();
+// Third mystery and the research notes.
+void RESEARCH(int PAGENO);
+void THIRDMYST(STRARRAYTYPE &S);
