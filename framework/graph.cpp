@@ -36,6 +36,8 @@ constexpr double SIZEFACTOR[11] = {1.0, 0.6, 2.0 / 3, 0.75, 1.0, 4.0 / 3, 5.0 / 
 constexpr int FONTTOP = -12;    // font units: top of the capitals
 constexpr int FONTBOTTOM = 16;  // font units: bottom of the descenders
 constexpr int FONTHEIGHT = FONTBOTTOM - FONTTOP;
+// Clearing writes whole bytes of eight pixels at a time, so it costs an eighth of plotting.
+constexpr uint64_t FILLBYTEPIXELS = 8;
 
 const char *const IMAGENAMES[] = {"CGA",     "EGA/VGA",   "Herc",  "AT&T",   "PC 3270",
                                   "Gothic", "SansSerif", "Small", "Triplex"};
@@ -498,13 +500,13 @@ void CLEARVIEWPORT() {
     if (!g.open) return;
     for (int y = g.vy1; y <= g.vy2; ++y)
         std::memset(&g.fb[size_t(y) * g.width + g.vx1], 0, size_t(g.vx2 - g.vx1 + 1));
-    g.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1);
+    g.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / FILLBYTEPIXELS;
 }
 
 void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
-    g.pixels += g.fb.size();
+    g.pixels += g.fb.size() / FILLBYTEPIXELS;
 }
 
 void SETCOLOR(int colour) { g.colour = reduce(colour); }
