@@ -4,6 +4,8 @@
 bool FIRSTIMAGE = false, READPROMPT = false, SYNCHRONIZE = false, VIEWOFB = false, SWOOSH = false,
      COPYDONE = false;
 int TESTMOVE = 0;
+void *SPEEDTEST = nullptr, *SPEEDTESTA = nullptr, *SPEEDTESTB = nullptr, *GAMMAP = nullptr,
+     *SHRINK = nullptr, *SHRINKC = nullptr, *SPEED2TEST = nullptr;
 
 void MEASUREC(int testMove, bool swoosh, char &chMain) {
     (void)testMove;

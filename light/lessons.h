@@ -44,3 +44,8 @@ void MYSTERY();
 // Third mystery and the research notes.
 void RESEARCH(int PAGENO);
 void THIRDMYST(STRARRAYTYPE &S);
+
+// Pictures of the light-speed lessons (heap blocks made with GETIMAGE). The title screen builds
+// them (SPEEDTEST, SPEEDTESTA, SPEEDTESTB and GAMMAP through MEASUREC) and they live for the
+// whole run; null until built.
+extern void *SPEEDTEST, *SPEEDTESTA, *SPEEDTESTB, *GAMMAP, *SHRINK, *SHRINKC, *SPEED2TEST;
