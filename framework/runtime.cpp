@@ -32,7 +32,8 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.headless = true;
         } else if (startsWith(a, "--adapter=", v)) {
             o.adapter = v;
-            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" && o.adapter != "herc") {
+            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" &&
+                o.adapter != "herc") {
                 error = "unknown adapter '" + o.adapter + "' (use vga, ega, cga or herc)";
                 return false;
             }
@@ -70,7 +71,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     }
     if (!options.shotsDir.empty()) {
         struct stat st;
-        if (::stat(options.shotsDir.c_str(), &st) != 0 && ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
+        if (::stat(options.shotsDir.c_str(), &st) != 0 &&
+            ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
             std::fprintf(stderr, "%s: cannot make shots directory '%s': %s\n", prog,
                          options.shotsDir.c_str(), std::strerror(errno));
             exitCode = 2;
@@ -107,15 +109,21 @@ void SETPLATFORM(std::unique_ptr<Platform> p) {
     pendingUs = 0;
 }
 
-Platform &PLATFORM() { return platform ? *platform : *keptPlatform; }
-const Options &OPTIONS() { return options; }
+Platform &PLATFORM() {
+    return platform ? *platform : *keptPlatform;
+}
+const Options &OPTIONS() {
+    return options;
+}
 
 void SETTRACEFILE(const std::string &path) {
     if (traceFile) std::fclose(traceFile);
     traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
-bool TRACING() { return traceFile != nullptr; }
+bool TRACING() {
+    return traceFile != nullptr;
+}
 
 void TRACE(const std::string &event) {
     if (!traceFile) return;

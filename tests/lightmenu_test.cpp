@@ -28,15 +28,16 @@ TEST_P(EntryMenu, DrawsEveryEntryAndQuitsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, EntryMenu,
-    ::testing::Values(
-        AdapterCase{"vga", "start vga 639 479",
-                    {"0 20 14 \"SELECT THE ENTRY POINT \"",
-                     "30 72 14 \" 1.Beginning-runs entire program \"",
-                     "30 96 14 \" 2.Light speed test device \""}},
-        AdapterCase{"cga", "start cga 319 199",
-                    {"0 20 3 \"SELECT THE ENTRY POINT \"",
-                     "15 30 3 \" 1.Beginning-runs entire program \"",
-                     "15 40 3 \" 2.Light speed test device \""}}),
+    ::testing::Values(AdapterCase{"vga",
+                                  "start vga 639 479",
+                                  {"0 20 14 \"SELECT THE ENTRY POINT \"",
+                                   "30 72 14 \" 1.Beginning-runs entire program \"",
+                                   "30 96 14 \" 2.Light speed test device \""}},
+                      AdapterCase{"cga",
+                                  "start cga 319 199",
+                                  {"0 20 3 \"SELECT THE ENTRY POINT \"",
+                                   "15 30 3 \" 1.Beginning-runs entire program \"",
+                                   "15 40 3 \" 2.Light speed test device \""}}),
     [](const auto &info) { return std::string(info.param.adapter); });
 
 } // namespace

@@ -42,8 +42,10 @@ bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t *p = &d[data + size_t(y) * bpl + size_t(x) * 4];
-            uint32_t v = byteOrder ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                                   : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            uint32_t v =
+                byteOrder
+                    ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                    : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
             uint32_t r = (v & rmask) >> shiftOf(rmask), g = (v & gmask) >> shiftOf(gmask),
                      b = (v & bmask) >> shiftOf(bmask);
             rgb[size_t(y) * w + x] = r << 16 | g << 8 | b;
