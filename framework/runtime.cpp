@@ -87,6 +87,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
             exitCode = 2;
             return false;
         }
+        // Whole lines at once, so that a watcher of a live run reads complete events.
+        std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
     if (options.headless) {
         platform = makeHeadlessPlatform(options, error);

@@ -34,7 +34,7 @@ bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
     w = int(be32(d, 16));
     h = int(be32(d, 20));
     uint32_t byteOrder = be32(d, 28), bpp = be32(d, 44), bpl = be32(d, 48);
-    uint32_t rmask = be32(d, 60), gmask = be32(d, 64), bmask = be32(d, 68), ncolors = be32(d, 76);
+    uint32_t rmask = be32(d, 56), gmask = be32(d, 60), bmask = be32(d, 64), ncolors = be32(d, 76);
     if (bpp != 32 || w <= 0 || h <= 0) return false;
     size_t data = size_t(headerSize) + size_t(ncolors) * 12;
     if (d.size() < data + size_t(bpl) * h) return false;
