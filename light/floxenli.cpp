@@ -27,12 +27,6 @@ void PHOTONONLY(char &ch) {
 }
 void MYSTERY() {}
 
-void COPYWRITE() {
-    // The title screen comes with the light-speed pictures; until then only its last act.
-    COPYDONE = true;
-    HEAPMARKPTR = MARK();
-}
-
 namespace {
 
 const char BLANK = ' ';
