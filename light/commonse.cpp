@@ -230,8 +230,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         putWave();
         if (TESTMOVE == 1) {
             PUTIMAGE(NEAREST(SPEEDUP3), 0, bDevice(), XORPUT);
-            if (carried)
-                HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+            if (carried) HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
         }
 
         if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
@@ -269,8 +268,8 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             STOPCLOCK = true;
             if (TESTMOVE == 0) {
                 OUTTEXTXY(CIRCLEX - NEAREST(CIRCLERAD * std::sqrt(2.0) / 2) - NEAREST(1.5 * CWIDTH),
-                          CIRCLEY + NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 -
-                                            NEAREST(CHEIGHT / 10.0)),
+                          CIRCLEY +
+                              NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 - NEAREST(CHEIGHT / 10.0)),
                           "C");
             }
             if (!VIEWOFB) CH2 = READKEY();
@@ -306,4 +305,6 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
 } // namespace COMMONSE
 
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) { COMMONSE::MEASUREC(TESTMOVE, SWOOSH, CHMAIN); }
+void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
+    COMMONSE::MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
+}

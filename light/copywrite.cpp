@@ -12,6 +12,12 @@ void COPYWRITE() {
     // screen, so it must be clear first.
     CLEARDEVICE();
     TITLEBOX("  DAVOZIVUDUZ!");
+    // A replay builds every picture anew: the previous ones are given back, not left behind.
+    for (void **p :
+         {&SPEEDTEST, &SPEEDTESTA, &SPEEDTESTB, &GAMMAP, &SHRINK, &SHRINKC, &SPEED2TEST}) {
+        FREEMEM(*p);
+        *p = nullptr;
+    }
 
     SWOOSH = false;
     FIRSTIMAGE = true;

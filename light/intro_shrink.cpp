@@ -19,7 +19,9 @@ void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 const double PI = 3.14159265358979323846;
 const char *const ENTERPROMPT = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
-char readUpper() { return UPCASE(READKEY()); }
+char readUpper() {
+    return UPCASE(READKEY());
+}
 
 void lessonTextStyle() {
     if (D == 2) {
@@ -38,7 +40,9 @@ void showPage(bool framed) {
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
 }
 
-int firstCharWidth() { return TEXTWIDTH(S[1].str().substr(0, 1)); }
+int firstCharWidth() {
+    return TEXTWIDTH(S[1].str().substr(0, 1));
+}
 
 void introPage1() {
     CLEARPAGE(S);
@@ -409,7 +413,8 @@ void SHRINKIT(char &CHMAIN) {
         SWAVE = NEAREST((H * 15.0) / 199 / 2 * std::sin(4 * PI * (double(X) / D) / 80));
     } while (X < 85 * D);
     const int wy = SPEEDWAVEY - NEAREST(0.04 * H);
-    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2), SPEEDWAVEY + NEAREST(H * 30.0 / 199));
+    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2),
+                     SPEEDWAVEY + NEAREST(H * 30.0 / 199));
     GAMMAP3 = GETMEM(SIZE);
     GETIMAGE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2), SPEEDWAVEY + NEAREST(H * 30.0 / 199),
              GAMMAP3);
@@ -552,9 +557,21 @@ void SHRINKIT(char &CHMAIN) {
 
 } // namespace INTRO_SHRINK
 
-void INTRODUCTION(char &CHMAIN) { INTRO_SHRINK::INTRODUCTION(CHMAIN); }
-void LITEVELOCITY(char &CHMAIN) { INTRO_SHRINK::LITEVELOCITY(CHMAIN); }
-void TEXTSTUFF(char &CHMAIN) { INTRO_SHRINK::TEXTSTUFF(CHMAIN); }
-void TEXTSTUFF2(char &CHMAIN) { INTRO_SHRINK::TEXTSTUFF2(CHMAIN); }
-void SHRINKIT(char &CHMAIN) { INTRO_SHRINK::SHRINKIT(CHMAIN); }
-void ZIPBY() { INTRO_SHRINK::ZIPBY(); }
+void INTRODUCTION(char &CHMAIN) {
+    INTRO_SHRINK::INTRODUCTION(CHMAIN);
+}
+void LITEVELOCITY(char &CHMAIN) {
+    INTRO_SHRINK::LITEVELOCITY(CHMAIN);
+}
+void TEXTSTUFF(char &CHMAIN) {
+    INTRO_SHRINK::TEXTSTUFF(CHMAIN);
+}
+void TEXTSTUFF2(char &CHMAIN) {
+    INTRO_SHRINK::TEXTSTUFF2(CHMAIN);
+}
+void SHRINKIT(char &CHMAIN) {
+    INTRO_SHRINK::SHRINKIT(CHMAIN);
+}
+void ZIPBY() {
+    INTRO_SHRINK::ZIPBY();
+}

@@ -48,8 +48,12 @@ wait_trace() {
 app=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
 [ -n "$wid" ] || fail "no window appeared"
-wait_trace 1 'Q)uit'
+# The title plays until a key comes; the menu follows.
+wait_trace 1 'Q)UIT'
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
 
 xdotool key --window "$wid" a
 wait_trace 2 'start vga'
@@ -57,7 +61,7 @@ wait_trace 2 'Q)uit'
 sleep 0.5
 xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
 
-"$bin" --headless --keys='a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
+"$bin" --headless --keys='<wait:1000><Enter>a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
 "$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
 
 xdotool key --window "$wid" q
