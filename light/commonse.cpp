@@ -23,15 +23,6 @@ int XLOC1 = 0, YLOC1 = 0, INT1 = 0;
 
 const double PI = 3.14159265358979323846;
 
-void lessonTextStyle() {
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
-}
-
 // A new heap block holding the screen rectangle.
 void *capture(int x1, int y1, int x2, int y2) {
     SIZE = IMAGESIZE(x1, y1, x2, y2);
@@ -90,7 +81,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     int CHEIGHT = TEXTHEIGHT("C"), CWIDTH = TEXTWIDTH("C");
     GETASPECTRATIO(XASP, YASP);
     const double a = double(XASP) / YASP;
-    lessonTextStyle();
+    LESSONTEXTSTYLE();
     SETVIEWPORT(0, 0, W, H, 1);
     int CIRCLEX = NEAREST(W / 2.0 / 2);
     int CIRCLEY = NEAREST(H / 4.0 / 2);
@@ -179,7 +170,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
     if (READPROMPT) {
         observerPage(TESTMOVE);
-        lessonTextStyle();
+        LESSONTEXTSTYLE();
         FINAL = true;
         const std::string &line1 = S[1].str();
         int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1));

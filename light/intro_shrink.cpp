@@ -23,19 +23,10 @@ char readUpper() {
     return UPCASE(READKEY());
 }
 
-void lessonTextStyle() {
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
-}
-
 // Every page goes through the writer with the module's corners and flags.
 void showPage(bool framed) {
     FINAL = true;
-    lessonTextStyle();
+    LESSONTEXTSTYLE();
     WIND = framed;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
 }
@@ -122,7 +113,7 @@ void INTRODUCTION(char &CHMAIN) {
 
 void LITEVELOCITY(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
-    lessonTextStyle();
+    LESSONTEXTSTYLE();
     SETTEXTJUSTIFY(0, 1);
     const int CIRCLEX = NEAREST(W / 2.0), CIRCLEY = NEAREST(H / 3.0);
     const int CIRCLERAD = NEAREST(H / 10.0);
@@ -177,7 +168,7 @@ void LITEVELOCITY(char &CHMAIN) {
     S[4] = "detector. The watch shows speed C. ";
     S[5] = "Hit Enter to continue,R)epeat,Q)uit";
     S[6] = "                                   ";
-    lessonTextStyle();
+    LESSONTEXTSTYLE();
     const std::string &line1 = S[1].str();
     const int pcw = firstCharWidth(), plh = TEXTHEIGHT(line1);
     XDIM1 = D == 1 ? pcw : NEAREST((W - TEXTWIDTH(line1)) / 2.0 - pcw);
