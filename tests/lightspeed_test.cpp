@@ -477,8 +477,11 @@ TEST_P(Lesson, BuildingThePicturesLeavesTheScreenAsItWas) {
     FIRSTIMAGE = true;
     COPYDONE = false;
     char ch = 'z';
+    void *old[] = {SPEEDTEST, SPEEDTESTA, SPEEDTESTB, GAMMAP};
     MEASUREC(0, false, ch);
     COPYDONE = true;
+    for (void *p : old) FREEMEM(p); // the new pictures take the title's place
+    HEAPMARKPTR = MARK();
     EXPECT_EQ(frame(), before);
     EXPECT_EQ(ch, 'z');
     EXPECT_EQ(reads, 0u);
