@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -64,6 +65,7 @@ void RELEASE(HEAPMARK mark) {
         freeSeq(it);
         it = next;
     }
+    if (TRACING()) TRACE("release " + std::to_string(used) + " " + std::to_string(bySeq().size()));
 }
 
 size_t HEAPUSED() { return used; }
