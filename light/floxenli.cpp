@@ -25,11 +25,21 @@ void *POINTCOUNT = nullptr;
 
 namespace {
 
-double GXP() { return GETMAXX() / 319.0; }
-double GYP() { return GETMAXY() / 199.0; }
-int LIGHT() { return D == 1 ? 3 : 14; }
-int TEXTCOLOUR() { return D == 1 ? 15 : 14; }
-void FULLVIEW() { SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1); }
+double GXP() {
+    return GETMAXX() / 319.0;
+}
+double GYP() {
+    return GETMAXY() / 199.0;
+}
+int LIGHT() {
+    return D == 1 ? 3 : 14;
+}
+int TEXTCOLOUR() {
+    return D == 1 ? 15 : 14;
+}
+void FULLVIEW() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
 
 // Reads upper-cased keys until one of KEYS (or the right arrow when RIGHT) arrives.
 char WAITKEYS(const char *keys, bool right = false) {
@@ -95,9 +105,12 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
             Y = K * dy30;
             ++K;
             if (D == 2) {
-                if (K == 3) SETLINESTYLE(3, 0, 1);
-                else if (K == 2) SETLINESTYLE(0, 0, 1);
-                else if (K == 4 || K == 5) SETLINESTYLE(1, 0, 1);
+                if (K == 3)
+                    SETLINESTYLE(3, 0, 1);
+                else if (K == 2)
+                    SETLINESTYLE(0, 0, 1);
+                else if (K == 4 || K == 5)
+                    SETLINESTYLE(1, 0, 1);
             }
             n = 1;
         }
@@ -146,11 +159,11 @@ class PHOTONLESSON {
     int PACKETX(int m) const { return LOCPHOTX + D + (D == 1 ? NEAREST(m / 2.0) : m); }
     // The packet's height at a sample; past the end of the table the packet lies on the axis.
     static int HEIGHT(int i) { return i >= 0 && i <= 84 ? WAVEPHOARRAY[size_t(i)] : 0; }
-    bool PACKET();        // true when the user quit
-    bool FRAMES();        // one run's frames; true when the lesson ends
-    bool INPHASEEND();    // true when the user quit
-    bool CANCELSCRIPT();  // true when the user quit
-    void CATCH();         // run 3's counter and the closing pages
+    bool PACKET();       // true when the user quit
+    bool FRAMES();       // one run's frames; true when the lesson ends
+    bool INPHASEEND();   // true when the user quit
+    bool CANCELSCRIPT(); // true when the user quit
+    void CATCH();        // run 3's counter and the closing pages
     int Y(double v) const { return NEAREST(gy * v); }
 
     void *GAMMAP3, *DOUBLE;
@@ -417,7 +430,9 @@ namespace {
 
 const char BLANK = ' ';
 
-char readUpper() { return UPCASE(READKEY()); }
+char readUpper() {
+    return UPCASE(READKEY());
+}
 
 void drawingColourAndStyle() {
     SETCOLOR(D == 1 ? 15 : 14);
@@ -434,14 +449,18 @@ void menuTitle() {
     OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
 }
 
-void menuLine(int designY, const char *text) { OUTTEXTXY(15 * D, DESIGNY(designY), text); }
+void menuLine(int designY, const char *text) {
+    OUTTEXTXY(15 * D, DESIGNY(designY), text);
+}
 
 [[noreturn]] void quitProgram() {
     CLOSEGRAPH();
     HALT(0);
 }
 
-bool quitOrEnter(char c) { return c == 'Q' || c == 13; }
+bool quitOrEnter(char c) {
+    return c == 'Q' || c == 13;
+}
 
 void lightSpeedFlags(bool readPrompt, bool synchronize, bool viewOfB) {
     READPROMPT = readPrompt;
@@ -558,7 +577,9 @@ void secondMenu() {
             MAKEWAVE(CH);
             PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
             break;
-        case '3': PHOTONONLY(CH); break;
+        case '3':
+            PHOTONONLY(CH);
+            break;
         case '4':
             SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
             CLEARVIEWPORT();
@@ -578,8 +599,11 @@ void secondMenu() {
             waitFor(' ');
             CLEARVIEWPORT();
             break;
-        case '6': THIRDMYST(S); break;
-        default: break;
+        case '6':
+            THIRDMYST(S);
+            break;
+        default:
+            break;
         }
         if (CH1 != 'Q') CH1 = CH2;
     } while (CH1 != 'Q');
@@ -613,7 +637,9 @@ void entryMenu() {
         for (auto &e : entries) menuLine(e.y, e.text);
         CH1 = readUpper();
         switch (CH1) {
-        case '1': beginningChain(); break;
+        case '1':
+            beginningChain();
+            break;
         case '2':
             CLEARDEVICE();
             LITEVELOCITY(CHMAIN);
@@ -669,9 +695,13 @@ void entryMenu() {
             DILATION(CHMAIN);
             CLEARVIEWPORT();
             break;
-        case 'C': COPYWRITE(); break;
-        case 'Q': quitProgram();
-        default: break;
+        case 'C':
+            COPYWRITE();
+            break;
+        case 'Q':
+            quitProgram();
+        default:
+            break;
         }
         CLRSCR();
         char key = CH1;

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <numbers>
+#include <string>
 
 bool SHOWCOUNTER = false;
 
@@ -33,372 +33,127 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
+void *COUNTIMG = nullptr; // the counter box of the current counter run
+
 // Path of the upper converging wave, read at s + 2.
 const std::array<int, 165> WAVE553ARRAY = {
-    0, 0, 40, 38, 36, 34, 32, 30, 28, 27, 27, 30, 34, 39, 43, 48, 52, 53, 51, 48,
-    45, 43, 40, 37, 35, 33, 35, 39, 43, 48, 52, 57, 61, 62, 60, 57, 54, 52, 49, 46,
-    44, 42, 42, 45, 49, 54, 58, 63, 67, 68, 66, 63, 60, 58, 55, 52, 50, 48, 48, 51,
-    55, 60, 64, 69, 73, 74, 72, 69, 66, 64, 61, 59, 57, 57, 59, 63, 67, 71, 75, 79,
-    80, 81, 79, 76, 73, 71, 68, 65, 63, 61, 63, 67, 71, 76, 80, 85, 89, 90, 88, 85,
-    82, 80, 77, 74, 72, 70, 70, 73, 77, 82, 86, 91, 95, 96, 94, 91, 88, 86, 83, 80,
-    78, 76, 76, 79, 83, 88, 92, 97, 101, 102, 100, 97, 94, 92, 89, 87, 85, 85, 87, 91,
-    95, 99, 103, 107, 108, 109,
+    0,  0,  40,  38,  36,  34, 32, 30, 28, 27, 27, 30, 34, 39, 43, 48, 52,  53,  51,  48,  45,
+    43, 40, 37,  35,  33,  35, 39, 43, 48, 52, 57, 61, 62, 60, 57, 54, 52,  49,  46,  44,  42,
+    42, 45, 49,  54,  58,  63, 67, 68, 66, 63, 60, 58, 55, 52, 50, 48, 48,  51,  55,  60,  64,
+    69, 73, 74,  72,  69,  66, 64, 61, 59, 57, 57, 59, 63, 67, 71, 75, 79,  80,  81,  79,  76,
+    73, 71, 68,  65,  63,  61, 63, 67, 71, 76, 80, 85, 89, 90, 88, 85, 82,  80,  77,  74,  72,
+    70, 70, 73,  77,  82,  86, 91, 95, 96, 94, 91, 88, 86, 83, 80, 78, 76,  76,  79,  83,  88,
+    92, 97, 101, 102, 100, 97, 94, 92, 89, 87, 85, 85, 87, 91, 95, 99, 103, 107, 108, 109,
 };
 // Path of the lower converging wave, read at s + 2.
 const std::array<int, 165> WAVE552ARRAY = {
-    35, 60, 85, 82, 78, 75, 71, 69, 69, 71, 73, 76, 79, 81, 84, 87, 89, 88, 84, 79,
-    75, 70, 66, 63, 63, 65, 67, 69, 71, 74, 76, 78, 80, 79, 75, 70, 66, 61, 57, 54,
-    54, 56, 58, 61, 64, 66, 69, 72, 74, 73, 69, 64, 60, 55, 51, 50, 50, 52, 55, 58,
-    60, 63, 66, 68, 68, 64, 60, 56, 52, 48, 44, 43, 43, 45, 47, 49, 51, 53, 55, 57,
-    57, 56, 52, 47, 43, 38, 34, 31, 31, 33, 35, 37, 39, 42, 44, 46, 48, 47, 43, 38,
-    34, 29, 25, 22, 22, 24, 26, 29, 32, 34, 37, 40, 42, 41, 37, 32, 28, 23, 19, 18,
-    18, 20, 23, 26, 28, 31, 34, 36, 36, 32, 28, 24, 20, 16, 12, 11, 11, 13, 15, 17,
-    19, 21, 23, 25, 24,
+    35, 60, 85, 82, 78, 75, 71, 69, 69, 71, 73, 76, 79, 81, 84, 87, 89, 88, 84, 79, 75,
+    70, 66, 63, 63, 65, 67, 69, 71, 74, 76, 78, 80, 79, 75, 70, 66, 61, 57, 54, 54, 56,
+    58, 61, 64, 66, 69, 72, 74, 73, 69, 64, 60, 55, 51, 50, 50, 52, 55, 58, 60, 63, 66,
+    68, 68, 64, 60, 56, 52, 48, 44, 43, 43, 45, 47, 49, 51, 53, 55, 57, 57, 56, 52, 47,
+    43, 38, 34, 31, 31, 33, 35, 37, 39, 42, 44, 46, 48, 47, 43, 38, 34, 29, 25, 22, 22,
+    24, 26, 29, 32, 34, 37, 40, 42, 41, 37, 32, 28, 23, 19, 18, 18, 20, 23, 26, 28, 31,
+    34, 36, 36, 32, 28, 24, 20, 16, 12, 11, 11, 13, 15, 17, 19, 21, 23, 25, 24,
 };
 // Path of the faster (lower) angled wave, read at s + 5.
 const std::array<int, 120> WAVE554ARRAY = {
-    0, 0, 39, 36, 33, 31, 28, 26, 24, 24, 26, 30, 34, 38, 42, 46, 50, 50, 46, 43,
-    39, 36, 33, 29, 28, 27, 29, 33, 37, 41, 45, 49, 53, 53, 49, 46, 42, 39, 36, 32,
-    30, 30, 32, 36, 40, 44, 48, 52, 56, 56, 52, 49, 45, 42, 39, 35, 33, 33, 35, 39,
-    43, 47, 51, 55, 59, 59, 55, 52, 48, 45, 42, 38, 36, 36, 38, 42, 45, 48, 52, 55,
-    59, 59, 56, 53, 50,
+    0,  0,  39, 36, 33, 31, 28, 26, 24, 24, 26, 30, 34, 38, 42, 46, 50, 50, 46, 43, 39, 36,
+    33, 29, 28, 27, 29, 33, 37, 41, 45, 49, 53, 53, 49, 46, 42, 39, 36, 32, 30, 30, 32, 36,
+    40, 44, 48, 52, 56, 56, 52, 49, 45, 42, 39, 35, 33, 33, 35, 39, 43, 47, 51, 55, 59, 59,
+    55, 52, 48, 45, 42, 38, 36, 36, 38, 42, 45, 48, 52, 55, 59, 59, 56, 53, 50,
 };
 // Path of the slower (upper) angled wave, read at s + 5; the unread tail holds 1.
 const std::array<int, 120> WAVE555ARRAY = {
-    22, 31, 40, 39, 37, 36, 34, 33, 31, 30, 30, 33, 37, 42, 46, 51, 55, 56, 54, 52,
-    50, 47, 45, 43, 41, 39, 39, 42, 48, 54, 60, 66, 66, 64, 62, 61, 59, 57, 56, 54,
-    52, 51, 51, 54, 60, 65, 70, 76, 77, 75, 73, 71, 68, 66, 64, 62, 60, 60, 63, 68,
-    73, 78, 83, 88, 89, 87, 85, 83, 80, 78, 76, 74, 72, 72, 75, 79, 84, 88, 93, 97,
-    95, 93, 91, 78, 76, 74, 72, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    22, 31, 40, 39, 37, 36, 34, 33, 31, 30, 30, 33, 37, 42, 46, 51, 55, 56, 54, 52, 50, 47, 45, 43,
+    41, 39, 39, 42, 48, 54, 60, 66, 66, 64, 62, 61, 59, 57, 56, 54, 52, 51, 51, 54, 60, 65, 70, 76,
+    77, 75, 73, 71, 68, 66, 64, 62, 60, 60, 63, 68, 73, 78, 83, 88, 89, 87, 85, 83, 80, 78, 76, 74,
+    72, 72, 75, 79, 84, 88, 93, 97, 95, 93, 91, 78, 76, 74, 72, 1,  1,  1,  1,  1,  1,  1,  1,  1,
+    1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,
 };
 
 // The 27 pages of the second mystery: 12 lines of 16 characters, the page number last.
 const char *const WAVEPAGES[27][12] = {
-    {"This screen will",
-     "show light from ",
-     "a laser passing ",
-     "to a thin opaque",
-     "wall with two   ",
-     "small holes. You",
-     "will push the   ",
-     "waves with the  ",
-     "right arrow key ",
-     "                ",
-     "                ",
-     "(more)    PAGE 1"},
-    {"through the two ",
-     "holes. Keep the ",
-     "waves moving by ",
-     "pressing, not   ",
-     "holding, the    ",
-     "arrow key until ",
-     "they reach the  ",
-     "plate on the    ",
-     "right.          ",
-     "                ",
-     "                ",
-     "          PAGE 2"},
-    {"These two waves ",
-     "reached the     ",
-     "plate at the    ",
-     "same time, in   ",
-     "step, so they   ",
-     "add and the     ",
-     "plate is bright ",
-     "there. Press    ",
-     "Enter to see two",
-     "more rays.      ",
-     "                ",
-     "          PAGE 3"},
-    {"The waves that  ",
-     "leave the holes ",
-     "next go out at a",
-     "greater angle.  ",
-     "Press the space ",
-     "bar to show a   ",
-     "pair of them,   ",
-     "then the right  ",
-     "arrow to move   ",
-     "them.           ",
-     "                ",
-     "          PAGE 4"},
-    {"The lower wave  ",
-     "arrived half a  ",
-     "cycle ahead of  ",
-     "the upper one,  ",
-     "so the two      ",
-     "cancel and the  ",
-     "plate stays     ",
-     "dark. Bright and",
-     "weak places     ",
-     "alternate along ",
-     "the plate.      ",
-     "          PAGE 5"},
-    {"When the plate  ",
-     "is turned to    ",
-     "face you, it    ",
-     "shows bands of  ",
-     "high and low    ",
-     "light intensity.",
-     "This is called a",
-     "diffraction     ",
-     "pattern.        ",
-     "                ",
-     "                ",
-     "          PAGE 6"},
-    {"This time the   ",
-     "reinforcing     ",
-     "waves will be   ",
-     "detected by a   ",
-     "photon counter  ",
-     "that stands     ",
-     "where the plate ",
-     "was.            ",
-     "                ",
-     "                ",
-     "                ",
-     "          PAGE 7"},
-    {"Push the waves  ",
-     "into the        ",
-     "counter. Each   ",
-     "tick you hear is",
-     "a counted       ",
-     "photon. The     ",
-     "photon cannot be",
-     "seen anywhere in",
-     "the wave.       ",
-     "                ",
-     "                ",
-     "          PAGE 8"},
-    {"Now if you push ",
-     "the up arrow    ",
-     "key, you can    ",
-     "move the counter",
-     "down the plate  ",
-     "line step by    ",
-     "step to show the",
-     "diffraction     ",
-     "again.          ",
-     "                ",
-     "                ",
-     "          PAGE 9"},
-    {"The clicks have ",
-     "no tie to any   ",
-     "part of the wave",
-     "that is shown.  ",
-     "The photons now ",
-     "dominate what is",
-     "measured.       ",
-     "                ",
-     "                ",
-     "                ",
-     "                ",
-     "         PAGE 10"},
-    {"The waves will  ",
-     "still reinforce ",
-     "at the centre,  ",
-     "but light goes  ",
-     "out in all      ",
-     "directions. As  ",
-     "it moves, the   ",
-     "counter counts  ",
-     "high and low    ",
-     "numbers.        ",
-     "                ",
-     "         PAGE 11"},
-    {"By this time you",
-     "see the counter ",
-     "where the light ",
-     "in the pattern  ",
-     "is very weak.   ",
-     "The plot of the ",
-     "counts is real, ",
-     "but             ",
-     "                ",
-     "                ",
-     "                ",
-     "(more)   PAGE 12"},
-    {"the waves shown ",
-     "causing the     ",
-     "counts are not  ",
-     "an accurate     ",
-     "picture. The    ",
-     "particle nature ",
-     "of light brings ",
-     "paradoxes, as   ",
-     "you will see.   ",
-     "                ",
-     "                ",
-     "         PAGE 13"},
-    {"You will now see",
-     "the paradoxes   ",
-     "that appear when",
-     "diffraction must",
-     "be explained    ",
-     "with photons.   ",
-     "The experiments ",
-     "are repeated    ",
-     "with photons.   ",
-     "                ",
-     "                ",
-     "         PAGE 14"},
-    {"When you press  ",
-     "the right arrow,",
-     "light travels to",
-     "the holes and   ",
-     "splits, and the ",
-     "split photon    ",
-     "converges on the",
-     "plate.          ",
-     "                ",
-     "                ",
-     "                ",
-     "         PAGE 15"},
-    {"The one photon  ",
-     "has a           ",
-     "predictable     ",
-     "probability of  ",
-     "going through   ",
-     "both holes. Its ",
-     "two parts add   ",
-     "straight ahead  ",
-     "at the plate.   ",
-     "                ",
-     "                ",
-     "         PAGE 16"},
-    {"Since the two   ",
-     "parts arrive in ",
-     "phase they give ",
-     "one count. The  ",
-     "laser power is  ",
-     "very low: one   ",
-     "photon at a     ",
-     "time. Now       ",
-     "cancellation is ",
-     "shown.          ",
-     "                ",
-     "         PAGE 17"},
-    {"You now see that",
-     "where           ",
-     "cancellation is ",
-     "expected a      ",
-     "photon drawn    ",
-     "like this will  ",
-     "not cancel. Yet ",
-     "diffraction does",
-     "occur.          ",
-     "                ",
-     "                ",
-     "         PAGE 18"},
-    {"So that you can ",
-     "see it, one wave",
-     "is moved up a   ",
-     "little. Only    ",
-     "part of it, the ",
-     "first half cycle",
-     "of the later    ",
-     "wave, cancels.  ",
-     "Press the up    ",
-     "arrow.          ",
-     "                ",
-     "         PAGE 19"},
-    {"One of the laws ",
-     "of waves: a wave",
-     "train lasting T ",
-     "seconds has a   ",
-     "frequency known ",
-     "no better than  ",
-     "1/T. The photon ",
-     "picture shows   ",
-     "this 1/T.       ",
-     "                ",
-     "                ",
-     "         PAGE 20"},
-    {"Use a law called",
-     "the uncertainty ",
-     "principle: the  ",
-     "photon may as   ",
-     "well look twice ",
-     "as high in      ",
-     "frequency. The  ",
-     "cancellation    ",
-     "stays           ",
-     "incomplete.     ",
-     "                ",
-     "         PAGE 21"},
-    {"Cancellation is ",
-     "real, though no ",
-     "simple picture  ",
-     "of the photon   ",
-     "allows it. No   ",
-     "one can show    ",
-     "what a photon   ",
-     "looks like.     ",
-     "                ",
-     "                ",
-     "                ",
-     "         PAGE 22"},
-    {"Now send the two",
-     "photons, or two ",
-     "halves of one,  ",
-     "again. They stop",
-     "just after the  ",
-     "holes. Then push",
-     "the counter up  ",
-     "with the up     ",
-     "arrow.          ",
-     "                ",
-     "                ",
-     "         PAGE 23"},
-    {"As you pressed  ",
-     "the key, the    ",
-     "counter moved in",
-     "front of the    ",
-     "lower photon.   ",
-     "Theory predicts ",
-     "a single count. ",
-     "But what about  ",
-     "                ",
-     "                ",
-     "                ",
-     "(more)   PAGE 24"},
-    {"the upper one?  ",
-     "It is said not  ",
-     "to be there once",
-     "the lower one is",
-     "counted: its    ",
-     "probability has ",
-     "collapsed.      ",
-     "                ",
-     "                ",
-     "                ",
-     "                ",
-     "         PAGE 25"},
-    {"So it seems that",
-     "the upper photon",
-     "is there until  ",
-     "the lower one is",
-     "caught, since it",
-     "takes two to    ",
-     "cancel or to    ",
-     "add. But        ",
-     "                ",
-     "                ",
-     "                ",
-     "(more)   PAGE 26"},
-    {"it ceases to be ",
-     "there when one  ",
-     "is caught       ",
-     "leaving a hole. ",
-     "This paradox has",
-     "stood for some  ",
-     "eighty years.   ",
-     "Press R for     ",
-     "more.           ",
-     "                ",
-     "                ",
-     "         PAGE 27"},
+    {"This screen will", "show light from ", "a laser passing ", "to a thin opaque",
+     "wall with two   ", "small holes. You", "will push the   ", "waves with the  ",
+     "right arrow key ", "                ", "                ", "(more)    PAGE 1"},
+    {"through the two ", "holes. Keep the ", "waves moving by ", "pressing, not   ",
+     "holding, the    ", "arrow key until ", "they reach the  ", "plate on the    ",
+     "right.          ", "                ", "                ", "          PAGE 2"},
+    {"These two waves ", "reached the     ", "plate at the    ", "same time, in   ",
+     "step, so they   ", "add and the     ", "plate is bright ", "there. Press    ",
+     "Enter to see two", "more rays.      ", "                ", "          PAGE 3"},
+    {"The waves that  ", "leave the holes ", "next go out at a", "greater angle.  ",
+     "Press the space ", "bar to show a   ", "pair of them,   ", "then the right  ",
+     "arrow to move   ", "them.           ", "                ", "          PAGE 4"},
+    {"The lower wave  ", "arrived half a  ", "cycle ahead of  ", "the upper one,  ",
+     "so the two      ", "cancel and the  ", "plate stays     ", "dark. Bright and",
+     "weak places     ", "alternate along ", "the plate.      ", "          PAGE 5"},
+    {"When the plate  ", "is turned to    ", "face you, it    ", "shows bands of  ",
+     "high and low    ", "light intensity.", "This is called a", "diffraction     ",
+     "pattern.        ", "                ", "                ", "          PAGE 6"},
+    {"This time the   ", "reinforcing     ", "waves will be   ", "detected by a   ",
+     "photon counter  ", "that stands     ", "where the plate ", "was.            ",
+     "                ", "                ", "                ", "          PAGE 7"},
+    {"Push the waves  ", "into the        ", "counter. Each   ", "tick you hear is",
+     "a counted       ", "photon. The     ", "photon cannot be", "seen anywhere in",
+     "the wave.       ", "                ", "                ", "          PAGE 8"},
+    {"Now if you push ", "the up arrow    ", "key, you can    ", "move the counter",
+     "down the plate  ", "line step by    ", "step to show the", "diffraction     ",
+     "again.          ", "                ", "                ", "          PAGE 9"},
+    {"The clicks have ", "no tie to any   ", "part of the wave", "that is shown.  ",
+     "The photons now ", "dominate what is", "measured.       ", "                ",
+     "                ", "                ", "                ", "         PAGE 10"},
+    {"The waves will  ", "still reinforce ", "at the centre,  ", "but light goes  ",
+     "out in all      ", "directions. As  ", "it moves, the   ", "counter counts  ",
+     "high and low    ", "numbers.        ", "                ", "         PAGE 11"},
+    {"By this time you", "see the counter ", "where the light ", "in the pattern  ",
+     "is very weak.   ", "The plot of the ", "counts is real, ", "but             ",
+     "                ", "                ", "                ", "(more)   PAGE 12"},
+    {"the waves shown ", "causing the     ", "counts are not  ", "an accurate     ",
+     "picture. The    ", "particle nature ", "of light brings ", "paradoxes, as   ",
+     "you will see.   ", "                ", "                ", "         PAGE 13"},
+    {"You will now see", "the paradoxes   ", "that appear when", "diffraction must",
+     "be explained    ", "with photons.   ", "The experiments ", "are repeated    ",
+     "with photons.   ", "                ", "                ", "         PAGE 14"},
+    {"When you press  ", "the right arrow,", "light travels to", "the holes and   ",
+     "splits, and the ", "split photon    ", "converges on the", "plate.          ",
+     "                ", "                ", "                ", "         PAGE 15"},
+    {"The one photon  ", "has a           ", "predictable     ", "probability of  ",
+     "going through   ", "both holes. Its ", "two parts add   ", "straight ahead  ",
+     "at the plate.   ", "                ", "                ", "         PAGE 16"},
+    {"Since the two   ", "parts arrive in ", "phase they give ", "one count. The  ",
+     "laser power is  ", "very low: one   ", "photon at a     ", "time. Now       ",
+     "cancellation is ", "shown.          ", "                ", "         PAGE 17"},
+    {"You now see that", "where           ", "cancellation is ", "expected a      ",
+     "photon drawn    ", "like this will  ", "not cancel. Yet ", "diffraction does",
+     "occur.          ", "                ", "                ", "         PAGE 18"},
+    {"So that you can ", "see it, one wave", "is moved up a   ", "little. Only    ",
+     "part of it, the ", "first half cycle", "of the later    ", "wave, cancels.  ",
+     "Press the up    ", "arrow.          ", "                ", "         PAGE 19"},
+    {"One of the laws ", "of waves: a wave", "train lasting T ", "seconds has a   ",
+     "frequency known ", "no better than  ", "1/T. The photon ", "picture shows   ",
+     "this 1/T.       ", "                ", "                ", "         PAGE 20"},
+    {"Use a law called", "the uncertainty ", "principle: the  ", "photon may as   ",
+     "well look twice ", "as high in      ", "frequency. The  ", "cancellation    ",
+     "stays           ", "incomplete.     ", "                ", "         PAGE 21"},
+    {"Cancellation is ", "real, though no ", "simple picture  ", "of the photon   ",
+     "allows it. No   ", "one can show    ", "what a photon   ", "looks like.     ",
+     "                ", "                ", "                ", "         PAGE 22"},
+    {"Now send the two", "photons, or two ", "halves of one,  ", "again. They stop",
+     "just after the  ", "holes. Then push", "the counter up  ", "with the up     ",
+     "arrow.          ", "                ", "                ", "         PAGE 23"},
+    {"As you pressed  ", "the key, the    ", "counter moved in", "front of the    ",
+     "lower photon.   ", "Theory predicts ", "a single count. ", "But what about  ",
+     "                ", "                ", "                ", "(more)   PAGE 24"},
+    {"the upper one?  ", "It is said not  ", "to be there once", "the lower one is",
+     "counted: its    ", "probability has ", "collapsed.      ", "                ",
+     "                ", "                ", "                ", "         PAGE 25"},
+    {"So it seems that", "the upper photon", "is there until  ", "the lower one is",
+     "caught, since it", "takes two to    ", "cancel or to    ", "add. But        ",
+     "                ", "                ", "                ", "(more)   PAGE 26"},
+    {"it ceases to be ", "there when one  ", "is caught       ", "leaving a hole. ",
+     "This paradox has", "stood for some  ", "eighty years.   ", "Press R for     ",
+     "more.           ", "                ", "                ", "         PAGE 27"},
 };
 
 // The ten prompts; each page names its own.
@@ -415,20 +170,33 @@ const char *const WAVEPROMPTS[10] = {
     "PRESS UPARROW OR R)ESEARCH OR Q)UIT      ",
 };
 // Prompt of each page, by page number.
-const int WAVEPROMPTOF[27] = {0, 1, 0, 2, 0, 3, 0, 4, 5, 6, 6, 7, 8, 7, 4, 6, 6, 7, 5, 7, 5, 7, 5, 7, 5, 7, 9};
+const int WAVEPROMPTOF[27] = {0, 1, 0, 2, 0, 3, 0, 4, 5, 6, 6, 7, 8, 7,
+                              4, 6, 6, 7, 5, 7, 5, 7, 5, 7, 5, 7, 9};
 
-double GX() { return GETMAXX() / 319.0; }
-double GY() { return GETMAXY() / 199.0; }
-int NY(double v) { return NEAREST(GY() * v); } // design y on the 200-line grid
-int LIGHTCOLOUR() { return D == 1 ? 3 : 14; }
-void FULLSCREEN() { SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1); }
+double GX() {
+    return GETMAXX() / 319.0;
+}
+double GY() {
+    return GETMAXY() / 199.0;
+}
+int NY(double v) {
+    return NEAREST(GY() * v);
+} // design y on the 200-line grid
+int LIGHTCOLOUR() {
+    return D == 1 ? 3 : 14;
+}
+void FULLSCREEN() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
 
 // A path height; an index past the table (never reached by the frame rules) reads the fill.
 template <size_t N> int PATH(const std::array<int, N> &t, int i, int fill) {
     return i >= 0 && i < int(N) ? t[size_t(i)] : fill;
 }
 // The beam's height at a sample; the table ends at 450.
-int BEAMAT(int i) { return i >= 0 && i <= 450 ? WAVEARRAY[size_t(i)] : 0; }
+int BEAMAT(int i) {
+    return i >= 0 && i <= 450 ? WAVEARRAY[size_t(i)] : 0;
+}
 
 // The barrier stretch about the beam and its two holes, as the waves leave it.
 void REDRAWBARRIER() {
@@ -447,9 +215,9 @@ class WAVERUN {
     void RUN();
 
   private:
-    bool PASS();       // one pass; true when the user quit
-    bool FRAME();      // one frame of the two-wave phase; true when the user quit
-    bool DIALOGUE();   // the end-of-pass pages; true when the user quit
+    bool PASS();     // one pass; true when the user quit
+    bool FRAME();    // one frame of the two-wave phase; true when the user quit
+    bool DIALOGUE(); // the end-of-pass pages; true when the user quit
     void DRAWPAIR(int s);
     void DRAWCOUNTER();
     void MOVECOUNTER(int p);
@@ -467,7 +235,6 @@ class WAVERUN {
     int PASTPLATE = 0, POS = 0, PLOTJ = 1, CNTX = 0;
     bool FIRSTPASS = true, CANCEL = false, COUNTING = false, FIRSTTEXT = false, AGAIN = true;
     bool PLOTSTART = false, FIRSTSLOT = true, GORIGHT = false;
-    void *COUNTIMG = nullptr;
 };
 
 void WAVERUN::RUN() {
@@ -589,8 +356,7 @@ void WAVERUN::DRAWPAIR(int s) {
         PUTPIXEL(x, y, colour);
         if (D == 2) PUTPIXEL(x + 1, y, colour);
     };
-    if ((FRONT < 4 * D + SPAN && !CANCEL) ||
-        (SHOWCOUNTER && FRONT - s >= 1 && FRONT - s <= SPAN)) {
+    if ((FRONT < 4 * D + SPAN && !CANCEL) || (SHOWCOUNTER && FRONT - s >= 1 && FRONT - s <= SPAN)) {
         int x = X1LINE + xs * (FRONT - s);
         pair(x, Y81 - NY(20) - NEAREST(0.3 * gy * (PATH(WAVE553ARRAY, s + 2, 0) - 2 * CYCLE)),
              int(COLORIT));
@@ -680,11 +446,20 @@ bool WAVERUN::FRAME() {
         // Clicks come faster the brighter the counter's slot.
         int period = 0;
         switch (POS) {
-        case 2: period = D == 2 ? 5 : 3; break;
-        case 3: period = D == 2 ? 3 : 2; break;
-        case 4: period = 1; break;
-        case 5: period = D == 2 ? 3 : 2; break;
-        default: break;
+        case 2:
+            period = D == 2 ? 5 : 3;
+            break;
+        case 3:
+            period = D == 2 ? 3 : 2;
+            break;
+        case 4:
+            period = 1;
+            break;
+        case 5:
+            period = D == 2 ? 3 : 2;
+            break;
+        default:
+            break;
         }
         if (period > 0 && FRONT % period == 0) SOUND(400);
         int every = D == 2 ? (POS >= 4 ? 10 : 30) : 5;
@@ -771,8 +546,8 @@ void WAVERUN::DRAWCOUNTER() {
 
 void WAVERUN::PLOTPOINT(int J) {
     double s = std::sin(PI * J / 120), c = std::cos(PI * J / 30);
-    PUTPIXEL(CNTX + 2 * SPEED0 + NEAREST(s * s * c * c * SPEED0 * 0.17 * 5), NEAREST(J * gy * 27 / 30),
-             COLORIT);
+    PUTPIXEL(CNTX + 2 * SPEED0 + NEAREST(s * s * c * c * SPEED0 * 0.17 * 5),
+             NEAREST(J * gy * 27 / 30), COLORIT);
 }
 
 void WAVERUN::MOVECOUNTER(int p) {
