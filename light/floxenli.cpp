@@ -223,6 +223,7 @@ void entryMenu() {
         SETTEXTJUSTIFY(0, 2);
         CH1 = BLANK;
         CHMAIN = BLANK;
+        TRACEHEAP();
         OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
         static const struct {
             int y;
