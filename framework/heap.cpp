@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <string>
 
 namespace {
 
@@ -56,7 +55,9 @@ void FREEMEM(void *block) {
     freeSeq(bySeq().find(p->second.first));
 }
 
-HEAPMARK MARK() { return nextSeq; }
+HEAPMARK MARK() {
+    return nextSeq;
+}
 
 void RELEASE(HEAPMARK mark) {
     auto it = bySeq().lower_bound(mark);
@@ -65,8 +66,11 @@ void RELEASE(HEAPMARK mark) {
         freeSeq(it);
         it = next;
     }
-    if (TRACING()) TRACE("release " + std::to_string(used) + " " + std::to_string(bySeq().size()));
 }
 
-size_t HEAPUSED() { return used; }
-size_t HEAPBLOCKS() { return bySeq().size(); }
+size_t HEAPUSED() {
+    return used;
+}
+size_t HEAPBLOCKS() {
+    return bySeq().size();
+}

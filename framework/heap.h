@@ -11,8 +11,7 @@ using HEAPMARK = uint64_t;
 void *GETMEM(size_t size);
 // Gives one block back; null is ignored.
 void FREEMEM(void *block);
-// The current heap state: RELEASE to it gives back every block obtained after it, and traces
-// `release <bytes> <blocks>` with what is still held.
+// The current heap state: RELEASE to it gives back every block obtained after it.
 HEAPMARK MARK();
 void RELEASE(HEAPMARK mark);
 // Bytes and blocks currently held.

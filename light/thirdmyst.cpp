@@ -4,6 +4,7 @@
 #include "lessons.h"
 #include "wave.h"
 
+<<<<<<< HEAD
 #include <string>
 
 namespace {
@@ -111,6 +112,11 @@ void RESEARCH(int PAGENO) {
                               : "PRESS SPACE TO CONTINUE, or Q)UIT");
 }
 
+=======
+void RESEARCH(int pageNo) {
+    (void)pageNo;
+}
+>>>>>>> main
 void THIRDMYST(STRARRAYTYPE &s) {
     (void)s;
 }

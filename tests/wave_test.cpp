@@ -530,11 +530,9 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     }
 
     // Everything the lessons took is given back on the way to the entry menu.
-    RunResult base = runLight("A Q Q", adapterArg(g));
-    std::vector<std::string> released = r.events("release"), baseline = base.events("release");
-    ASSERT_EQ(released.size(), 1u);
-    ASSERT_EQ(baseline.size(), 1u);
-    EXPECT_EQ(released[0], baseline[0]);
+    std::vector<std::string> heap = r.events("heap");
+    ASSERT_EQ(heap.size(), 2u);
+    EXPECT_EQ(heap[1], heap[0]);
 }
 
 TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
