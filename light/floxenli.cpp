@@ -418,14 +418,11 @@ void PHOTONLESSON::RUN() {
 void MYSTERY(void *gammap3, void *twice) {
     PHOTONLESSON lesson(gammap3, twice);
     lesson.RUN();
+    // The counter picture is the lesson's own; the shell would give it back at the entry menu,
+    // but a second showing from the same menu must not pile them up.
+    FREEMEM(POINTCOUNT);
+    POINTCOUNT = nullptr;
 }
-<<<<<<< HEAD
-=======
-void PHOTONONLY(char &ch) {
-    ch = 13;
-}
-void MYSTERY() {}
->>>>>>> main
 
 void COPYWRITE() {
     // The title screen comes with the light-speed pictures; until then only its last act.

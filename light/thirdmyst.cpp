@@ -4,7 +4,6 @@
 #include "lessons.h"
 #include "wave.h"
 
-<<<<<<< HEAD
 #include <string>
 
 namespace {
@@ -112,11 +111,6 @@ void RESEARCH(int PAGENO) {
                               : "PRESS SPACE TO CONTINUE, or Q)UIT");
 }
 
-=======
-void RESEARCH(int pageNo) {
-    (void)pageNo;
-}
->>>>>>> main
 void THIRDMYST(STRARRAYTYPE &s) {
     (void)s;
 }

@@ -212,6 +212,13 @@ void REDRAWBARRIER() {
 class WAVERUN {
   public:
     explicit WAVERUN(char &ch) : CH(ch) {}
+    // The counter picture is the run's own: it goes back when the lesson ends.
+    ~WAVERUN() {
+        FREEMEM(COUNTIMG);
+        COUNTIMG = nullptr;
+    }
+    WAVERUN(const WAVERUN &) = delete;
+    WAVERUN &operator=(const WAVERUN &) = delete;
     void RUN();
 
   private:
@@ -538,6 +545,7 @@ void WAVERUN::DRAWCOUNTER() {
     LINE(x0, y1, x1, y1);
     LINE(x0, y0, x0, y1);
     LINE(x1, y0, x1, y1);
+    FREEMEM(COUNTIMG); // a repeated counter run draws the counter anew
     COUNTIMG = GETMEM(IMAGESIZE(x0, y0, x1, y1));
     GETIMAGE(x0, y0, x1, y1, COUNTIMG);
     OUTTEXTXY(x0, LOCPHOTY + NEAREST(gy * 15), " PHOTO ");

@@ -498,8 +498,9 @@ class WholeMystery : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     const Geometry &g = GetParam();
-    RunResult r =
-        runLight("A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", adapterArg(g));
+    std::vector<std::string> args = adapterArg(g);
+    args.push_back("--trace-heap");
+    RunResult r = runLight("A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
