@@ -434,6 +434,23 @@ TEST_P(Relativity, EquationScreenHandsOverToDilation) {
     EXPECT_EQ(rr.exitCode, 0);
 }
 
+// Run alone from the menu, the lesson makes the equation pictures itself: its screens are the
+// same as after the equation screen, also when an earlier run's pictures have been released.
+TEST_P(Relativity, HiddenKeyShowsTheSameEquations) {
+    const Adapter &a = GetParam();
+    std::string toCarry = "<Right>" + right(10) + "<Space><Left>" + left(10) + right(39) +
+                          left(30) + "<shot:carried><Enter><shot:events>";
+    RunResult viaLorenz = run(a, "9<Enter>" + toCarry + "QQ");
+    RunResult alone = run(a, "D" + toCarry + "QQ");
+    RunResult afterRelease = run(a, "9<Enter>QD" + toCarry + "QQ");
+    for (const RunResult *r : {&viaLorenz, &alone, &afterRelease}) EXPECT_EQ(r->exitCode, 0);
+    for (const char *shot : {"carried", "events"}) {
+        SCOPED_TRACE(shot);
+        EXPECT_EQ(pngDiff(viaLorenz.shot(shot), alone.shot(shot)), 0);
+        EXPECT_EQ(pngDiff(viaLorenz.shot(shot), afterRelease.shot(shot)), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Relativity, ::testing::Values(CGAA, VGAA),
                          [](const auto &info) { return std::string(info.param.name); });
 
