@@ -123,7 +123,7 @@ void referencePage(int page) {
                    "There are four more equations that",
                    "describe the systems A and B. You",
                    "will find them in most texts on",
-                   "relativity, as in the books below.",
+                   "relativity. Good books to read:",
                    "For non-scientists, simply told:",
                    " Mr Tompkins in Wonderland, by",
                    " George Gamow, Cambridge U. Press.",
@@ -151,7 +151,7 @@ void referencePage(int page) {
                    "When no ether could be found, and",  "test after test of moving clocks,",
                    "such as fast unstable particles",    "that live longer than slow ones,",
                    "agreed with the equations, the",     "tests were accepted as conclusive.",
-                   "Common sense has to give way, and",  "in every system that moves evenly",
+                   "If nature is to be the same for A",  "and B, and light the same for both,",
                    "then the lorenz equations rule!",    ""});
     }
 }
@@ -232,7 +232,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
 
     CLEARVIEWPORT();
     buildPage({"This principle is called a relativ-", "ity principle. It was put forward",
-               "at the turn of the century, and in",  "1905 Einstein made it the base of",
+               "at the turn of the century, and in",  "1905 Einstein made it the basis of",
                "his special theory of relativity.",   "When the laws of electricity and",
                "magnetism are made to keep their",    "form in two systems that move past",
                "each other, the velocity of light",   "comes out the same in both. Before",
@@ -516,7 +516,7 @@ void RUN::lesson() {
              "minus sign will be put between the", "two of them. This gets the equa-",
              "tion ready for what is called the", "dilation of time: the time between",
              "two events is not the same in the", "systems A and B. Press the RIGHT",
-             "ARROW key to move the cursor, and", "be sure to read and to",
+             "ARROW key to move the cursor, and", "be sure to read carefully and to",
              "follow the instructions below."});
     if (move(true, [&] { return NEWEQUAT >= DX(156); })) return;
 
@@ -527,7 +527,8 @@ void RUN::lesson() {
              "the equation for the time between", "the two events in B, TB1 - TB2. On",
              "the next screen a test device of B", "comes in from the right, shortened",
              "because it moves. It goes on until", "its first light detector lines up",
-             "with the first detector of the", "test device", "of A, which is standing still."});
+             "with the first light detector of", "the light-speed test device, that",
+             "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, DY(147), 39 * D + NEWEQUAT, DY(170), SIZE2);
     clearRect(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
     OUTTEXTXY(28 * D + NEWEQUAT, DY(152), "-");
