@@ -160,6 +160,27 @@ TEST_P(Module, ReferenceRestoresAnyScreenExactly) {
     }
 }
 
+// The two events: B's device slides past A's and leaves no trail. Taking both devices off
+// where they stopped leaves the top of the screen empty.
+TEST_P(Module, TestDeviceLeavesNoTrail) {
+    std::vector<std::string> keys = dilationKeys();
+    std::string script;
+    for (size_t i = 0; i < 11 + 1 + 11 + 39 + 30 + 1 + 1; ++i) script += keys[i];
+    useKeys(script + "Q"); // Q at the prompt after the second event
+    CLEARDEVICE();
+    char ch = ' ';
+    ::DILATION(ch);
+    ASSERT_EQ(ch, 'Q');
+    PUTIMAGE(NEAREST(0.6 * GETMAXX()) - 112 * D, 0, SHRINK, XORPUT);
+    PUTIMAGE(NEAREST(0.287 * GETMAXX()), NEAREST(0.18 * GETMAXY()), SPEEDTESTA, XORPUT);
+    const FrameView &f = CURRENTFRAME();
+    int lit = 0;
+    for (int y = 0; y < DESIGNY(72); ++y)
+        for (int x = 0; x < f.width; ++x)
+            lit += f.pixels[size_t(y) * size_t(f.width) + size_t(x)] != 0;
+    EXPECT_EQ(lit, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Module, ::testing::Values("cga", "vga"));
 
 } // namespace
