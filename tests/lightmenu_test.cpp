@@ -96,8 +96,9 @@ TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
 }
 
 TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
-    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing.
-    RunResult r = runLight("cdx98q");
+    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing;
+    // each lesson is left with q (the common-sense title blinks until a key is waiting).
+    RunResult r = runLight("cdqx9q8<wait:600>qq");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 6);
 }
@@ -111,7 +112,8 @@ TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
 }
 
 TEST(EntryMenu, BeginningChainRunsToTheEndAndComesBack) {
-    RunResult r = runLight("1Q");
+    // Q on the common-sense title and at the equation screen: the chain's last two lessons.
+    RunResult r = runLight("1<wait:600>QQQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 2);
 }
