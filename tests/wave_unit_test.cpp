@@ -123,6 +123,21 @@ TEST_P(WaveModule, ArrowMoveSetsTheFlagOnlyForExtendedKeys) {
     }
 }
 
+TEST_P(WaveModule, EachPageClearsTheLastOneAndItsPrompt) {
+    startGraphics(GetParam());
+    SETTEXTJUSTIFY(0, 2);
+    WAVETEXT(2);
+    std::vector<uint8_t> alone = screen();
+    CLEARDEVICE();
+    WAVETEXT(13); // a longer prompt than page 2's
+    WAVETEXT(2);
+    EXPECT_EQ(screen(), alone);
+    // The window stands below the laser and left of the barrier.
+    EXPECT_EQ(MAKEWAVU::XDIM1, D == 1 ? 5 : 10);
+    EXPECT_EQ(MAKEWAVU::XLOC1, D == 1 ? 149 : 298);
+    EXPECT_LT(MAKEWAVU::XLOC1 + 4 * D, X1LINE);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, WaveModule, ::testing::Values("vga", "cga"));
 
 } // namespace
