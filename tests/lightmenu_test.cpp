@@ -111,11 +111,12 @@ TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
     EXPECT_EQ(countLines(r, MENUTITLE), 2);
 }
 
-TEST(EntryMenu, BeginningChainRunsToTheEndAndComesBack) {
-    // Q on the common-sense title and at the equation screen: the chain's last two lessons.
-    RunResult r = runLight("1<wait:600>QQQ");
+TEST(EntryMenu, QInTheBeginningChainsLastLessonsEndsTheProgram) {
+    // The common-sense lesson's blinking title takes the Q: the program ends, no menu again.
+    RunResult r = runLight("1<wait:600>Q");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(countLines(r, MENUTITLE), 2);
+    EXPECT_EQ(countLines(r, MENUTITLE), 1);
+    EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
 TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {
