@@ -19,6 +19,8 @@ STRARRAYTYPE S;
 
 // The photon lessons of the second mystery.
 
+using MAKEWAVU::COLORIT;
+
 bool CATCHPHOTON = false; // the next run stops at its first pause and the counter catches
 int PHCNTST = 0;          // x of the photo counter's home
 void *POINTCOUNT = nullptr;
@@ -207,7 +209,7 @@ bool PHOTONLESSON::PACKET() {
         ++K;
         M = K;
         if (D == 2) DELAY(10);
-        CLEARRECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
+        CLEARWAVERECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
         LINE(X1LINE, WAVESPEED2, X1LINE, WAVESPEED4);
     } while (K < 84);
     return false;

@@ -20,14 +20,17 @@ WAVETYPE5 WAVEPHOARRAY{};
 void *GAMMAP3 = nullptr;
 void *DOUBLE = nullptr;
 int WAVELENGTH = 0, LOCPHOTX = 0, LOCPHOTY = 0, SPEED0 = 0, LASERLENGTH = 0, GUNX = 0;
-unsigned COLORIT = 14;
-unsigned SIZE = 0;
 
 namespace MAKEWAVU {
+unsigned COLORIT = 14;
+unsigned SIZE = 0;
 STRARRAYTYPE S;
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
 bool WIND = true, FINAL = true;
 } // namespace MAKEWAVU
+
+using MAKEWAVU::COLORIT;
+using MAKEWAVU::SIZE;
 
 namespace {
 
@@ -229,7 +232,7 @@ class WAVERUN {
     void DRAWCOUNTER();
     void MOVECOUNTER(int p);
     void PLOTPOINT(int J);
-    void CLEARBEAM() { CLEARRECT(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
+    void CLEARBEAM() { CLEARWAVERECT(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
     int SLOTY(int k) const { return NY(27) * (k - 1); }
     // Keys of the waits.
     char KEY(bool upper) { return READARROWKEY(upper, GORIGHT); }
@@ -327,11 +330,11 @@ bool WAVERUN::PASS() {
         BACK = 1;
         if (D == 2) DELAY(10);
         if (FRONT > 1 && START + FRONT < X1LINE)
-            CLEARRECT(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
+            CLEARWAVERECT(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
     } while (START + FRONT < X1LINE);
     BEAMPHASE = FRONT;
     BEAMLEN = FRONT;
-    CLEARRECT(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
+    CLEARWAVERECT(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
     REDRAWBARRIER();
 
     CYCLE = 0;
@@ -425,16 +428,16 @@ bool WAVERUN::FRAME() {
     if (!SHOWCOUNTER && FRONT < 4 * D + SPAN) {
         if (FRONT <= 78) {
             if (D == 2) DELAY(10);
-            CLEARRECT(X1LINE, Y37, X1LINE + NEAREST((FRONT - 1) * 1.1 * gx), Y80);
+            CLEARWAVERECT(X1LINE, Y37, X1LINE + NEAREST((FRONT - 1) * 1.1 * gx), Y80);
         } else if (!(CANCEL && FRONT == SPAN)) {
             int c = CANCEL ? NEAREST(gx * 4) : -NEAREST(gx * 2);
-            CLEARRECT(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
+            CLEARWAVERECT(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
         }
     }
     if (SHOWCOUNTER) {
         if (D == 2) DELAY(1);
         int w = PASTPLATE == 1 ? SPAN : FRONT - 1;
-        CLEARRECT(X1LINE, Y37, X1LINE + NEAREST(w * 1.1 * gx * 0.92), Y80);
+        CLEARWAVERECT(X1LINE, Y37, X1LINE + NEAREST(w * 1.1 * gx * 0.92), Y80);
         if (FRONT >= SPAN + 6) {
             int plate = X1LINE + NEAREST(0.27 * GETMAXX());
             SETWRITEMODE(0);
@@ -526,7 +529,7 @@ bool WAVERUN::DIALOGUE() {
             AGAIN = CH == 'R';
         }
         CLEARBEAM();
-        CLEARRECT(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
+        CLEARWAVERECT(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
         return false;
     }
     // The angled pass: after a right arrow only Enter, Q or the down arrow go on.
@@ -590,7 +593,7 @@ void WAVERUN::MOVECOUNTER(int p) {
 
 } // namespace
 
-void CLEARRECT(int x1, int y1, int x2, int y2) {
+void CLEARWAVERECT(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
@@ -626,8 +629,8 @@ void WAITRIGHTARROW() {
 void WAVETEXT(int TEXTNO) {
     namespace W = MAKEWAVU;
     if (TEXTNO < 1 || TEXTNO > 27) return;
-    CLEARRECT(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
-    CLEARRECT(0, NY(190), GETMAXX(), GETMAXY());
+    CLEARWAVERECT(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
+    CLEARWAVERECT(0, NY(190), GETMAXX(), GETMAXY());
     FULLSCREEN();
     for (int i = 1; i <= 25; ++i) W::S[i] = std::string(56, ' ');
     for (int i = 1; i <= 12; ++i) W::S[i] = WAVEPAGES[TEXTNO - 1][i - 1];

@@ -17,13 +17,14 @@ extern WAVETYPE5 WAVEPHOARRAY;
 extern void *GAMMAP3; // the single photon picture
 extern void *DOUBLE;  // the same packet at twice the frequency
 extern int WAVELENGTH, LOCPHOTX, LOCPHOTY, SPEED0, LASERLENGTH, GUNX;
-extern unsigned COLORIT; // colour of the light
-extern unsigned SIZE;    // byte size of the last photon picture saved
 
 constexpr char UPARROW = 72; // scan code of the up arrow ('H')
 
-// The wave module's page buffer and text window; the research notes use the same window.
+// The wave module's own state: the light's colour, the last picture size, the page buffer and
+// the text window, which the research notes use too.
 namespace MAKEWAVU {
+extern unsigned COLORIT; // colour of the light
+extern unsigned SIZE;    // byte size of the last photon picture saved
 extern STRARRAYTYPE S;
 extern int XDIM1, YDIM1, XLOC1, YLOC1;
 extern bool WIND, FINAL;
@@ -39,4 +40,4 @@ void WAITRIGHTARROW();
 // Shows page TEXTNO (1 to 27) of the second mystery and its prompt; reads no key.
 void WAVETEXT(int TEXTNO);
 // Clears a rectangle through a clipped viewport and gives the full screen back.
-void CLEARRECT(int x1, int y1, int x2, int y2);
+void CLEARWAVERECT(int x1, int y1, int x2, int y2);
