@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include "graph.h"
+#include "heap.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,10 +41,24 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
         } else if (startsWith(a, "--keys=", v)) {
             o.keys = v;
             o.haveKeys = true;
+        } else if (startsWith(a, "--keys-file=", v) && *v) {
+            // A long script (thousands of keys) does not fit in one argument.
+            std::FILE *f = std::fopen(v, "rb");
+            if (!f) {
+                error = std::string("cannot read key script '") + v + "'";
+                return false;
+            }
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) o.keys.append(buf, n);
+            std::fclose(f);
+            o.haveKeys = true;
         } else if (startsWith(a, "--trace=", v) && *v) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (std::strcmp(a, "--trace-heap") == 0) {
+            o.traceHeap = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
             o.failRegister = v;
         } else {
@@ -141,6 +156,11 @@ std::string QUOTE(const std::string &s) {
         out += c;
     }
     return out + "\"";
+}
+
+void TRACEHEAP() {
+    if (traceFile && options.traceHeap)
+        TRACE("heap " + std::to_string(HEAPUSED()) + " " + std::to_string(HEAPBLOCKS()));
 }
 
 void PACESYNC() {

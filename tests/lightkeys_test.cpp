@@ -301,7 +301,8 @@ const std::string CHAIN = "1<Enter><Enter>"                // the two introducti
                           "<Enter><Enter><Enter>"          // observer B
                           "<Enter><Enter>xxxxxxxxx<Enter>" // A placed where the light hits
                           "<Enter><Enter>xxxxxxxx<Enter>"  // what A might think
-                          "<Enter><Space><Enter><Space><Enter>"; // what A sees
+                          "<Enter><Space><Enter><Space><Enter>" // what A sees
+                          "<wait:600>Q"; // Q in the common-sense lesson's blinking title
 
 struct PageCase {
     const char *first, *last;
@@ -353,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Chain, PagesKeepTheirQuotedLines) {
     RunResult r = runLight(LIGHTTITLE + CHAIN);
     ASSERT_FALSE(r.contains("stalled"));
-    EXPECT_EQ(r.exitCode, 3) << "the chain went on past the light-speed lessons";
+    EXPECT_EQ(r.exitCode, 0) << "the chain went on past the light-speed lessons to its Q";
     for (const char *line :
          {"\"with a final \\\"explanation\\\".          \"",
           "\"and the source have fixed speeds.  \"", "\"the speed, never greater than C.   \"",

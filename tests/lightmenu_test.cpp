@@ -87,10 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Key 6 in variant A and keys 1 to 5 in variant B; the variant is drawn again after each.
-    // Entry 5 waits for space, Enter and space, ignoring other keys.
+    // Entries 1 to 4 are left with Q at their first page (entry 2 then shows the plate and its
+    // page 6, also left with Q). Entry 5 waits for space, Enter and space, ignoring other keys.
     RunResult r = runLight(LIGHTTITLE + "A6"
                            "Q"
-                           "B12345x<Space>y<Enter><Space>QQ");
+                           "B1Q2QQ3Q4Q5x<Space>y<Enter><Space>QQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
     EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
@@ -98,8 +99,9 @@ TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
 
 TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
     // c replays the title (ended by a key that comes while it plays), d runs the dilation
-    // lesson, 9 and 8 their lessons, x does nothing.
-    RunResult r = runLight(LIGHTTITLE + "c<wait:1000><Enter>dx98q");
+    // lesson, 9 and 8 their lessons, x does nothing; each lesson is left with q (the
+    // common-sense title blinks until a key is waiting).
+    RunResult r = runLight(LIGHTTITLE + "c<wait:1000><Enter>dqx9q8<wait:600>qq");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 6);
 }

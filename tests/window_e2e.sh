@@ -73,4 +73,17 @@ rc=$?
 app=""
 [ "$rc" -eq 0 ] || fail "exit code $rc after Q"
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
+
+# A signal ends the program at once, as closing the window does.
+rm -f "$work/win.txt"
+(cd "$work" && exec "$bin" --trace="$work/win.txt") &
+app=$!
+wait_trace 1 'Q)UIT'
+kill -TERM "$app"
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "still running after SIGTERM"
+wait "$app"
+rc=$?
+app=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
 echo "window end-to-end: passed"
