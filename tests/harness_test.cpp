@@ -53,11 +53,12 @@ TEST(Script, ShotsAreTakenWhenTheNextKeyIsRead) {
 }
 
 TEST(Script, NamedKeysGiveTheirCodesAndArrowsTwoBytes) {
-    RunResult r = runLight(LIGHTTITLE + "<Enter><Space>  <Esc><Backspace><Tab><Up><Down><Left><Right><lt>x Q");
+    RunResult r = runLight(LIGHTTITLE +
+                           "<Enter><Space>  <Esc><Backspace><Tab><Up><Down><Left><Right><lt>x Q");
     std::vector<std::string> keys = r.events("key");
     // The space opens the second menu, where the rest are read; its Q leaves, the last Q quits.
-    std::vector<std::string> want = {"13", "13", "32", "27", "8", "9",  "0",  "72",  "0",
-                                     "80", "0",  "75", "0", "77", "60", "120", "81"};
+    std::vector<std::string> want = {"13", "13", "32", "27", "8",  "9",  "0",   "72", "0",
+                                     "80", "0",  "75", "0",  "77", "60", "120", "81"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(r.exitCode, 3) << "the second menu's Q left a menu that waits for more";
 }

@@ -168,7 +168,8 @@ class Scenery : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     const Geometry &g = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
+    RunResult r =
+        runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
     ASSERT_EQ(r.exitCode, 3);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -192,7 +193,8 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
 
 TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
     const Geometry &g = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
+    RunResult r =
+        runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
     ASSERT_EQ(r.exitCode, 3);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -500,7 +502,8 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     const Geometry &g = GetParam();
     std::vector<std::string> args = adapterArg(g);
     args.push_back("--trace-heap");
-    RunResult r = runLight(LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
+    RunResult r = runLight(
+        LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
