@@ -316,8 +316,12 @@ TEST_P(Lesson, KeySteppedRunsWaitAtEveryTick) {
         int reads = 0, end = -1;
         std::vector<int> ticks;
         std::string order;
+        int aDevice = -1;
         probe->onRead = [&] {
-            if (reads == 0) b.startX = leftmostSet(frame(), 0, b.rows);
+            if (reads == 0) {
+                b.startX = leftmostSet(frame(), 0, b.rows);
+                aDevice = leftmostSet(frame(), cga() ? 36 : 87, cga() ? 69 : 170);
+            }
             end = b.shift(frame());
             ++reads;
             order += 'k';
@@ -339,6 +343,7 @@ TEST_P(Lesson, KeySteppedRunsWaitAtEveryTick) {
         std::string kt4 = "ktktktkt";
         EXPECT_EQ(order, viewOfB ? "k" + kt4 + kt4 + "k" : "k" + kt4 + "kt" + "k" + "ktktkt" + "k");
         EXPECT_EQ(end, viewOfB ? first : cga() ? 148 : 304) << "where B is at the end";
+        EXPECT_EQ(aDevice, cga() ? 99 : 199) << "A's device";
         EXPECT_TRUE(probe->keys.empty());
     }
 }
@@ -359,6 +364,8 @@ TEST_P(Lesson, ShrinkingPictureStagesStopWhereTheyShould) {
     // A's light at each wait: its first dot lies on the centre line at its left edge.
     Frame blank(waits[0].size(), 0);
     EXPECT_EQ(changedEdge(blank, waits[0], stage1Row, false), cga() ? 82 : 164);
+    // A's device: its bench runs along its bottom row from its left edge.
+    EXPECT_EQ(leftmostSet(waits[0], cga() ? 36 : 87, cga() ? 69 : 170), cga() ? 92 : 183);
     std::vector<int> stops;
     for (int i = 1; i <= 3; ++i)
         stops.push_back(changedEdge(waits[0], waits[size_t(i)], laterRow, false));
