@@ -1,0 +1,95 @@
+// The result pages: the radius found and the mass it stands for, taking the unit sphere of
+// radius 1000 as the neutron of 939.55 MeV.
+
+#include "floxenma.h"
+
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Digits of the integer part and the first three decimals, both truncated. A hair is added
+// before cutting so that a value such as 1000.05, stored a little below itself, keeps its
+// last decimal.
+void splitValue(double v, long long &whole, int &thousandths) {
+    double a = std::fabs(v);
+    if (!std::isfinite(a)) a = 0;
+    a = std::min(a, 9.0e14);
+    double scaled = std::floor(a * 1000 + 1e-6);
+    whole = (long long)(scaled / 1000);
+    thousandths = int(scaled - double(whole) * 1000);
+}
+
+std::string decimals(int thousandths) {
+    std::string d = std::to_string(thousandths);
+    return std::string(3 - d.size(), '0') + d;
+}
+
+void quitLabel() {
+    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
+    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
+}
+
+} // namespace
+
+std::string NUMTEXT(double v) {
+    long long whole = 0;
+    int th = 0;
+    splitValue(v, whole, th);
+    // A negative value keeps its sign in the four characters of the integer field.
+    std::string w = (v < 0 && (whole != 0 || th != 0) ? "-" : "") + std::to_string(whole);
+    return w.substr(0, 4) + "." + decimals(th);
+}
+
+std::string XYZTEXT(double v) {
+    long long whole = 0;
+    int th = 0;
+    splitValue(v, whole, th);
+    return (v < 0 && (whole != 0 || th != 0) ? "-" : "") + std::to_string(whole) + "." +
+           decimals(th);
+}
+
+void DISPLAYIT(const PARTNAME &PARTICLE) {
+    SETTEXTSTYLE(2, 0, 7);
+    CLEARTEXT();
+    quitLabel();
+    const double mass = R * 0.93955;
+    OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
+    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + " IF THE UNIT");
+    OUTTEXTXY(50, GRID480Y(400), "SPHERE IS 1000. CHANGE IT TO THE NEUTRON MASS,");
+    OUTTEXTXY(50, GRID480Y(420), "939.55, AND THE NEW SPHERE WOULD BE " + NUMTEXT(mass));
+    OUTTEXTXY(50, GRID480Y(440), "MEV COMPARED TO THE " + PARTICLE + "--PRESS ENTER");
+    // A typed line: its first Q, or the Enter that ends it, decides.
+    std::string line = READLN() + '\r';
+    char c = 13;
+    for (char x : line) {
+        char u = UPCASE(x);
+        if (u == 13 || u == 26 || u == 'Q') {
+            c = u;
+            break;
+        }
+    }
+    YN = c;
+    CLEARAREA(0, GRID480Y(380), GETMAXX(), GETMAXY());
+    if (c == 'Q') {
+        CH = 'Q';
+        CLEARDEVICE();
+    }
+}
+
+void GAMPRM2() {
+    SETTEXTSTYLE(2, 0, 7);
+    CLEARTEXT();
+    quitLabel();
+    const double mass = R * 0.93955;
+    OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
+    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + " IF THE UNIT SPHERE");
+    OUTTEXTXY(50, GRID480Y(400), "IS 1000. IF THE UNIT IS THE NEUTRON AT 939.55 MEV");
+    OUTTEXTXY(50, GRID480Y(420), "THEN THE \"MASS\" YOU FOUND IS  " + NUMTEXT(mass) + " MEV. ");
+    OUTTEXTXY(50, GRID480Y(440), "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER");
+    YN = WAITFOR("\r\x1AQ");
+}
