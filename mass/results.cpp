@@ -29,6 +29,12 @@ std::string decimals(int thousandths) {
     return std::string(3 - d.size(), '0') + d;
 }
 
+// The result pages clear the top band, which cuts through the search's radius readout; the
+// rest of it goes too, so that no half number is left on the screen.
+void clearReadout() {
+    CLEARAREA(20, GRID480Y(60), 100, GRID480Y(80));
+}
+
 void quitLabel() {
     OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
     OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
@@ -56,6 +62,7 @@ std::string XYZTEXT(double v) {
 void DISPLAYIT(const PARTNAME &PARTICLE) {
     SETTEXTSTYLE(2, 0, 7);
     CLEARTEXT();
+    clearReadout();
     quitLabel();
     const double mass = R * 0.93955;
     OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
@@ -84,6 +91,7 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
 void GAMPRM2() {
     SETTEXTSTYLE(2, 0, 7);
     CLEARTEXT();
+    clearReadout();
     quitLabel();
     const double mass = R * 0.93955;
     OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
