@@ -187,6 +187,78 @@ TEST_F(Search, PionBetweenThreeTouchingMarksIsTheInscribedSphere) {
     EXPECT_EQ(NUMTEXT(o.r * 0.93955).substr(0, 6), "145.34");
 }
 
+// The sphere through four centres (Cramer's rule on the three bisector planes): a sphere that
+// touches four unit spheres has its radius 1000 less.
+double circumRadius(const std::vector<Mark> &m) {
+    double p[4][3];
+    for (int i = 0; i < 4; ++i) {
+        const SPHERREC &c = S.at(m[size_t(i)].mm, m[size_t(i)].n, m[size_t(i)].p);
+        p[i][0] = c.SMX;
+        p[i][1] = c.SMY;
+        p[i][2] = c.SMZ;
+    }
+    double a[3][3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        b[i] = 0;
+        for (int k = 0; k < 3; ++k) {
+            a[i][k] = 2 * (p[i + 1][k] - p[0][k]);
+            b[i] += p[i + 1][k] * p[i + 1][k] - p[0][k] * p[0][k];
+        }
+    }
+    auto det = [](double m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    double c[3], d = det(a);
+    for (int k = 0; k < 3; ++k) {
+        double t[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) t[i][j] = j == k ? b[i] : a[i][j];
+        c[k] = det(t) / d;
+    }
+    return std::sqrt((p[0][0] - c[0]) * (p[0][0] - c[0]) + (p[0][1] - c[1]) * (p[0][1] - c[1]) +
+                     (p[0][2] - c[2]) * (p[0][2] - c[2])) -
+           1000;
+}
+
+TEST_F(Search, MuonAndKaonFindTheSphereThroughTheirFourCentres) {
+    const std::vector<Mark> muon = {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {1, 1, 2}};
+    Outcome o = search(muon, 0.01);
+    ASSERT_TRUE(o.touched);
+    EXPECT_NEAR(o.r, circumRadius(muon), 0.011);
+    EXPECT_LE(o.r, circumRadius(muon)); // contact is reached from outside
+    // The kaon's four spheres, moved into a cluster of their own as its lesson does.
+    const std::vector<Mark> kaon = {{8, 1, 2}, {9, 1, 2}, {10, 1, 2}, {11, 1, 2}};
+    prepare(kaon);
+    const double moved[4][2] = {
+        {11000, -154.7005}, {12000, 1577.3502}, {14000, 422.6497}, {13000, -1309.4009}};
+    for (int i = 0; i < 4; ++i) {
+        SPHERREC &s = S.at(8 + i, 1, 2);
+        s.SMX = moved[i][0];
+        s.SMY = moved[i][1];
+    }
+    RX = RY = RZ = 0;
+    AVLOCATION(RX, RY, RZ);
+    o = run(0.01);
+    ASSERT_TRUE(o.touched);
+    // The four lie in one level, on one circle: the sphere sits in their plane, on its centre.
+    double ax = moved[0][0], ay = moved[0][1], bx = moved[1][0], by = moved[1][1], cx = moved[2][0],
+           cy = moved[2][1];
+    double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) +
+                 (cx * cx + cy * cy) * (ay - by)) /
+                d;
+    double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) +
+                 (cx * cx + cy * cy) * (bx - ax)) /
+                d;
+    double circle = std::hypot(ax - ux, ay - uy);
+    EXPECT_NEAR(std::hypot(moved[3][0] - ux, moved[3][1] - uy), circle, 0.01);
+    EXPECT_NEAR(o.r, circle - 1000, 0.011);
+    EXPECT_NEAR(o.z, 2632.988, 0.1);
+    EXPECT_EQ(NUMTEXT(o.r * 0.93955), "495.636"); // as the summary lists it
+}
+
 TEST_F(Search, OneMirrorPairAmongFourStartsOnTheCentrePlane) {
     prepare({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
     EXPECT_EQ(RY, 0);
