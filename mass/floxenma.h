@@ -54,6 +54,12 @@ extern int MM, N, P;
 int PLANX(double x);
 int PLANY(double y);
 int PLANR(double r);
+// The plan view's fixed pixel lengths on this screen: as they stand on 640 by 480 and 640 by
+// 350; on a 200-line screen everything shrinks in proportion, so that the trench still shows.
+double PLANFX();
+double PLANFY();
+int PLANLX(double px);
+int PLANLY(double py);
 
 void GETLAYER(SPHERARRAY &S1);
 void MARKTABLE(MMNPRECT &MMNPARR);
@@ -84,6 +90,10 @@ char WAITFOR(const char *keys);
 void WRITELINES(int x, const int *ys, const char *const *lines, int count);
 int PX(int x); // a fixed pixel x of a 640-wide layout on this screen
 int PY(int y); // a fixed pixel y of a 480-line layout on this screen
+
+// The program's text style: the Small font, size 7 on a 480-line screen and smaller where the
+// lines stand closer.
+void MASSTEXT(int direction);
 
 void INITSETTINGS(SPHERARRAY &S, char &CHQ);
 void FLOXENMA();

@@ -32,14 +32,27 @@ int safePixel(double v) {
 
 } // namespace
 
+double PLANFX() {
+    return GETMAXY() < 349 ? GETMAXX() / 639.0 : 1.0;
+}
+double PLANFY() {
+    return GETMAXY() < 349 ? GETMAXY() / 479.0 : 1.0;
+}
+int PLANLX(double px) {
+    return NEAREST(px * PLANFX());
+}
+int PLANLY(double py) {
+    return NEAREST(py * PLANFY());
+}
+
 int PLANX(double x) {
-    return safePixel(x / 14.75 / 1.65);
+    return safePixel(x / 14.75 / 1.65 * PLANFX());
 }
 int PLANY(double y) {
-    return safePixel(y / 24 + GETMAXY() / 2.0);
+    return safePixel(y / 24 * PLANFY() + GETMAXY() / 2.0);
 }
 int PLANR(double r) {
-    return safePixel(r / 14.75 / 1.65);
+    return safePixel(r / 14.75 / 1.65 * PLANFX());
 }
 
 void GETLAYER(SPHERARRAY &S1) {
@@ -113,9 +126,10 @@ void planCircle(int mm, int n, int p, int radius) {
 void GRAPHALL(SPHERARRAY &SA) {
     GETLAYER(SA);
     CLEARVIEWPORT();
-    const int radius = 40;
-    int w = NEAREST(SA.at(1, 1, 1).SMX / 14.75 / 1.65);
-    int h = NEAREST(SA.at(1, 1, 1).SMY / 24);
+    const int radius = PLANLX(40);
+    int w = NEAREST(SA.at(1, 1, 1).SMX / 14.75 / 1.65 * PLANFX());
+    int h = NEAREST(SA.at(1, 1, 1).SMY / 24 * PLANFY());
+    const int x2 = PLANLX(2), x10 = PLANLX(10), y2 = PLANLY(2), y14 = PLANLY(14);
     SETWRITEMODE(COPYPUT);
     SETCOLOR(15);
     SETLINESTYLE(0, 0, 3);
@@ -142,8 +156,8 @@ void GRAPHALL(SPHERARRAY &SA) {
         if (P < 4) {
             // Clear what the next layer covers, so lower spheres show only where they peek
             // out toward the middle line.
-            CLEARAREA(cx - 4 * w + 2, cy - 14, cx + w + 10, cy + h);
-            CLEARAREA(cx2 - 4 * w + 2, cy2 - h - 2, cx2 + w + 10, cy2 + 14);
+            CLEARAREA(cx - 4 * w + x2, cy - y14, cx + w + x10, cy + h);
+            CLEARAREA(cx2 - 4 * w + x2, cy2 - h - y2, cx2 + w + x10, cy2 + y14);
         }
         FULLVIEWPORT();
     }

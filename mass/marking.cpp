@@ -27,7 +27,7 @@ void keepPosition(POSITION &xs, POSITION &ys, int k, int x, int y) {
 void rejectionMessage() {
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     static const int ys[] = {400, 420, 440, 460};
     static const char *const lines[] = {"YOUR ARE NOT IN THE BEST MARKING AREA -- PUT YOUR",
                                         "MARK WHERE THE SPHERES PEEK OUT FROM UNDER A SPHERE",
@@ -270,7 +270,7 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
                 SETLINESTYLE(0, 0, 3);
                 SETCOLOR(12);
                 const SPHERREC &s = S.at(MMM4, NN4, PP4);
-                CIRCLE(PLANX(s.SMX), PLANY(s.SMY), NEAREST(1000 / 14.75 / 1.6));
+                CIRCLE(PLANX(s.SMX), PLANY(s.SMY), NEAREST(1000 / 14.75 / 1.6 * PLANFX()));
                 SETCOLOR(15);
                 T = 1000;
             }

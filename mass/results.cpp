@@ -60,7 +60,7 @@ std::string XYZTEXT(double v) {
 }
 
 void DISPLAYIT(const PARTNAME &PARTICLE) {
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     CLEARTEXT();
     clearReadout();
     quitLabel();
@@ -89,7 +89,7 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
 }
 
 void GAMPRM2() {
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     CLEARTEXT();
     clearReadout();
     quitLabel();

@@ -150,8 +150,8 @@ void GRAPHIT() {
     SETCOLOR(15);
     int x = PLANX(RX), y = PLANY(RY);
     if (INKAON) {
-        x += 24; // the kaon picture sits beside the plan view
-        y -= 3;
+        x += PLANLX(24); // the kaon picture sits beside the plan view
+        y -= PLANLY(3);
     }
     CIRCLE(x, y, PLANR(R));
 }

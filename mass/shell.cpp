@@ -46,6 +46,10 @@ void CLEARTEXT() {
 int PX(int x) {
     return GRID640X(x);
 }
+void MASSTEXT(int direction) {
+    SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
+}
+
 int PY(int y) {
     return GRID480Y(y);
 }
@@ -150,7 +154,7 @@ void GAME() {
     DIAY = 0;
     CLEARTEXT();
     SETCOLOR(15);
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     static const int ys[] = {5, 25, 45, 380, 400, 420, 440, 460};
     static const char *const lines[] = {"WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING",
                                         "AS A SMALL BOX ON THE MIDDLE LINE, ONTO EACH SPHERE",
@@ -169,9 +173,9 @@ void GAME() {
     SETCOLOR(15);
     ALLTOUCHED = false;
     BAD = false;
-    SETTEXTSTYLE(2, 1, 7);
+    MASSTEXT(1);
     OUTTEXTXY(GRID640X(600), GRID480Y(66), "(C) FLOXEN PROGRAMS.");
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     R = 1;
     WHATSPHERE(LISTSPHERES, LISTEND, YN, DIAX, DIAY, MISMARK);
     if (CH != 'Q' && YN != 'Q') {
@@ -234,7 +238,7 @@ void TUTORIALLOOP() {
         if (CH == 'Q') CLEARDEVICE();
         if (CH != 'Q') {
             CLEARTEXT();
-            SETTEXTSTYLE(2, 0, 7);
+            MASSTEXT(0);
             OUTTEXTXY(NEAREST(GETMAXX() / 479.0 * 40), GRID480Y(410),
                       "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
             YN = WAITFOR("NY");
@@ -291,7 +295,7 @@ void FLOXENMA() {
     MARKTABLE(MMNPARR);
     INITIALIZE2();
     COPYWRITE();
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     SETTEXTJUSTIFY(0, 2);
     CLEARDEVICE();
     SETBKCOLOR(1);

@@ -22,7 +22,7 @@ void quitLabel() {
 
 void lessonStart() {
     INITIALIZE2();
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     CLEARTEXT();
     quitLabel();
 }
@@ -79,7 +79,7 @@ void CLEARQUIT() {
 }
 
 void WAITPROMPT() {
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     CLEARTEXT();
     OUTTEXTXY(50, GRID480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
     OUTTEXTXY(50, GRID480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
@@ -220,15 +220,16 @@ void PION(bool &inPion) {
 }
 
 void GRAPHKAON() {
-    const int r = NEAREST(1000 / 14.75 / 1.65 * 0.95);
-    const double mid = GETMAXY() / 2.0;
+    const int r = NEAREST(1000 / 14.75 / 1.65 * 0.95 * PLANFX());
+    const double mid = GETMAXY() / 2.0, fx = PLANFX(), fy = PLANFY();
     SETCOLOR(3);
     for (int mm = 6; mm <= 7; ++mm) {
         const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
         double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
-        CIRCLE(NEAREST((s.SMX + 1000) / 14.75 / 1.65 + a), NEAREST(mid + s.SMY / 24 - 2), r);
-        CIRCLE(NEAREST((m.SMX + 267.6492) / 14.75 / 1.65 + b),
-               NEAREST(mid + (m.SMY + 267.6492) / 24), r);
+        CIRCLE(NEAREST(((s.SMX + 1000) / 14.75 / 1.65 + a) * fx),
+               NEAREST(mid + (s.SMY / 24 - 2) * fy), r);
+        CIRCLE(NEAREST(((m.SMX + 267.6492) / 14.75 / 1.65 + b) * fx),
+               NEAREST(mid + (m.SMY + 267.6492) / 24 * fy), r);
     }
     CLEARTEXT();
     SETCOLOR(15);
@@ -242,14 +243,14 @@ void GRAPHKAON() {
         return;
     }
     // The four spheres moved into the wall, outlined and then hollowed out.
-    const int cx[4] = {477, 519, 556, 598};
-    const int cy[4] = {NEAREST(mid + 13.33333333), NEAREST(mid - 54.55837083),
-                       NEAREST(mid + 60.722925), NEAREST(mid - 7.5)};
+    const int cx[4] = {PLANLX(477), PLANLX(519), PLANLX(556), PLANLX(598)};
+    const int cy[4] = {NEAREST(mid + 13.33333333 * fy), NEAREST(mid - 54.55837083 * fy),
+                       NEAREST(mid + 60.722925 * fy), NEAREST(mid - 7.5 * fy)};
     SETCOLOR(12);
     for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
     SETCOLOR(0);
     for (int rr = 1; rr < 36.03441192; rr += 2)
-        for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], rr);
+        for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], PLANLX(rr));
     SETCOLOR(15);
     screen(380, {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",
                  "AGAINST EACH OTHER AS IN A DENSE CLUSTER, THE",
@@ -278,7 +279,7 @@ void KAON() {
     INKAON = true;
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     quitLabel();
     screen(380,
            {"HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,",

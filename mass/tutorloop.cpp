@@ -51,7 +51,7 @@ void lambdaSteps() {
 
 void CASEMENU() {
     if (D == 2)
-        SETTEXTSTYLE(2, 0, 7);
+        MASSTEXT(0);
     else
         SETTEXTSTYLE(0, 0, 1);
     SETCOLOR(15);
@@ -173,7 +173,7 @@ void SUMMARY() {
 }
 
 void TUTORPROMPT() {
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     CLEARDEVICE();
     static const char *const lines[] = {"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED",
                                         "UNSTABLE PARTICLES ALL FITTED OBVIOUS SPACES OF THE",
@@ -194,7 +194,7 @@ void TUTORPROMPT() {
 }
 
 void APPENDIX() {
-    SETTEXTSTYLE(2, 0, 7);
+    MASSTEXT(0);
     SETCOLOR(15);
     pageOf({"                      APPENDIX 1                    ",
             "                                                    ",
