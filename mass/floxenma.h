@@ -150,6 +150,8 @@ void LAMBDA(bool INLAMBDA);
 void ETA(bool &INETA);
 void PION(bool &INPION);
 void KAON();
+// Moves four spheres of the wall into the kaon's cluster.
+void MOVEKAONSPHERES();
 void MUON(bool &INMUON);
 void GRAPHKAON();
 void WAITPROMPT();

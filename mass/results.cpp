@@ -19,9 +19,9 @@ void splitValue(double v, long long &whole, int &thousandths) {
     double a = std::fabs(v);
     if (!std::isfinite(a)) a = 0;
     a = std::min(a, 9.0e14);
-    double scaled = std::floor(a * 1000 + 1e-6);
-    whole = (long long)(scaled / 1000);
-    thousandths = int(scaled - double(whole) * 1000);
+    auto scaled = (long long)std::floor(a * 1000 + 1e-6);
+    whole = scaled / 1000;
+    thousandths = int(scaled % 1000);
 }
 
 std::string decimals(int thousandths) {
@@ -40,6 +40,13 @@ void quitLabel() {
     OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
 }
 
+// The integer part with its sign; a value that shows as zero has none.
+std::string signedWhole(double v, long long whole, int th) {
+    std::string w = std::to_string(whole);
+    if (v < 0 && (whole != 0 || th != 0)) w.insert(w.begin(), '-');
+    return w;
+}
+
 } // namespace
 
 std::string NUMTEXT(double v) {
@@ -47,16 +54,16 @@ std::string NUMTEXT(double v) {
     int th = 0;
     splitValue(v, whole, th);
     // A negative value keeps its sign in the four characters of the integer field.
-    std::string w = (v < 0 && (whole != 0 || th != 0) ? "-" : "") + std::to_string(whole);
-    return w.substr(0, 4) + "." + decimals(th);
+    std::string w = signedWhole(v, whole, th).substr(0, 4);
+    return w + "." + decimals(th);
 }
 
 std::string XYZTEXT(double v) {
     long long whole = 0;
     int th = 0;
     splitValue(v, whole, th);
-    return (v < 0 && (whole != 0 || th != 0) ? "-" : "") + std::to_string(whole) + "." +
-           decimals(th);
+    std::string w = signedWhole(v, whole, th);
+    return w + "." + decimals(th);
 }
 
 void DISPLAYIT(const PARTNAME &PARTICLE) {

@@ -259,10 +259,8 @@ void GRAPHKAON() {
                  "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
 }
 
-void KAON() {
-    INITIALIZE2();
-    // Four spheres of the wall moved into a cluster of their own; the next plan view puts
-    // them back.
+void MOVEKAONSPHERES() {
+    // The next plan view recomputes the lattice and puts them back.
     const struct {
         int mm;
         double x, y;
@@ -276,6 +274,11 @@ void KAON() {
         s.SMY = m.y;
         s.SMZ = 2632.988;
     }
+}
+
+void KAON() {
+    INITIALIZE2();
+    MOVEKAONSPHERES();
     INKAON = true;
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
