@@ -35,11 +35,6 @@ void clearReadout() {
     CLEARAREA(20, GRID480Y(60), 100, GRID480Y(80));
 }
 
-void quitLabel() {
-    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
-    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
-}
-
 // The integer part with its sign; a value that shows as zero has none.
 std::string signedWhole(double v, long long whole, int th) {
     std::string w = std::to_string(whole);
@@ -66,14 +61,20 @@ std::string XYZTEXT(double v) {
     return w + "." + decimals(th);
 }
 
-void DISPLAYIT(const PARTNAME &PARTICLE) {
+// The head of both result pages: the strips cleared, the quit label and the radius line, whose
+// ending `unit` continues on the page's third line.
+void resultHead(const char *unit) {
     MASSTEXT(0);
     CLEARTEXT();
     clearReadout();
-    quitLabel();
-    const double mass = R * 0.93955;
+    QUITLABEL();
     OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
-    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + " IF THE UNIT");
+    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + unit);
+}
+
+void DISPLAYIT(const PARTNAME &PARTICLE) {
+    resultHead(" IF THE UNIT");
+    const double mass = R * 0.93955;
     OUTTEXTXY(50, GRID480Y(400), "SPHERE IS 1000. CHANGE IT TO THE NEUTRON MASS,");
     OUTTEXTXY(50, GRID480Y(420), "939.55, AND THE NEW SPHERE WOULD BE " + NUMTEXT(mass));
     OUTTEXTXY(50, GRID480Y(440), "MEV COMPARED TO THE " + PARTICLE + "--PRESS ENTER");
@@ -96,13 +97,8 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
 }
 
 void GAMPRM2() {
-    MASSTEXT(0);
-    CLEARTEXT();
-    clearReadout();
-    quitLabel();
+    resultHead(" IF THE UNIT SPHERE");
     const double mass = R * 0.93955;
-    OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
-    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + " IF THE UNIT SPHERE");
     OUTTEXTXY(50, GRID480Y(400), "IS 1000. IF THE UNIT IS THE NEUTRON AT 939.55 MEV");
     OUTTEXTXY(50, GRID480Y(420), "THEN THE \"MASS\" YOU FOUND IS  " + NUMTEXT(mass) + " MEV. ");
     OUTTEXTXY(50, GRID480Y(440), "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER");

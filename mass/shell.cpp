@@ -46,6 +46,11 @@ void CLEARTEXT() {
 int PX(int x) {
     return GRID640X(x);
 }
+void QUITLABEL() {
+    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
+    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
+}
+
 void MASSTEXT(int direction) {
     SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
 }

@@ -15,16 +15,11 @@ struct Mark {
     int mm, n, p;
 };
 
-void quitLabel() {
-    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
-    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
-}
-
 void lessonStart() {
     INITIALIZE2();
     MASSTEXT(0);
     CLEARTEXT();
-    quitLabel();
+    QUITLABEL();
 }
 
 // A text screen: the strips cleared, then the lines at x = 20 from 480-grid y `top` down.
@@ -156,7 +151,7 @@ void LAMBDA(bool inLambda) {
         CLEARDEVICE();
         GRAPHALL(S);
         CLEARTEXT();
-        quitLabel();
+        QUITLABEL();
     }
     if (Y2) {
         screen(380, {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
@@ -283,7 +278,7 @@ void KAON() {
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
     MASSTEXT(0);
-    quitLabel();
+    QUITLABEL();
     screen(380,
            {"HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,",
             "IN THE SAME TYPE OF SPACE AS THE OTHERS BUT NOT",

@@ -55,67 +55,43 @@ void CASEMENU() {
     else
         SETTEXTSTYLE(0, 0, 1);
     SETCOLOR(15);
-    switch (CH1) {
-    case '1':
-    case 'O':
-        OMEGA();
-        if (CH == 'Q') return;
-        FINDDISPLAY("OMEGA AT 1672.5", INPION, INMUON, INETA, INLAMBDA);
-        break;
-    case '2':
-    case 'X':
-        XI();
-        if (CH == 'Q') return;
-        FINDDISPLAY("XI  AT  1314.9", INPION, INMUON, INETA, INLAMBDA);
-        break;
-    case '3':
-    case 'S':
-        SIGMA();
-        if (CH == 'Q') return;
-        FINDDISPLAY("SIGMA   1197.47", INPION, INMUON, INETA, INLAMBDA);
-        break;
-    case '4':
-    case 'Y':
+    // One tutorial: its lesson, its search and result page, then what follows it.
+    static const struct {
+        char digit, letter;
+        void (*lesson)();
+        const char *particle;
+        void (*after)();
+    } tutors[] = {
+        {'1', 'O', [] { OMEGA(); }, "OMEGA AT 1672.5", nullptr},
+        {'2', 'X', [] { XI(); }, "XI  AT  1314.9", nullptr},
+        {'3', 'S', [] { SIGMA(); }, "SIGMA   1197.47", nullptr},
+        {'5', 'E', [] { ETA(INETA); }, "ETA  AT  548.8 ", nullptr},
+        {'6', 'P', [] { PION(INPION); }, "PION AT 139.58", [] { INPION = false; }},
+        {'7', 'K', [] { KAON(); }, "KAON AT 497.75", [] { INKAON = false; }},
+        {'8', 'M', [] { MUON(INMUON); }, "MUON AT 105.66",
+         [] {
+             INMUON = false;
+             TUTORPROMPT();
+         }},
+    };
+    if (CH1 == '4' || CH1 == 'Y') {
         lambdaSteps();
-        break;
-    case '5':
-    case 'E':
-        ETA(INETA);
-        if (CH == 'Q') return;
-        FINDDISPLAY("ETA  AT  548.8 ", INPION, INMUON, INETA, INLAMBDA);
-        break;
-    case '6':
-    case 'P':
-        PION(INPION);
-        if (CH == 'Q') return;
-        FINDDISPLAY("PION AT 139.58", INPION, INMUON, INETA, INLAMBDA);
-        if (CH == 'Q') return;
-        INPION = false;
-        break;
-    case '7':
-    case 'K':
-        KAON();
-        if (CH == 'Q') return;
-        FINDDISPLAY("KAON AT 497.75", INPION, INMUON, INETA, INLAMBDA);
-        if (CH == 'Q') return;
-        INKAON = false;
-        break;
-    case '8':
-    case 'M':
-        MUON(INMUON);
-        if (CH == 'Q') return;
-        FINDDISPLAY("MUON AT 105.66", INPION, INMUON, INETA, INLAMBDA);
-        if (CH == 'Q') return;
-        INMUON = false;
-        TUTORPROMPT();
-        break;
-    case 'T':
-    case 'Z':
-        SUMMARY();
-        break;
-    default:
-        break; // a letter that names no tutorial
+        return;
     }
+    if (CH1 == 'T' || CH1 == 'Z') {
+        SUMMARY();
+        return;
+    }
+    for (const auto &t : tutors) {
+        if (CH1 != t.digit && CH1 != t.letter) continue;
+        t.lesson();
+        if (CH == 'Q') return;
+        FINDDISPLAY(t.particle, INPION, INMUON, INETA, INLAMBDA);
+        if (CH == 'Q') return;
+        if (t.after) t.after();
+        return;
+    }
+    // A letter that names no tutorial does nothing.
 }
 
 void SUMMARY() {
