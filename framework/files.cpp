@@ -12,7 +12,8 @@ namespace {
 int lastError = 0;
 
 void traceFile(const char *what, const std::string &name, size_t bytes) {
-    if (TRACING()) TRACE(std::string("file ") + what + " " + QUOTE(name) + " " + std::to_string(bytes));
+    if (TRACING())
+        TRACE(std::string("file ") + what + " " + QUOTE(name) + " " + std::to_string(bytes));
 }
 
 bool fail(const std::string &name, int err) {
