@@ -87,7 +87,7 @@ namespace {
 
 void COPYWRITE() {
     TITLEBOX("  FLOXENMASS!");
-    READKEY();
+    GETKEY(); // any key goes on, Q included: the menu offers the way out
     FULLVIEWPORT();
     CLEARVIEWPORT();
 }
