@@ -94,6 +94,8 @@ int PY(int y); // a fixed pixel y of a 480-line layout on this screen
 // The program's text style: the Small font, size 7 on a 480-line screen and smaller where the
 // lines stand closer.
 void MASSTEXT(int direction);
+// Writes the page in ST at the window corners with the text window writer.
+void MASSPAGE();
 // "enter Q" / "to Quit" beside the plan view.
 void QUITLABEL();
 

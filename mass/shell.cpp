@@ -51,6 +51,13 @@ void QUITLABEL() {
     OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
 }
 
+void MASSPAGE() {
+    // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
+    if (GETMAXY() < 349) SETTEXTSTYLE(0, 0, 1);
+    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    MASSTEXT(0);
+}
+
 void MASSTEXT(int direction) {
     SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
 }
@@ -130,7 +137,7 @@ void INTRODUCTION() {
     YLOC1 = 479;
     WIND = false;
     FINAL = true;
-    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    MASSPAGE();
     READLN();
     CLEARVIEWPORT();
 }

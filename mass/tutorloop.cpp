@@ -26,7 +26,7 @@ void showPage(int xdim, int ydim, int xloc, int yloc) {
     YLOC1 = yloc;
     WIND = false;
     FINAL = true;
-    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    MASSPAGE();
     WAITFOR("\r");
     CLEARVIEWPORT();
 }
