@@ -16,9 +16,8 @@ const std::string GO = "<wait:1><Enter>";
 // The keys of each lesson up to its result page, and the result page's Enter.
 const std::string OMEGAKEYS = "<Space><Enter><Space><Enter>" + GO + "<Enter>";
 const std::string XIKEYS = "<Enter>" + GO + "<Enter>";
-const std::string LAMBDAKEYS = "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" +
-                               "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" +
-                               "<Enter><Space>";
+const std::string LAMBDAKEYS = "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter>" +
+                               GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter><Space>";
 const std::string KAONKEYS = "<Enter><Enter>" + GO + "<Enter>";
 const std::string MUONKEYS = "<Enter><Enter>" + GO + "<Enter>" + "<Enter>"; // and the afterword
 
@@ -54,8 +53,8 @@ TEST_P(OneTutorial, MarksSearchesAndShowsItsResult) {
     for (size_t i = 0; i < radius.size(); ++i) {
         EXPECT_EQ(radius[i], "50 25 15 \"A SPHERE OF RADIUS " + l.radius[i] + " IF THE UNIT\"");
         EXPECT_EQ(mass[i], "50 420 15 \"939.55, AND THE NEW SPHERE WOULD BE " + l.mass[i] + "\"");
-        EXPECT_EQ(particle[i], "50 440 15 \"MEV COMPARED TO THE " + l.particle[i] +
-                                   "--PRESS ENTER\"");
+        EXPECT_EQ(particle[i],
+                  "50 440 15 \"MEV COMPARED TO THE " + l.particle[i] + "--PRESS ENTER\"");
     }
     EXPECT_TRUE(hasText(r, "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N "));
     EXPECT_EQ(r.events("text").back(), "60 370 15 \"A     APPENDIX\"");
@@ -87,13 +86,14 @@ TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
     std::vector<std::string> order;
     for (const auto &t : resultLines(r, "\"MEV COMPARED TO THE "))
         order.push_back(t.substr(t.find("THE ") + 4, 6));
-    EXPECT_EQ(order, (std::vector<std::string>{"OMEGA ", "XI  AT", "SIGMA ", "LAMDA ", "LAMDA ",
-                                               "LAMDA ", "LAMDA ", "ETA  A", "PION A", "KAON A",
-                                               "MUON A"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"OMEGA ", "XI  AT", "SIGMA ", "LAMDA ", "LAMDA ", "LAMDA ",
+                                        "LAMDA ", "ETA  A", "PION A", "KAON A", "MUON A"}));
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 1u);
     EXPECT_FALSE(hasText(r, "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR"));
     // The afterword of the muon, 14 lines from 120 down.
-    EXPECT_TRUE(r.contains("text 20 120 15 \"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED\""));
+    EXPECT_TRUE(
+        r.contains("text 20 120 15 \"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED\""));
     EXPECT_TRUE(r.contains("text 20 380 15 \"THE GAME COMES LATER !.  PRESS ENTER or Q to quit\""));
 }
 
@@ -145,11 +145,10 @@ TEST(Summary, TableNotesAndTwoPages) {
     RunResult r = runMass(START + "Z<Enter><Enter><Enter>NQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("text 50 30 15 \"PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR\""));
-    static const char *const rows[] = {
-        "OMEGA     1672   MEV    1627.348  -2.67  too low",
-        "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
-        "ETA        548.8         542.449  -1.15  too low ",
-        "MUON       105.66*       105.871  + .2   too high"};
+    static const char *const rows[] = {"OMEGA     1672   MEV    1627.348  -2.67  too low",
+                                       "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
+                                       "ETA        548.8         542.449  -1.15  too low ",
+                                       "MUON       105.66*       105.871  + .2   too high"};
     static const int ys[] = {70, 130, 210, 270};
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(r.contains("text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\""))
