@@ -120,6 +120,15 @@ TEST(MassGame, OneMarkIsRefusedBeforeAnySearch) {
     EXPECT_FALSE(hasText(r, "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
 }
 
+TEST(MassGame, TheSameSphereTwiceIsRefusedBeforeAnySearch) {
+    // The start point falls on the marked centre.
+    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
+                          ENTERCURSOR + "YN" + "<Enter>NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(hasText(r, "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER"));
+    EXPECT_FALSE(hasText(r, "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
+}
+
 TEST(MassGame, AFifthMarkIsRefusedAsTooMany) {
     std::string keys = START + "G<Enter>" + arrows("Down", 10);
     for (int i = 0; i < 4; ++i) keys += ENTERCURSOR + "YY";

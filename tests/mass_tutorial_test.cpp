@@ -126,6 +126,15 @@ TEST(Tutorials, RepeatShowsTheMenuAndGameLeadsBackToTheQuestion) {
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 3u);
 }
 
+TEST(Tutorials, AppendixChosenInTheRepeatedMenuRunsAfterTheLoop) {
+    RunResult r = runMass(START + "X" + XIKEYS + "YA" + "N" + "<Enter><Enter>Q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
+    std::vector<std::string> pages = r.events("page");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[1].find("APPENDIX 1"), std::string::npos);
+}
+
 TEST(Tutorials, QAtTheFirstScreenEndsTheLesson) {
     RunResult r = runMass(START + "OqQ");
     EXPECT_EQ(r.exitCode, 0);
