@@ -1,0 +1,4 @@
+// The lepton lesson: the rotating tetrahedron of spheres.
+#pragma once
+
+void ROTATE();
