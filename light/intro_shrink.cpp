@@ -4,6 +4,7 @@
 #include "../framework/startup.h"
 #include "lessons.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace INTRO_SHRINK {
@@ -456,8 +457,11 @@ void SHRINKIT(char &CHMAIN) {
         int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1)), lh = TEXTHEIGHT(line1);
         XDIM1 = NEAREST((W - tw) / 2.0) - cw;
         YDIM1 = NEAREST(0.36 * H) + D * lh;
-        SETVIEWPORT(XDIM1 - cw, YDIM1 - D * lh, XDIM1 + tw + 3 * cw,
-                    YDIM1 + (2 * (D - 1) + 13) * lh, 1);
+        // Kept on the screen: on a screen shorter than the page area a viewport reaching past
+        // its edge would be refused, and the clearing would take the whole screen.
+        SETVIEWPORT(std::max(0, XDIM1 - cw), std::max(0, YDIM1 - D * lh),
+                    std::min(W, XDIM1 + tw + 3 * cw), std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
+                    1);
         CLEARVIEWPORT();
         SETVIEWPORT(0, 0, W, H, 1);
     };

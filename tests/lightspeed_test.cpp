@@ -495,6 +495,22 @@ TEST_P(Lesson, BuildingThePicturesLeavesTheScreenAsItWas) {
     EXPECT_FALSE(FIRSTIMAGE);
 }
 
+// EGA's 350 lines are fewer than the shrinking picture's page area wants.
+class ShortScreen : public Lesson {};
+
+TEST_P(ShortScreen, ClearingThePageAreaKeepsThePictures) {
+    std::vector<Frame> waits;
+    probe->onRead = [&] { waits.push_back(frame()); };
+    keys({13, 'q'});
+    char ch = ' ';
+    SHRINKIT(ch);
+    ASSERT_EQ(waits.size(), 2u);
+    // A's device (at x 183, rows 63 to 119) is still there when the second page is up.
+    EXPECT_EQ(leftmostSet(waits[1], 63, 119), 183);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ega, ShortScreen, ::testing::Values("ega"), adapterName);
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values("cga", "vga"), adapterName);
 
 } // namespace
