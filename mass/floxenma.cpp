@@ -7,6 +7,7 @@
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
+#include "electron.h"
 
 namespace {
 
@@ -31,9 +32,14 @@ int main(int argc, char **argv) {
         CLEARDEVICE();
         OUTTEXTXY(20, GRID480Y(20), "FIRST MENU");
         OUTTEXTXY(20, GRID480Y(60), "Q)UIT");
-        if (UPCASE(READKEY()) == 'Q') {
+        char key = UPCASE(READKEY());
+        if (key == 'Q') {
             CLOSEGRAPH();
             HALT(0);
+        }
+        if (key == 'L') {
+            CLEARDEVICE();
+            ROTATE();
         }
     }
 }
