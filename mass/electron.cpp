@@ -69,21 +69,15 @@ void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<cons
     for (const char *l : lines) OUTTEXTXY(x, *y++, l);
 }
 
-int W() {
-    return GETMAXX();
-}
-int H() {
-    return GETMAXY();
-}
+// Fractions of the screen, and H/2 + k in real arithmetic.
 int fx(double f) {
-    return NEAREST(f * W());
+    return NEAREST(f * GETMAXX());
 }
 int fy(double f) {
-    return NEAREST(f * H());
+    return NEAREST(f * GETMAXY());
 }
-// H/2 + k, in real arithmetic.
 int halfH(double k) {
-    return NEAREST(H() / 2.0 + k);
+    return NEAREST(GETMAXY() / 2.0 + k);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,24 +91,9 @@ constexpr int FRAMES = 12;
 constexpr int DEL = 1;               // ms between replayed frames
 constexpr double LASTANGLE = 1.8944; // generation stops once the next angle reaches it
 
-int X1() {
-    return NEAREST((4000 - 1.33 * UNITSPH) / 13);
-}
-int X3() {
-    return NEAREST((4000 + 1.33 * UNITSPH) / 13);
-}
-int FX1() {
-    return X1() - 10;
-}
-int FY1() {
-    return Y1 - 95;
-}
-int FX2() {
-    return X3() + 10;
-}
-int FY2() {
-    return Y1 + 145;
-}
+// The axis spheres' centres (257 and 359) and the frame rectangle about the model.
+const int X1 = NEAREST((4000 - 1.33 * UNITSPH) / 13), X3 = NEAREST((4000 + 1.33 * UNITSPH) / 13);
+const int FX1 = X1 - 10, FY1 = Y1 - 95, FX2 = X3 + 10, FY2 = Y1 + 145;
 
 // The twelve frame pictures. A record's two spare bytes at its end (the size counts 6 bytes
 // beyond the pixels, the picture header takes 4) carry the screen's last line number, so that
@@ -137,13 +116,13 @@ struct FRAMESET {
     // the stamp of this mode.
     bool valid(const uint8_t *p) const {
         auto word = [p](size_t at) { return unsigned(p[at]) | unsigned(p[at + 1]) << 8; };
-        return word(0) == unsigned(FX2() - FX1()) && word(2) == unsigned(FY2() - FY1()) &&
+        return word(0) == unsigned(FX2 - FX1) && word(2) == unsigned(FY2 - FY1) &&
                word(SIZE - 2) == unsigned(GETMAXY());
     }
 };
 
 size_t frameSize() {
-    return IMAGESIZE(FX1(), FY1(), FX2(), FY2());
+    return IMAGESIZE(FX1, FY1, FX2, FY2);
 }
 
 int frontRow(double insy) {
@@ -154,8 +133,8 @@ int backRow(double insy) {
 }
 
 void axisOutlines() {
-    CIRCLE(X1(), Y1, AXISRAD);
-    CIRCLE(X3(), Y1, AXISRAD);
+    CIRCLE(X1, Y1, AXISRAD);
+    CIRCLE(X3, Y1, AXISRAD);
 }
 
 void moveBackSphere(int Y4O, int Y4) {
@@ -182,8 +161,8 @@ void drawFrames(FRAMESET &F) {
             moveBackSphere(Y4O, Y4);
             SETCOLOR(0);
             for (int r = 15; r <= AXISRAD - 1; r += 2) {
-                CIRCLE(X1(), Y1, r);
-                CIRCLE(X3(), Y1, r);
+                CIRCLE(X1, Y1, r);
+                CIRCLE(X3, Y1, r);
             }
         }
         SETCOLOR(15);
@@ -208,7 +187,7 @@ void drawFrames(FRAMESET &F) {
         // Zeroed first: the record's bytes beyond the picture go to the file as well.
         auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
         std::memset(p, 0, F.SIZE);
-        GETIMAGE(FX1(), FY1(), FX2(), FY2(), p);
+        GETIMAGE(FX1, FY1, FX2, FY2, p);
         F.stamp(p);
         F.POINTARRAY[size_t(k)] = p;
     }
@@ -312,11 +291,11 @@ void replay(const FRAMESET &F) {
     // The key is looked at only after a whole swing forwards and back.
     do {
         for (int k = 1; k <= FRAMES; ++k) {
-            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+            PUTIMAGE(FX1, FY1, F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
         for (int k = FRAMES; k >= 1; --k) {
-            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+            PUTIMAGE(FX1, FY1, F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
     } while (!KEYPRESSED());
@@ -344,16 +323,11 @@ bool quitKey(char &CH) {
 }
 
 // The axis spheres are those of the turning model.
-int XX1() {
-    return X1();
-}
-int XX3() {
-    return X3();
-}
+const int XX1 = X1, XX3 = X3;
 
 void axisSpheres() {
-    CIRCLE(XX1(), YY1, RAD);
-    CIRCLE(XX3(), YY1, RAD);
+    CIRCLE(XX1, YY1, RAD);
+    CIRCLE(XX3, YY1, RAD);
 }
 
 int proX(double units) {
@@ -372,7 +346,7 @@ void neutronSpheres() {
 }
 
 void captionBox() {
-    clearBox(0, GRID480Y(35), GRID640X(255), NEAREST(H() / 439.0 * 135));
+    clearBox(0, GRID480Y(35), GRID640X(255), NEAREST(GETMAXY() / 439.0 * 135));
 }
 
 void captions(std::initializer_list<const char *> lines) {
@@ -418,11 +392,11 @@ void multipletChart() {
         const auto &row = rows[i];
         std::string s = std::string("   ") + A + row.particles + A + row.a + A + row.r + A + row.n +
                         A + row.electron + A;
-        int x = (i == 0 || i == 2) ? 0 : NEAREST(W() / 80.0 * 0.5);
+        int x = (i == 0 || i == 2) ? 0 : NEAREST(GETMAXX() / 80.0 * 0.5);
         OUTTEXTXY(x, fy(ys[i]), s);
     }
     // The grid's x positions come from the screen height, as they always did.
-    const double h = H();
+    const double h = GETMAXY();
     const int xs[] = {NEAREST(0.0375 * h + 7.272727273), NEAREST(0.1625 * h + 212.1212121),
                       NEAREST(0.0875 * h + 360.6060606), NEAREST(0.0875 * h + 427.8787879),
                       NEAREST(0.05 * h + 492.1212121),   NEAREST(0.0375 * h + 590.9090909)};
@@ -473,7 +447,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 4. The muon in the lower notch.
     SETCOLOR(15);
-    clearBox(XX1() - RAD, YY1 - RAD, XX3() + RAD, YY1 + 3 * RAD);
+    clearBox(XX1 - RAD, YY1 - RAD, XX3 + RAD, YY1 + 3 * RAD);
     const int muonX = 289, muonY0 = YY1 + RAD - GRID480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
