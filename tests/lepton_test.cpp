@@ -346,6 +346,8 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
         EXPECT_TRUE(readBytes(IMAGEFILENAME) == own.file) << "the file left is not this mode's";
     } else if (!before.empty()) {
         EXPECT_EQ(readBytes(IMAGEFILENAME), before);
+    } else if (!fs::is_directory(IMAGEFILENAME)) {
+        EXPECT_FALSE(fs::exists(IMAGEFILENAME)) << "a file was left that was never completed";
     }
 }
 
