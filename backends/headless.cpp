@@ -77,8 +77,8 @@ bool parseScript(const std::string &s, std::vector<ScriptKey> &keys, std::vector
             static const struct {
                 const char *name;
                 std::vector<uint8_t> bytes;
-            } named[] = {{"enter", {13}},  {"space", {32}},    {"esc", {27}},     {"backspace", {8}},
-                         {"tab", {9}},     {"up", {0, 72}},    {"down", {0, 80}}, {"left", {0, 75}},
+            } named[] = {{"enter", {13}},    {"space", {32}}, {"esc", {27}},     {"backspace", {8}},
+                         {"tab", {9}},       {"up", {0, 72}}, {"down", {0, 80}}, {"left", {0, 75}},
                          {"right", {0, 77}}, {"lt", {'<'}}};
             for (auto &k : named)
                 if (lower == k.name) bytes = k.bytes;

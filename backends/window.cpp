@@ -149,7 +149,8 @@ class Window final : public Platform {
     void open() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "%s: cannot open a window: %s (use --headless without a display)\n",
+            std::fprintf(stderr,
+                         "%s: cannot open a window: %s (use --headless without a display)\n",
                          title_.c_str(), SDL_GetError());
             HALT(1);
         }
@@ -157,7 +158,8 @@ class Window final : public Platform {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            while (BASEW * (scale + 1) <= usable.w * 9 / 10 && BASEH * (scale + 1) <= usable.h * 9 / 10)
+            while (BASEW * (scale + 1) <= usable.w * 9 / 10 &&
+                   BASEH * (scale + 1) <= usable.h * 9 / 10)
                 ++scale;
         }
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -174,7 +176,7 @@ class Window final : public Platform {
     void handleEvents(int waitMs) {
         lastPump_ = realUs();
         SDL_Event e;
-        bool got = waitMs < 0 ? SDL_WaitEvent(&e) == 1
+        bool got = waitMs < 0   ? SDL_WaitEvent(&e) == 1
                    : waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) == 1
                                 : SDL_PollEvent(&e) == 1;
         while (got) {
@@ -190,7 +192,8 @@ class Window final : public Platform {
 
     void handle(const SDL_Event &e) {
         switch (e.type) {
-        case SDL_QUIT: HALT(0);
+        case SDL_QUIT:
+            HALT(0);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -205,12 +208,16 @@ class Window final : public Platform {
                 size_t len = cp < 0x80 ? 1 : (cp >> 5) == 6 ? 2 : (cp >> 4) == 14 ? 3 : 4;
                 if (len == 2 && t[i + 1]) cp = ((cp & 0x1F) << 6) | (t[i + 1] & 0x3F);
                 for (size_t k = 0; k < len && t[i]; ++k) ++i;
-                if ((len == 1 && cp >= 32 && cp < 127) || (len == 2 && cp < 256)) push({uint8_t(cp)});
+                if ((len == 1 && cp >= 32 && cp < 127) || (len == 2 && cp < 256))
+                    push({uint8_t(cp)});
             }
             break;
         }
-        case SDL_KEYDOWN: key(e.key); break;
-        default: break;
+        case SDL_KEYDOWN:
+            key(e.key);
+            break;
+        default:
+            break;
         }
     }
 
@@ -227,21 +234,50 @@ class Window final : public Platform {
         }
         switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: push({13}); return;
-        case SDLK_ESCAPE: push({27}); return;
-        case SDLK_BACKSPACE: push({8}); return;
-        case SDLK_TAB: push({9}); return;
-        case SDLK_UP: push({0, 72}); return;
-        case SDLK_DOWN: push({0, 80}); return;
-        case SDLK_LEFT: push({0, 75}); return;
-        case SDLK_RIGHT: push({0, 77}); return;
-        case SDLK_HOME: push({0, 71}); return;
-        case SDLK_END: push({0, 79}); return;
-        case SDLK_PAGEUP: push({0, 73}); return;
-        case SDLK_PAGEDOWN: push({0, 81}); return;
-        case SDLK_INSERT: push({0, 82}); return;
-        case SDLK_DELETE: push({0, 83}); return;
-        default: break;
+        case SDLK_KP_ENTER:
+            push({13});
+            return;
+        case SDLK_ESCAPE:
+            push({27});
+            return;
+        case SDLK_BACKSPACE:
+            push({8});
+            return;
+        case SDLK_TAB:
+            push({9});
+            return;
+        case SDLK_UP:
+            push({0, 72});
+            return;
+        case SDLK_DOWN:
+            push({0, 80});
+            return;
+        case SDLK_LEFT:
+            push({0, 75});
+            return;
+        case SDLK_RIGHT:
+            push({0, 77});
+            return;
+        case SDLK_HOME:
+            push({0, 71});
+            return;
+        case SDLK_END:
+            push({0, 79});
+            return;
+        case SDLK_PAGEUP:
+            push({0, 73});
+            return;
+        case SDLK_PAGEDOWN:
+            push({0, 81});
+            return;
+        case SDLK_INSERT:
+            push({0, 82});
+            return;
+        case SDLK_DELETE:
+            push({0, 83});
+            return;
+        default:
+            break;
         }
         if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) push({uint8_t(sym - SDLK_a + 1)});
     }
@@ -289,7 +325,8 @@ class Window final : public Platform {
             int pitch = 0;
             if (texture_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
                 for (int y = 0; y < texH_; ++y) {
-                    auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
+                    auto *row =
+                        reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
                     const uint8_t *src = frame_->pixels + size_t(y) * texW_;
                     for (int x = 0; x < texW_; ++x) row[x] = 0xFF000000u | frame_->rgb[src[x] & 15];
                 }
@@ -312,7 +349,8 @@ class Window final : public Platform {
         for (int y = 0; y < BASEH; ++y)
             for (int x = 0; x < BASEW; ++x) {
                 int sx = x * frame_->width / BASEW, sy = y * frame_->height / BASEH;
-                rgb[size_t(y) * BASEW + x] = frame_->rgb[frame_->pixels[size_t(sy) * frame_->width + sx] & 15];
+                rgb[size_t(y) * BASEW + x] =
+                    frame_->rgb[frame_->pixels[size_t(sy) * frame_->width + sx] & 15];
             }
         std::string name;
         for (int n = 1; n < 10000; ++n) {

@@ -55,4 +55,6 @@ void GOTOXY(int x, int y) {
     (void)y;
 }
 
-char UPCASE(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char UPCASE(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}

@@ -31,15 +31,15 @@ struct StrokeScale {
 };
 constexpr StrokeScale STROKESCALE[4] = {{0.9, 0.9}, {0.25, 0.3}, {0.8, 0.8}, {0.9, 0.9}};
 // Size 1 to 10 relative to size 4.
-constexpr double SIZEFACTOR[11] = {1.0, 0.6, 2.0 / 3, 0.75, 1.0, 4.0 / 3, 5.0 / 3, 2.0,
-                                   2.5, 3.0, 4.0};
-constexpr int FONTTOP = -12;    // font units: top of the capitals
-constexpr int FONTBOTTOM = 16;  // font units: bottom of the descenders
+constexpr double SIZEFACTOR[11] = {1.0,     0.6, 2.0 / 3, 0.75, 1.0, 4.0 / 3,
+                                   5.0 / 3, 2.0, 2.5,     3.0,  4.0};
+constexpr int FONTTOP = -12;   // font units: top of the capitals
+constexpr int FONTBOTTOM = 16; // font units: bottom of the descenders
 constexpr int FONTHEIGHT = FONTBOTTOM - FONTTOP;
 // Clearing writes whole bytes of eight pixels at a time, so it costs an eighth of plotting.
 constexpr uint64_t FILLBYTEPIXELS = 8;
 
-const char *const IMAGENAMES[] = {"CGA",     "EGA/VGA",   "Herc",  "AT&T",   "PC 3270",
+const char *const IMAGENAMES[] = {"CGA",    "EGA/VGA",   "Herc",  "AT&T",   "PC 3270",
                                   "Gothic", "SansSerif", "Small", "Triplex"};
 
 struct State {
@@ -67,7 +67,9 @@ struct State {
 
 State g;
 
-int reduce(int colour) { return colour & g.maxcolour; }
+int reduce(int colour) {
+    return colour & g.maxcolour;
+}
 
 void updatePalette() {
     for (int i = 0; i < 16; ++i) g.frame.rgb[i] = 0;
@@ -81,7 +83,9 @@ void updatePalette() {
     }
 }
 
-bool onScreen(int x, int y) { return x >= 0 && y >= 0 && x < g.width && y < g.height; }
+bool onScreen(int x, int y) {
+    return x >= 0 && y >= 0 && x < g.width && y < g.height;
+}
 
 // Absolute pixel inside the clip region?
 bool visible(int ax, int ay) {
@@ -379,15 +383,27 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     updatePalette();
 }
 
-unsigned rowBytes(int w) { return unsigned((w * g.bpp + 7) / 8); }
+unsigned rowBytes(int w) {
+    return unsigned((w * g.bpp + 7) / 8);
+}
 
 } // namespace
 
-void SETADAPTER(const std::string &name) { g.adapter = name; }
-void SETFAILINGREGISTRATION(const std::string &name) { g.failing = name; }
-const FrameView &CURRENTFRAME() { return g.frame; }
-uint64_t PIXELSWRITTEN() { return g.pixels; }
-bool GRAPHICSOPEN() { return g.open; }
+void SETADAPTER(const std::string &name) {
+    g.adapter = name;
+}
+void SETFAILINGREGISTRATION(const std::string &name) {
+    g.failing = name;
+}
+const FrameView &CURRENTFRAME() {
+    return g.frame;
+}
+uint64_t PIXELSWRITTEN() {
+    return g.pixels;
+}
+bool GRAPHICSOPEN() {
+    return g.open;
+}
 
 int REGISTERBGIDRIVER(BGIIMAGE driver) {
     if (driver > PC3270DRIVERPROC || g.failing == IMAGENAMES[driver]) {
@@ -430,11 +446,13 @@ void INITGRAPH(int &driver, int &mode, const char *path) {
         setMode(320, 200, 3, 2, mode);
     } else if (driver == CGA && mode == 4) {
         setMode(640, 200, 1, 1, -1);
-    } else if ((driver == EGA && mode >= 0 && mode <= 2) || (driver == VGA && mode >= 0 && mode <= 2)) {
+    } else if ((driver == EGA && mode >= 0 && mode <= 2) ||
+               (driver == VGA && mode >= 0 && mode <= 2)) {
         int h = mode == 0 ? 200 : (mode == 1 || driver == EGA) ? 350 : 480;
         setMode(640, h, 15, 4, -1);
     } else {
-        g.result = (driver == CGA || driver == EGA || driver == VGA) ? GRINVALIDMODE : GRNOTDETECTED;
+        g.result =
+            (driver == CGA || driver == EGA || driver == VGA) ? GRINVALIDMODE : GRNOTDETECTED;
         driver = g.result;
         return;
     }
@@ -456,15 +474,24 @@ int GRAPHRESULT() {
 
 std::string GRAPHERRORMSG(int code) {
     switch (code) {
-    case GROK: return "No error";
-    case GRNOINITGRAPH: return "Graphics not initialized (use INITGRAPH)";
-    case GRNOTDETECTED: return "Graphics hardware not detected";
-    case GRFILENOTFOUND: return "Device driver file not found";
-    case GRINVALIDDRIVER: return "Invalid device driver file";
-    case GRINVALIDMODE: return "Invalid graphics mode for selected driver";
-    case GRERROR: return "Graphics error";
-    case GRINVALIDFONT: return "Invalid font file";
-    default: return "Graphics error (" + std::to_string(code) + ")";
+    case GROK:
+        return "No error";
+    case GRNOINITGRAPH:
+        return "Graphics not initialized (use INITGRAPH)";
+    case GRNOTDETECTED:
+        return "Graphics hardware not detected";
+    case GRFILENOTFOUND:
+        return "Device driver file not found";
+    case GRINVALIDDRIVER:
+        return "Invalid device driver file";
+    case GRINVALIDMODE:
+        return "Invalid graphics mode for selected driver";
+    case GRERROR:
+        return "Graphics error";
+    case GRINVALIDFONT:
+        return "Invalid font file";
+    default:
+        return "Graphics error (" + std::to_string(code) + ")";
     }
 }
 
@@ -475,9 +502,15 @@ void CLOSEGRAPH() {
     PLATFORM().show(g.frame, false);
 }
 
-int GETMAXX() { return g.width - 1; }
-int GETMAXY() { return g.height - 1; }
-int GETMAXCOLOR() { return g.maxcolour; }
+int GETMAXX() {
+    return g.width - 1;
+}
+int GETMAXY() {
+    return g.height - 1;
+}
+int GETMAXCOLOR() {
+    return g.maxcolour;
+}
 
 void GETASPECTRATIO(int &xasp, int &yasp) {
     xasp = g.width > 0 ? aspectX() : 10000;
@@ -509,14 +542,20 @@ void CLEARDEVICE() {
     g.pixels += g.fb.size() / FILLBYTEPIXELS;
 }
 
-void SETCOLOR(int colour) { g.colour = reduce(colour); }
-int GETCOLOR() { return g.colour; }
+void SETCOLOR(int colour) {
+    g.colour = reduce(colour);
+}
+int GETCOLOR() {
+    return g.colour;
+}
 
 void SETBKCOLOR(int colour) {
     g.bkcolour = colour & 15;
     updatePalette();
 }
-int GETBKCOLOR() { return g.bkcolour; }
+int GETBKCOLOR() {
+    return g.bkcolour;
+}
 
 void SETLINESTYLE(int style, unsigned pattern, int thickness) {
     if (style < 0 || style > 4 || (thickness != 1 && thickness != 3)) {
@@ -528,7 +567,9 @@ void SETLINESTYLE(int style, unsigned pattern, int thickness) {
     g.thickness = thickness;
 }
 
-void SETWRITEMODE(int mode) { g.writemode = mode & 1; }
+void SETWRITEMODE(int mode) {
+    g.writemode = mode & 1;
+}
 
 void LINE(int x1, int y1, int x2, int y2) {
     if (!g.open) return;
@@ -606,7 +647,9 @@ void SETTEXTJUSTIFY(int horiz, int vert) {
     g.vjust = vert;
 }
 
-void DRAWTEXTXY(int x, int y, const std::string &text) { drawText(x, y, text); }
+void DRAWTEXTXY(int x, int y, const std::string &text) {
+    drawText(x, y, text);
+}
 
 void OUTTEXTXY(int x, int y, const std::string &text) {
     if (!g.open) {
@@ -622,7 +665,9 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
     drawText(x, y, text);
 }
 
-int TEXTWIDTH(const std::string &text) { return penOffsets(text).back(); }
+int TEXTWIDTH(const std::string &text) {
+    return penOffsets(text).back();
+}
 
 int TEXTHEIGHT(const std::string &text) {
     (void)text;
@@ -677,11 +722,21 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
             int v = (row[xx / per] >> (8 - g.bpp * (xx % per + 1))) & mask;
             uint8_t &d = g.fb[size_t(ay) * g.width + ax];
             switch (op) {
-            case XORPUT: d = uint8_t(d ^ v); break;
-            case ORPUT: d = uint8_t(d | v); break;
-            case ANDPUT: d = uint8_t(d & v); break;
-            case NOTPUT: d = uint8_t(~v & g.maxcolour); break;
-            default: d = uint8_t(v); break;
+            case XORPUT:
+                d = uint8_t(d ^ v);
+                break;
+            case ORPUT:
+                d = uint8_t(d | v);
+                break;
+            case ANDPUT:
+                d = uint8_t(d & v);
+                break;
+            case NOTPUT:
+                d = uint8_t(~v & g.maxcolour);
+                break;
+            default:
+                d = uint8_t(v);
+                break;
             }
             ++g.pixels;
         }

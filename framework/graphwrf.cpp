@@ -10,7 +10,9 @@ namespace {
 
 const std::string BLANKS56(56, ' ');
 
-bool emptyLine(const STR56 &s) { return s.str() == BLANKS56; }
+bool emptyLine(const STR56 &s) {
+    return s.str() == BLANKS56;
+}
 
 } // namespace
 

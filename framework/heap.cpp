@@ -55,7 +55,9 @@ void FREEMEM(void *block) {
     freeSeq(bySeq().find(p->second.first));
 }
 
-HEAPMARK MARK() { return nextSeq; }
+HEAPMARK MARK() {
+    return nextSeq;
+}
 
 void RELEASE(HEAPMARK mark) {
     auto it = bySeq().lower_bound(mark);
@@ -66,5 +68,9 @@ void RELEASE(HEAPMARK mark) {
     }
 }
 
-size_t HEAPUSED() { return used; }
-size_t HEAPBLOCKS() { return bySeq().size(); }
+size_t HEAPUSED() {
+    return used;
+}
+size_t HEAPBLOCKS() {
+    return bySeq().size();
+}

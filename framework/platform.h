@@ -43,6 +43,7 @@ struct Options {
     std::string tracePath;
     std::string shotsDir;
     std::string failRegister; // name of a driver or font whose registration fails (tests)
+    bool traceHeap = false;   // trace the heap at every top menu
 };
 
 std::unique_ptr<Platform> makeHeadlessPlatform(const Options &opt, std::string &error);

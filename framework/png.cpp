@@ -126,7 +126,8 @@ bool READPNG(const std::string &path, int &width, int &height, std::vector<uint3
     size_t stride = size_t(width) * bpp + 1;
     std::vector<uint8_t> raw(stride * height);
     uLongf rawSize = uLongf(raw.size());
-    if (uncompress(raw.data(), &rawSize, z.data(), uLong(z.size())) != Z_OK || rawSize != raw.size())
+    if (uncompress(raw.data(), &rawSize, z.data(), uLong(z.size())) != Z_OK ||
+        rawSize != raw.size())
         return false;
     rgb.assign(size_t(width) * height, 0);
     for (int y = 0; y < height; ++y) {

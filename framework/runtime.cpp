@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include "graph.h"
+#include "heap.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,17 +33,32 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.headless = true;
         } else if (startsWith(a, "--adapter=", v)) {
             o.adapter = v;
-            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" && o.adapter != "herc") {
+            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" &&
+                o.adapter != "herc") {
                 error = "unknown adapter '" + o.adapter + "' (use vga, ega, cga or herc)";
                 return false;
             }
         } else if (startsWith(a, "--keys=", v)) {
             o.keys = v;
             o.haveKeys = true;
+        } else if (startsWith(a, "--keys-file=", v) && *v) {
+            // A long script (thousands of keys) does not fit in one argument.
+            std::FILE *f = std::fopen(v, "rb");
+            if (!f) {
+                error = std::string("cannot read key script '") + v + "'";
+                return false;
+            }
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) o.keys.append(buf, n);
+            std::fclose(f);
+            o.haveKeys = true;
         } else if (startsWith(a, "--trace=", v) && *v) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (std::strcmp(a, "--trace-heap") == 0) {
+            o.traceHeap = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
             o.failRegister = v;
         } else {
@@ -70,7 +86,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     }
     if (!options.shotsDir.empty()) {
         struct stat st;
-        if (::stat(options.shotsDir.c_str(), &st) != 0 && ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
+        if (::stat(options.shotsDir.c_str(), &st) != 0 &&
+            ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
             std::fprintf(stderr, "%s: cannot make shots directory '%s': %s\n", prog,
                          options.shotsDir.c_str(), std::strerror(errno));
             exitCode = 2;
@@ -85,6 +102,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
             exitCode = 2;
             return false;
         }
+        // Whole lines at once, so that a watcher of a live run reads complete events.
+        std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
     if (options.headless) {
         platform = makeHeadlessPlatform(options, error);
@@ -107,15 +126,21 @@ void SETPLATFORM(std::unique_ptr<Platform> p) {
     pendingUs = 0;
 }
 
-Platform &PLATFORM() { return platform ? *platform : *keptPlatform; }
-const Options &OPTIONS() { return options; }
+Platform &PLATFORM() {
+    return platform ? *platform : *keptPlatform;
+}
+const Options &OPTIONS() {
+    return options;
+}
 
 void SETTRACEFILE(const std::string &path) {
     if (traceFile) std::fclose(traceFile);
     traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
-bool TRACING() { return traceFile != nullptr; }
+bool TRACING() {
+    return traceFile != nullptr;
+}
 
 void TRACE(const std::string &event) {
     if (!traceFile) return;
@@ -131,6 +156,11 @@ std::string QUOTE(const std::string &s) {
         out += c;
     }
     return out + "\"";
+}
+
+void TRACEHEAP() {
+    if (traceFile && options.traceHeap)
+        TRACE("heap " + std::to_string(HEAPUSED()) + " " + std::to_string(HEAPBLOCKS()));
 }
 
 void PACESYNC() {

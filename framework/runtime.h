@@ -22,6 +22,9 @@ bool TRACING();
 void TRACE(const std::string &event);
 std::string QUOTE(const std::string &s);
 void SETTRACEFILE(const std::string &path); // tests
+// With --trace-heap: a line `heap <bytes> <blocks>` with what the heap holds now. The programs
+// write it each time their top menu is drawn, so that a run shows whether memory stays flat.
+void TRACEHEAP();
 
 // The drawing-speed model. A machine of the programs' era wrote about two million pixels a
 // second; every pixel written costs that much time, and so does a little each key poll.

@@ -80,11 +80,21 @@ void startGraphics() {
 
 } // namespace
 
-int NEAREST(double v) { return int(std::lround(v)); }
-int DESIGNX(double x) { return NEAREST(GETMAXX() / 319.0 * x); }
-int DESIGNY(double y) { return NEAREST(GETMAXY() / 199.0 * y); }
-int GRID640X(double x) { return NEAREST(GETMAXX() / 639.0 * x); }
-int GRID480Y(double y) { return NEAREST(GETMAXY() / 479.0 * y); }
+int NEAREST(double v) {
+    return int(std::lround(v));
+}
+int DESIGNX(double x) {
+    return NEAREST(GETMAXX() / 319.0 * x);
+}
+int DESIGNY(double y) {
+    return NEAREST(GETMAXY() / 199.0 * y);
+}
+int GRID640X(double x) {
+    return NEAREST(GETMAXX() / 639.0 * x);
+}
+int GRID480Y(double y) {
+    return NEAREST(GETMAXY() / 479.0 * y);
+}
 
 void ABORT(const std::string &MSG) {
     report(MSG + ": " + GRAPHERRORMSG(GRAPHRESULT()));

@@ -22,7 +22,9 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
     (void)yloc1;
     ch = 13;
 }
-void PHOTONONLY(char &ch) { ch = 13; }
+void PHOTONONLY(char &ch) {
+    ch = 13;
+}
 void MYSTERY() {}
 
 void COPYWRITE() {
@@ -35,7 +37,9 @@ namespace {
 
 const char BLANK = ' ';
 
-char readUpper() { return UPCASE(READKEY()); }
+char readUpper() {
+    return UPCASE(READKEY());
+}
 
 void drawingColourAndStyle() {
     SETCOLOR(D == 1 ? 15 : 14);
@@ -52,14 +56,18 @@ void menuTitle() {
     OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
 }
 
-void menuLine(int designY, const char *text) { OUTTEXTXY(15 * D, DESIGNY(designY), text); }
+void menuLine(int designY, const char *text) {
+    OUTTEXTXY(15 * D, DESIGNY(designY), text);
+}
 
 [[noreturn]] void quitProgram() {
     CLOSEGRAPH();
     HALT(0);
 }
 
-bool quitOrEnter(char c) { return c == 'Q' || c == 13; }
+bool quitOrEnter(char c) {
+    return c == 'Q' || c == 13;
+}
 
 void lightSpeedFlags(bool readPrompt, bool synchronize, bool viewOfB) {
     READPROMPT = readPrompt;
@@ -176,7 +184,9 @@ void secondMenu() {
             MAKEWAVE(CH);
             PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
             break;
-        case '3': PHOTONONLY(CH); break;
+        case '3':
+            PHOTONONLY(CH);
+            break;
         case '4':
             SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
             CLEARVIEWPORT();
@@ -196,8 +206,11 @@ void secondMenu() {
             waitFor(' ');
             CLEARVIEWPORT();
             break;
-        case '6': THIRDMYST(S); break;
-        default: break;
+        case '6':
+            THIRDMYST(S);
+            break;
+        default:
+            break;
         }
         if (CH1 != 'Q') CH1 = CH2;
     } while (CH1 != 'Q');
@@ -210,6 +223,7 @@ void entryMenu() {
         SETTEXTJUSTIFY(0, 2);
         CH1 = BLANK;
         CHMAIN = BLANK;
+        TRACEHEAP();
         OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
         static const struct {
             int y;
@@ -231,7 +245,9 @@ void entryMenu() {
         for (auto &e : entries) menuLine(e.y, e.text);
         CH1 = readUpper();
         switch (CH1) {
-        case '1': beginningChain(); break;
+        case '1':
+            beginningChain();
+            break;
         case '2':
             CLEARDEVICE();
             LITEVELOCITY(CHMAIN);
@@ -287,9 +303,13 @@ void entryMenu() {
             DILATION(CHMAIN);
             CLEARVIEWPORT();
             break;
-        case 'C': COPYWRITE(); break;
-        case 'Q': quitProgram();
-        default: break;
+        case 'C':
+            COPYWRITE();
+            break;
+        case 'Q':
+            quitProgram();
+        default:
+            break;
         }
         CLRSCR();
         char key = CH1;

@@ -5,8 +5,8 @@
 #include "../framework/heap.h"
 
 // Main program (the shell).
-extern char CHMAIN;  // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
-extern char CH;      // last key of a second-menu lesson
+extern char CHMAIN; // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
+extern char CH;     // last key of a second-menu lesson
 extern HEAPMARK HEAPMARKPTR;
 extern int XDIM1, YDIM1, XLOC1, YLOC1, X1LINE; // second-mystery geometry
 extern STRARRAYTYPE S;                         // page buffer handed to the third mystery

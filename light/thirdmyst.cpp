@@ -1,5 +1,9 @@
 // The third mystery and the research notes.
 #include "lessons.h"
 
-void RESEARCH(int pageNo) { (void)pageNo; }
-void THIRDMYST(STRARRAYTYPE &s) { (void)s; }
+void RESEARCH(int pageNo) {
+    (void)pageNo;
+}
+void THIRDMYST(STRARRAYTYPE &s) {
+    (void)s;
+}

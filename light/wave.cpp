@@ -10,4 +10,6 @@ void DRAWHOLES(int x1line, int yloc1) {
     (void)x1line;
     (void)yloc1;
 }
-void MAKEWAVE(char &ch) { ch = 13; }
+void MAKEWAVE(char &ch) {
+    ch = 13;
+}

@@ -28,15 +28,98 @@ TEST_P(EntryMenu, DrawsEveryEntryAndQuitsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, EntryMenu,
-    ::testing::Values(
-        AdapterCase{"vga", "start vga 639 479",
-                    {"0 20 14 \"SELECT THE ENTRY POINT \"",
-                     "30 72 14 \" 1.Beginning-runs entire program \"",
-                     "30 96 14 \" 2.Light speed test device \""}},
-        AdapterCase{"cga", "start cga 319 199",
-                    {"0 20 3 \"SELECT THE ENTRY POINT \"",
-                     "15 30 3 \" 1.Beginning-runs entire program \"",
-                     "15 40 3 \" 2.Light speed test device \""}}),
+    ::testing::Values(AdapterCase{"vga",
+                                  "start vga 639 479",
+                                  {"0 20 14 \"SELECT THE ENTRY POINT \"",
+                                   "30 72 14 \" 1.Beginning-runs entire program \"",
+                                   "30 96 14 \" 2.Light speed test device \""}},
+                      AdapterCase{"cga",
+                                  "start cga 319 199",
+                                  {"0 20 3 \"SELECT THE ENTRY POINT \"",
+                                   "15 30 3 \" 1.Beginning-runs entire program \"",
+                                   "15 40 3 \" 2.Light speed test device \""}}),
     [](const auto &info) { return std::string(info.param.adapter); });
+
+} // namespace
+
+namespace {
+
+int countLines(const RunResult &r, const std::string &part) {
+    int n = 0;
+    for (const auto &l : r.trace) n += l.find(part) != std::string::npos;
+    return n;
+}
+
+const std::string MENUTITLE = "\"SELECT THE ENTRY POINT \"";
+
+struct SecondMenuCase {
+    const char *keys;
+    std::vector<std::string> listed; // entries drawn below the title
+};
+
+class SecondMenu : public ::testing::TestWithParam<SecondMenuCase> {};
+
+TEST_P(SecondMenu, ReopensGraphicsAndListsItsVariant) {
+    RunResult r = runLight(std::string(GetParam().keys) + "QQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(countLines(r, "start vga 639 479"), 2) << "graphics closed and opened again";
+    int reopen = r.find("start vga", 1);
+    ASSERT_GT(reopen, 0);
+    int title = r.find(MENUTITLE, reopen);
+    ASSERT_GT(title, reopen);
+    std::vector<std::string> listed;
+    for (size_t i = size_t(title) + 1; i < r.trace.size() && r.trace[i].rfind("text", 0) == 0; ++i)
+        listed.push_back(r.trace[i].substr(r.trace[i].find('"')));
+    EXPECT_EQ(listed, GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SecondMenu,
+    ::testing::Values(
+        SecondMenuCase{"A",
+                       {"\" 1.Complete second mystery of C \"", "\" 2.Wave diffraction only \"",
+                        "\" 3.Photon diffraction only\"", "\" 4.The second mystery, photons only\"",
+                        "\" 5.Summary of the 2nd mystery\"", "\" Q)uit      \""}},
+        SecondMenuCase{"b", {"\" 6.The third mystery\"", "\" Q)uit      \""}},
+        SecondMenuCase{"<Space>", {}}));
+
+TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
+    // Key 6 in variant A and keys 1 to 5 in variant B; the variant is drawn again after each.
+    // Entry 5 waits for space, Enter and space, ignoring other keys.
+    RunResult r = runLight("A6"
+                           "Q"
+                           "B12345x<Space>y<Enter><Space>QQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
+    EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
+}
+
+TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
+    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing.
+    RunResult r = runLight("cdx98q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(countLines(r, MENUTITLE), 6);
+}
+
+TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
+    RunResult r = runLight("4Rx<Enter>Q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(countLines(r, "text 0 457 14 \"ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)\""), 3);
+    EXPECT_EQ(countLines(r, "text 20 457 0 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""), 3);
+    EXPECT_EQ(countLines(r, MENUTITLE), 2);
+}
+
+TEST(EntryMenu, BeginningChainRunsToTheEndAndComesBack) {
+    RunResult r = runLight("1Q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(countLines(r, MENUTITLE), 2);
+}
+
+TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {
+    RunResult r = runLight("A<shot:menuA>QQ", {"--adapter=cga"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("text 15 30 3 \" 1.Complete second mystery of C \""));
+    EXPECT_TRUE(r.contains("text 15 80 3 \" Q)uit      \""));
+}
 
 } // namespace

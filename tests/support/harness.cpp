@@ -44,7 +44,9 @@ std::vector<std::string> RunResult::events(const std::string &name) const {
     return out;
 }
 
-bool RunResult::contains(const std::string &part) const { return find(part) >= 0; }
+bool RunResult::contains(const std::string &part) const {
+    return find(part) >= 0;
+}
 
 int RunResult::find(const std::string &part, int from) const {
     for (int i = from; i < int(trace.size()); ++i)
@@ -52,8 +54,8 @@ int RunResult::find(const std::string &part, int from) const {
     return -1;
 }
 
-RunResult runProgram(const std::string &bin, const std::string &keys, const std::vector<std::string> &args,
-               const std::string &input) {
+RunResult runProgram(const std::string &bin, const std::string &keys,
+                     const std::vector<std::string> &args, const std::string &input) {
     RunResult r;
     std::string dir = tempDir();
     r.shots = dir + "/shots";
@@ -63,8 +65,8 @@ RunResult runProgram(const std::string &bin, const std::string &keys, const std:
         std::ofstream in(inPath, std::ios::binary);
         in << input;
     }
-    std::vector<std::string> argv = {bin, "--headless", "--trace=" + tracePath, "--shots=" + r.shots,
-                                     "--keys=" + keys};
+    std::vector<std::string> argv = {bin, "--headless", "--trace=" + tracePath,
+                                     "--shots=" + r.shots, "--keys=" + keys};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -111,8 +113,9 @@ std::string compareGolden(const std::string &png, const std::string &name) {
         return "";
     }
     std::ofstream(golden + ".actual", std::ios::binary) << actual;
-    return expected.empty() ? "no golden image " + golden + " (run with FLOXEN_UPDATE_GOLDEN=1)"
-                            : "image differs from " + golden + "; actual kept as " + golden + ".actual";
+    return expected.empty()
+               ? "no golden image " + golden + " (run with FLOXEN_UPDATE_GOLDEN=1)"
+               : "image differs from " + golden + "; actual kept as " + golden + ".actual";
 }
 
 void useHeadlessPlatform() {

@@ -23,7 +23,7 @@ struct RunResult {
 
 // Runs `bin --headless --trace=... --shots=... args...` with the key script.
 RunResult runProgram(const std::string &bin, const std::string &keys,
-               const std::vector<std::string> &args = {}, const std::string &input = "");
+                     const std::vector<std::string> &args = {}, const std::string &input = "");
 inline RunResult runLight(const std::string &keys, const std::vector<std::string> &args = {}) {
     return runProgram(FLOXENLI_BIN, keys, args);
 }

@@ -34,7 +34,7 @@ bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
     w = int(be32(d, 16));
     h = int(be32(d, 20));
     uint32_t byteOrder = be32(d, 28), bpp = be32(d, 44), bpl = be32(d, 48);
-    uint32_t rmask = be32(d, 60), gmask = be32(d, 64), bmask = be32(d, 68), ncolors = be32(d, 76);
+    uint32_t rmask = be32(d, 56), gmask = be32(d, 60), bmask = be32(d, 64), ncolors = be32(d, 76);
     if (bpp != 32 || w <= 0 || h <= 0) return false;
     size_t data = size_t(headerSize) + size_t(ncolors) * 12;
     if (d.size() < data + size_t(bpl) * h) return false;
@@ -42,8 +42,10 @@ bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t *p = &d[data + size_t(y) * bpl + size_t(x) * 4];
-            uint32_t v = byteOrder ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                                   : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            uint32_t v =
+                byteOrder
+                    ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                    : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
             uint32_t r = (v & rmask) >> shiftOf(rmask), g = (v & gmask) >> shiftOf(gmask),
                      b = (v & bmask) >> shiftOf(bmask);
             rgb[size_t(y) * w + x] = r << 16 | g << 8 | b;

@@ -1,0 +1,179 @@
+// The random-key runner: drives a program through the headless harness with a seeded stream of
+// keys (letters of both cases, digits, Enter, space, Esc, backspace, arrows), every key arriving
+// a random time after the one before, so that animations, blinks and searches get interrupted.
+//
+// usage: keyfuzz PROGRAM [--adapter=vga|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+//
+// Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
+// of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
+// does not come back to the same level at the top menu. The same seed gives the same keys, so
+// `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
+// The closing line reads "N passed, M failed".
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string makeScript(unsigned seed, int keys) {
+    std::mt19937 rng(seed);
+    static const char *named[] = {"<Enter>", "<Space>", "<Esc>", "<Backspace>",
+                                  "<Up>",    "<Down>",  "<Left>", "<Right>"};
+    std::ostringstream s;
+    for (int i = 0; i < keys; ++i) {
+        // Mostly quick keys, now and then a long pause (an animation runs on, a blink repeats).
+        unsigned r = rng() % 100;
+        unsigned wait = r < 70 ? rng() % 300 : r < 95 ? rng() % 3000 : rng() % 20000;
+        s << "<wait:" << wait << ">";
+        unsigned k = rng() % 1000;
+        if (k < 3) {
+            s << (rng() % 2 ? 'Q' : 'q'); // rare: a quit ends the run
+        } else if (k < 350) {
+            char c = char('A' + rng() % 26);
+            s << (c == 'Q' ? 'R' : c);
+        } else if (k < 500) {
+            char c = char('a' + rng() % 26);
+            s << (c == 'q' ? 'r' : c);
+        } else if (k < 700) {
+            s << char('0' + rng() % 10);
+        } else {
+            s << named[rng() % 8];
+        }
+        s << ' ';
+    }
+    return s.str();
+}
+
+std::string readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    bool ok = true;
+    std::string why;
+};
+
+Outcome runOnce(const std::string &program, const std::string &adapter, unsigned seed, int keys,
+                const std::string &dir) {
+    ::mkdir(dir.c_str(), 0777);
+    std::string script = dir + "/keys.txt", trace = dir + "/trace.txt", err = dir + "/stderr.txt",
+                out = dir + "/stdout.txt";
+    std::ofstream(script) << makeScript(seed, keys);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int fin = ::open("/dev/null", O_RDONLY);
+        int fout = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int ferr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fin, 0);
+        ::dup2(fout, 1);
+        ::dup2(ferr, 2);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::string a1 = "--adapter=" + adapter, a2 = "--keys-file=" + script,
+                    a3 = "--trace=" + trace;
+        std::vector<char *> argv = {const_cast<char *>(program.c_str()),
+                                    const_cast<char *>("--headless"),
+                                    const_cast<char *>("--trace-heap"),
+                                    a1.data(),
+                                    a2.data(),
+                                    a3.data(),
+                                    nullptr};
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome o;
+    if (!WIFEXITED(status)) {
+        o.ok = false;
+        o.why = "killed by signal " + std::to_string(WTERMSIG(status));
+        return o;
+    }
+    int code = WEXITSTATUS(status);
+    std::string errText = readAll(err);
+    if (code != 0 && code != 3) {
+        o.ok = false;
+        o.why = "exit code " + std::to_string(code) + (code == 4 ? " (stalled)" : "");
+    } else if (!errText.empty()) {
+        o.ok = false;
+        o.why = "standard error: " + errText.substr(0, errText.find('\n'));
+    }
+    // Memory at the top menu must come back to where it was the first time.
+    std::istringstream t(readAll(trace));
+    std::string line, first;
+    long count = 0;
+    while (std::getline(t, line)) {
+        size_t at = line.find(" heap ");
+        if (at == std::string::npos) continue;
+        std::string h = line.substr(at + 6);
+        if (first.empty()) first = h;
+        else if (h != first && o.ok) {
+            o.ok = false;
+            o.why = "heap at the menu " + h + " after " + first;
+        }
+        ++count;
+    }
+    if (o.ok) o.why = std::to_string(count) + " menus";
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
+                             "[--keep=DIR]\n");
+        return 2;
+    }
+    std::string program = argv[1], adapter = "vga", keep;
+    unsigned seed = 1;
+    int runs = 10, keys = 2000;
+    for (int i = 2; i < argc; ++i) {
+        const char *a = argv[i];
+        if (!std::strncmp(a, "--adapter=", 10)) adapter = a + 10;
+        else if (!std::strncmp(a, "--seed=", 7)) seed = unsigned(std::strtoul(a + 7, nullptr, 10));
+        else if (!std::strncmp(a, "--runs=", 7)) runs = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keys=", 7)) keys = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keep=", 7)) keep = a + 7;
+        else {
+            std::fprintf(stderr, "keyfuzz: unknown option %s\n", a);
+            return 2;
+        }
+    }
+    char tmpl[] = "/tmp/keyfuzz-XXXXXX";
+    std::string base = keep.empty() ? std::string(::mkdtemp(tmpl) ? tmpl : "/tmp") : keep;
+    ::mkdir(base.c_str(), 0777);
+    int passed = 0, failed = 0;
+    for (int r = 0; r < runs; ++r) {
+        unsigned s = seed + unsigned(r);
+        std::string dir = base + "/seed-" + std::to_string(s);
+        Outcome o = runOnce(program, adapter, s, keys, dir);
+        std::printf("seed %u %s: %s\n", s, o.ok ? "ok" : "FAILED", o.why.c_str());
+        std::fflush(stdout);
+        if (o.ok) {
+            ++passed;
+            if (keep.empty()) std::filesystem::remove_all(dir);
+        } else {
+            ++failed;
+            std::printf("  replay: %s %s --seed=%u --runs=1 --keys=%d --adapter=%s --keep=DIR\n",
+                        argv[0], program.c_str(), s, keys, adapter.c_str());
+            std::printf("  kept in %s\n", dir.c_str());
+        }
+    }
+    if (keep.empty() && failed == 0) ::rmdir(base.c_str());
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}

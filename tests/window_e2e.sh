@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The window backend as a person uses it: the light tutor in a real window under Xvfb, real X
+# key events typed into it, a dump of the window compared with the headless render of the
+# same keys, and a clean exit on Q.
+# usage: window_e2e.sh FLOXENLI PNGDIFF
+set -u
+bin=$1
+pngdiff=$2
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+app=""
+xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
+
+# A display of our own, on a number no other test run is likely to hold.
+for n in $(seq 0 20); do
+  disp=":$(( (RANDOM % 400) + 100 ))"
+  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  sleep 0.5
+  if DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1; then break; fi
+  kill "$xvfb" 2>/dev/null; xvfb=""
+done
+[ -n "$xvfb" ] || fail "no Xvfb display could be started"
+export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+# The desktop libraries under SDL (some loaded and unloaded at run time) keep a few blocks to
+# the end, which are not ours to free; leaks of our own code are checked by the headless tests.
+export ASAN_OPTIONS=detect_leaks=0
+
+# Waits until the trace file has at least $1 lines matching $2.
+wait_trace() {
+  for _ in $(seq 200); do
+    [ "$(grep -c -- "$2" "$work/win.txt" 2>/dev/null)" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for '$2'"
+}
+
+(cd "$work" && exec "$bin" --trace="$work/win.txt") &
+app=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+[ -n "$wid" ] || fail "no window appeared"
+wait_trace 1 'Q)uit'
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+xdotool key --window "$wid" a
+wait_trace 2 'start vga'
+wait_trace 2 'Q)uit'
+sleep 0.5
+xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
+
+"$bin" --headless --keys='a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
+"$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
+
+xdotool key --window "$wid" q
+sleep 0.3
+xdotool key --window "$wid" q
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait "$app"
+rc=$?
+app=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after Q"
+grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
+
+# A signal ends the program at once, as closing the window does.
+rm -f "$work/win.txt"
+(cd "$work" && exec "$bin" --trace="$work/win.txt") &
+app=$!
+wait_trace 1 'Q)uit'
+kill -TERM "$app"
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "still running after SIGTERM"
+wait "$app"
+rc=$?
+app=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+echo "window end-to-end: passed"
