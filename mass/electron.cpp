@@ -1,7 +1,8 @@
 // ELECTRON: the turning tetrahedron with its image cache file, and the lepton lesson.
 //
 // The lesson is laid out in pixels of the 640 by 480 screen, mixed with positions scaled from
-// the screen size; on smaller screens the graphics layer clips what falls outside.
+// the screen size. On a smaller screen the fixed pixels, radii and text sizes shrink with it,
+// and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
 
 #include "electron.h"
 
@@ -12,6 +13,7 @@
 #include "../framework/heap.h"
 #include "../framework/startup.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,11 +53,64 @@ void clearBandFrom(int y) {
     clearBox(0, y, GETMAXX(), GETMAXY());
 }
 
+double scaleX() {
+    return GETMAXX() / 639.0;
+}
+double scaleY() {
+    return GETMAXY() / 479.0;
+}
+// A fixed pixel of the 640 by 480 layout, and a radius (the layer keeps circles round).
+int PX(double x) {
+    return NEAREST(x * scaleX());
+}
+int PY(double y) {
+    return NEAREST(y * scaleY());
+}
+int PR(double r) {
+    return NEAREST(r * scaleX());
+}
+// The Small font at the size that takes the room a size took on 480 lines.
+void smallFont(int size) {
+    SETTEXTSTYLE(2, 0, GETMAXY() >= 479 ? size : GETMAXY() >= 349 ? size - 2 : size - 3);
+}
+
+// A page laid out for 640 pixels that would not fit across the screen is wrapped again to the
+// cells there are, without its blank spacing lines.
+std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, int x) {
+    std::vector<std::string> page(lines.begin(), lines.end());
+    int cell = std::max(8, TEXTWIDTH(page[0].substr(0, 1)));
+    int cols = (GETMAXX() - x) / cell - 2;
+    if (int(page[0].size()) <= cols || cols < 8) return page;
+    std::vector<std::string> wrapped;
+    std::string line;
+    for (const std::string &l : page) {
+        size_t at = 0;
+        while ((at = l.find_first_not_of(' ', at)) != std::string::npos) {
+            size_t end = l.find(' ', at);
+            std::string word = l.substr(at, end == std::string::npos ? end : end - at);
+            at = end;
+            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) {
+                wrapped.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word.substr(0, size_t(cols));
+        }
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    for (std::string &l : wrapped) l.resize(size_t(cols), ' ');
+    return wrapped;
+}
+
 // A page through the writer, top-left corner given; the writer works out the other corner.
+// A page that would run off the bottom of the screen moves up until it fits.
 void showPage(std::initializer_list<const char *> lines, int x, int y) {
+    std::vector<std::string> page = fitAcross(lines, x);
     CLEARPAGE(ST);
     int i = 1;
-    for (const char *l : lines) ST[i++] = l;
+    for (const std::string &l : page)
+        if (i <= 24) ST[i++] = l;
+    int rows = std::min(int(page.size()), 24) + 1;
+    y = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
     XDIM1 = x;
     YDIM1 = y;
     XLOC1 = 639;
@@ -69,7 +125,7 @@ void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<cons
     for (const char *l : lines) OUTTEXTXY(x, *y++, l);
 }
 
-// Fractions of the screen, and H/2 + k in real arithmetic.
+// Fractions of the screen, and H/2 + k in real arithmetic (k in pixels of 480 lines).
 int fx(double f) {
     return NEAREST(f * GETMAXX());
 }
@@ -77,7 +133,7 @@ int fy(double f) {
     return NEAREST(f * GETMAXY());
 }
 int halfH(double k) {
-    return NEAREST(GETMAXY() / 2.0 + k);
+    return NEAREST(GETMAXY() / 2.0 + k * scaleY());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,14 +142,52 @@ int halfH(double k) {
 constexpr int UNITSPH = 500;
 constexpr double CON1 = 1.8;
 constexpr double LAG = 0.9553166126; // between the two turning spheres
-constexpr int Y1 = 130, X2 = 308, RAD2 = 50, RAD4 = 48, AXISRAD = 50;
 constexpr int FRAMES = 12;
 constexpr int DEL = 1;               // ms between replayed frames
 constexpr double LASTANGLE = 1.8944; // generation stops once the next angle reaches it
 
-// The axis spheres' centres (257 and 359) and the frame rectangle about the model.
-const int X1 = NEAREST((4000 - 1.33 * UNITSPH) / 13), X3 = NEAREST((4000 + 1.33 * UNITSPH) / 13);
-const int FX1 = X1 - 10, FY1 = Y1 - 95, FX2 = X3 + 10, FY2 = Y1 + 145;
+// The model on 480 lines: the axis spheres' centres (257, 130) and (359, 130), the turning
+// spheres' column 308, their radii, and the frame rectangle (247, 35) to (369, 275).
+constexpr double LEFTX = (4000 - 1.33 * UNITSPH) / 13, RIGHTX = (4000 + 1.33 * UNITSPH) / 13;
+int X1() {
+    return PX(LEFTX);
+}
+int X3() {
+    return PX(RIGHTX);
+}
+int Y1() {
+    return PY(130);
+}
+int X2() {
+    return PX(308);
+}
+int AXISRAD() {
+    return PR(50);
+}
+int RAD2() {
+    return PR(50);
+}
+int RAD4() {
+    return PR(48);
+}
+int FX1() {
+    return PX(LEFTX - 10);
+}
+int FY1() {
+    return PY(130 - 95);
+}
+int FX2() {
+    return PX(RIGHTX + 10);
+}
+int FY2() {
+    return PY(130 + 145);
+}
+
+// Blanks a disk with concentric circles, every other radius on the full-size screen.
+void blankDisk(int x, int y, int from, int to) {
+    SETCOLOR(0);
+    for (int r = PR(from); r <= PR(to); r += scaleX() >= 1 ? 2 : 1) CIRCLE(x, y, r);
+}
 
 // The twelve frame pictures. A record's two spare bytes at its end (the size counts 6 bytes
 // beyond the pixels, the picture header takes 4) carry the screen's last line number, so that
@@ -116,32 +210,32 @@ struct FRAMESET {
     // the stamp of this mode.
     bool valid(const uint8_t *p) const {
         auto word = [p](size_t at) { return unsigned(p[at]) | unsigned(p[at + 1]) << 8; };
-        return word(0) == unsigned(FX2 - FX1) && word(2) == unsigned(FY2 - FY1) &&
+        return word(0) == unsigned(FX2() - FX1()) && word(2) == unsigned(FY2() - FY1()) &&
                word(SIZE - 2) == unsigned(GETMAXY());
     }
 };
 
 size_t frameSize() {
-    return IMAGESIZE(FX1, FY1, FX2, FY2);
+    return IMAGESIZE(FX1(), FY1(), FX2(), FY2());
 }
 
 int frontRow(double insy) {
-    return NEAREST((1000 + insy) / 9.5 + 10);
+    return PY((1000 + insy) / 9.5 + 10);
 }
 int backRow(double insy) {
-    return NEAREST((1000 + insy) / 9.5 + 25);
+    return PY((1000 + insy) / 9.5 + 25);
 }
 
 void axisOutlines() {
-    CIRCLE(X1, Y1, AXISRAD);
-    CIRCLE(X3, Y1, AXISRAD);
+    CIRCLE(X1(), Y1(), AXISRAD());
+    CIRCLE(X3(), Y1(), AXISRAD());
 }
 
 void moveBackSphere(int Y4O, int Y4) {
     SETCOLOR(0);
-    CIRCLE(X2, Y4O, RAD4);
+    CIRCLE(X2(), Y4O, RAD4());
     SETCOLOR(15);
-    CIRCLE(X2, Y4, RAD4);
+    CIRCLE(X2(), Y4, RAD4());
 }
 
 // Draws the frames on the visible screen and captures each one.
@@ -159,27 +253,22 @@ void drawFrames(FRAMESET &F) {
         int Y2O = frontRow(INSY2O), Y4O = backRow(INSY4O);
         if (phi < LAG) {
             moveBackSphere(Y4O, Y4);
-            SETCOLOR(0);
-            for (int r = 15; r <= AXISRAD - 1; r += 2) {
-                CIRCLE(X1, Y1, r);
-                CIRCLE(X3, Y1, r);
-            }
+            blankDisk(X1(), Y1(), 15, 49);
+            blankDisk(X3(), Y1(), 15, 49);
         }
         SETCOLOR(15);
         axisOutlines();
         SETCOLOR(0);
-        if (!FIRST) CIRCLE(X2, Y2O, RAD2);
+        if (!FIRST) CIRCLE(X2(), Y2O, RAD2());
         if (phi >= LAG) moveBackSphere(Y4O, Y4);
-        SETCOLOR(0);
-        for (int r = 1; r <= RAD4 - 3; r += 2) CIRCLE(X2, Y4, r);
+        blankDisk(X2(), Y4, 1, 45);
         if (degrees < 90) {
             SETCOLOR(15); // the axis spheres cover the back sphere until it turns past them
             axisOutlines();
         }
-        SETCOLOR(0);
-        for (int r = 1; r <= RAD2 - 2; r += 2) CIRCLE(X2, Y2, r);
+        blankDisk(X2(), Y2, 1, 47);
         SETCOLOR(15);
-        CIRCLE(X2, Y2, RAD2);
+        CIRCLE(X2(), Y2, RAD2());
         INSY2O = INSY2;
         INSY4O = INSY4;
         degrees += k <= 7 ? 12 : 6;
@@ -187,7 +276,7 @@ void drawFrames(FRAMESET &F) {
         // Zeroed first: the record's bytes beyond the picture go to the file as well.
         auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
         std::memset(p, 0, F.SIZE);
-        GETIMAGE(FX1, FY1, FX2, FY2, p);
+        GETIMAGE(FX1(), FY1(), FX2(), FY2(), p);
         F.stamp(p);
         F.POINTARRAY[size_t(k)] = p;
     }
@@ -239,7 +328,7 @@ void loadingPage() {
     clearBandFrom(GRID480Y(340));
     showPage({"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE ",
               "MEMORY..........................................."},
-             10, GRID480Y(340));
+             PX(10), GRID480Y(340));
 }
 
 // No usable file: the frames are drawn while the user watches, then saved if the directory
@@ -247,14 +336,14 @@ void loadingPage() {
 void generate(FRAMESET &F, bool missing) {
     CLEARVIEWPORT(); // the loading page may be there, from a file that was no good
     if (missing)
-        writeLines(40, {300, 320},
+        writeLines(PX(40), {PY(300), PY(320)},
                    {"THERE IS NO FLOXENFILE.BIN IN YOUR CURRENT ",
                     "DIRECTORY. YOUR PROGRAM WILL GENERATE ONE"});
     else
-        writeLines(40, {300, 320},
+        writeLines(PX(40), {PY(300), PY(320)},
                    {"THE FLOXENFILE.BIN IN YOUR CURRENT DIRECTORY",
                     "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"});
-    writeLines(40, {340, 360, 380, 400},
+    writeLines(PX(40), {PY(340), PY(360), PY(380), PY(400)},
                {"IN YOUR CURRENT DIRECTORY. IT WILL TAKE A FEW",
                 "SECONDS TO DO THIS. YOU ARE WATCHING THOSE",
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
@@ -263,11 +352,11 @@ void generate(FRAMESET &F, bool missing) {
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
-        writeLines(40, {400, 420, 440, 460},
+        writeLines(PX(40), {PY(400), PY(420), PY(440), PY(460)},
                    {"THE IMAGE FILE HAS BEEN CREATED IN", "YOUR CURRENT DIRECTORY,(WHERE THE",
                     "FLOXENMA.EXE FILE SHOULD NOW BE.)", "PRESS ENTER "});
     else
-        OUTTEXTXY(40, 400, "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
+        OUTTEXTXY(PX(40), PY(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
     READLN();
     if (saved) {
         // Played from the file just written, as every later run will play it.
@@ -285,17 +374,17 @@ void replay(const FRAMESET &F) {
               "NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE  ",
               "OF SPHERES YOU SAW IN THE TUTORIAL? STOP THE     ",
               "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ", "THE OTHER----PRESS ENTER"},
-             10, GRID480Y(340));
+             PX(10), GRID480Y(340));
     SETCOLOR(15);
     axisOutlines();
     // The key is looked at only after a whole swing forwards and back.
     do {
         for (int k = 1; k <= FRAMES; ++k) {
-            PUTIMAGE(FX1, FY1, F.POINTARRAY[size_t(k)], COPYPUT);
+            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
         for (int k = FRAMES; k >= 1; --k) {
-            PUTIMAGE(FX1, FY1, F.POINTARRAY[size_t(k)], COPYPUT);
+            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
     } while (!KEYPRESSED());
@@ -305,7 +394,6 @@ void replay(const FRAMESET &F) {
 // ---------------------------------------------------------------------------------------------
 // The lepton lesson
 
-constexpr int RAD = 50, YY1 = 130;
 constexpr int WNO = 7000, K = 510; // the proton's place in model units
 constexpr char A = ' ';            // the chart's column separator
 
@@ -323,15 +411,26 @@ bool quitKey(char &CH) {
 }
 
 // The axis spheres are those of the turning model.
-const int XX1 = X1, XX3 = X3;
+int XX1() {
+    return X1();
+}
+int XX3() {
+    return X3();
+}
+int YY1() {
+    return Y1();
+}
+int RAD() {
+    return AXISRAD();
+}
 
 void axisSpheres() {
-    CIRCLE(XX1, YY1, RAD);
-    CIRCLE(XX3, YY1, RAD);
+    CIRCLE(XX1(), YY1(), RAD());
+    CIRCLE(XX3(), YY1(), RAD());
 }
 
 int proX(double units) {
-    return NEAREST(units / 14.75 / 1.65);
+    return PX(units / 14.75 / 1.65);
 }
 int neutronY() {
     return halfH(-41.66666667 + 60);
@@ -341,8 +440,8 @@ int muonY() {
 }
 
 void neutronSpheres() {
-    CIRCLE(236, neutronY(), 170);
-    CIRCLE(575, neutronY(), 170);
+    CIRCLE(PX(236), neutronY(), PR(170));
+    CIRCLE(PX(575), neutronY(), PR(170));
 }
 
 void captionBox() {
@@ -350,15 +449,16 @@ void captionBox() {
 }
 
 void captions(std::initializer_list<const char *> lines) {
-    writeLines(5, {GRID480Y(35), GRID480Y(55), GRID480Y(75), GRID480Y(95), GRID480Y(115)}, lines);
+    writeLines(PX(5), {GRID480Y(35), GRID480Y(55), GRID480Y(75), GRID480Y(95), GRID480Y(115)},
+               lines);
 }
 
 void prompt2(const char *a, const char *b) {
-    writeLines(80, {GRID480Y(440), GRID480Y(460)}, {a, b});
+    writeLines(PX(80), {GRID480Y(440), GRID480Y(460)}, {a, b});
 }
 
 void prompt3(const char *a, const char *b, const char *c) {
-    writeLines(50, {GRID480Y(428), GRID480Y(445), GRID480Y(462)}, {a, b, c});
+    writeLines(PX(50), {GRID480Y(428), GRID480Y(445), GRID480Y(462)}, {a, b, c});
 }
 
 void ownershipNotice() {
@@ -372,11 +472,11 @@ int promptTop() {
 }
 
 void chartText(std::initializer_list<const char *> lines) {
-    writeLines(50, {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
+    writeLines(PX(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
 }
 
 void multipletChart() {
-    SETTEXTSTYLE(2, 0, 6);
+    smallFont(6);
     OUTTEXTXY(0, fy(0.48), "          MULTIPLET               A       R(MEV) n   ELECTRON");
     static const struct {
         const char *particles, *a, *r, *n, *electron;
@@ -395,15 +495,16 @@ void multipletChart() {
         int x = (i == 0 || i == 2) ? 0 : NEAREST(GETMAXX() / 80.0 * 0.5);
         OUTTEXTXY(x, fy(ys[i]), s);
     }
-    // The grid's x positions come from the screen height, as they always did.
-    const double h = GETMAXY();
-    const int xs[] = {NEAREST(0.0375 * h + 7.272727273), NEAREST(0.1625 * h + 212.1212121),
-                      NEAREST(0.0875 * h + 360.6060606), NEAREST(0.0875 * h + 427.8787879),
-                      NEAREST(0.05 * h + 492.1212121),   NEAREST(0.0375 * h + 590.9090909)};
+    // The grid's x positions were worked out from the height of the 480-line screen; they
+    // scale with the width like every other fixed pixel.
+    const double h = 479;
+    const int xs[] = {PX(0.0375 * h + 7.272727273), PX(0.1625 * h + 212.1212121),
+                      PX(0.0875 * h + 360.6060606), PX(0.0875 * h + 427.8787879),
+                      PX(0.05 * h + 492.1212121),   PX(0.0375 * h + 590.9090909)};
     for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
     for (int k = 1; k <= 6; ++k) {
-        int y = NEAREST((45.0 * k - 45) * 10.3 / 24 + h / 1.93);
-        LINE(NEAREST(0.0375 * h + 7.272727273), y, NEAREST(0.0375 * h + 592.1212121), y);
+        int y = NEAREST((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
+        LINE(PX(0.0375 * h + 7.272727273), y, PX(0.0375 * h + 592.1212121), y);
     }
 }
 
@@ -412,7 +513,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
     // 1. The opening page.
     clearBandFrom(GRID480Y(330));
     SETCOLOR(15);
-    SETTEXTSTYLE(2, 0, 7);
+    smallFont(7);
     const char *gap = "                                                 "; // 49 blanks
     showPage({"THE TUTORIAL SHOWED THAT THE MASSES OF UNSTABLE  ", gap,
               "PARTICLES SEEM TO DEPEND ON A GEOMETRIC PRINCIPLE", gap,
@@ -426,7 +527,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
               "MUCH SIMPLER USE OF PACKED SPHERES AND OF THE    ", gap,
               "MASSES OF THE NEUTRON AND THE PROTON, BY THEIR   ", gap,
               "RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER"},
-             10, GRID480Y(2));
+             PX(10), GRID480Y(2));
     READLN();
     CLEARVIEWPORT();
 
@@ -436,19 +537,19 @@ void lesson(char &CH, LESSONPICTURES &P) {
     // 3.
     clearBandFrom(GRID480Y(330));
     SETCOLOR(15);
-    SETTEXTSTYLE(2, 0, 7);
+    smallFont(7);
     showPage({"YOU STOPPED THE MODEL WITH ONE TURNING SPHERE    ",
               "HIDING THE OTHER. THE BOTTOM SPHERE CAN NOW BE   ",
               "REMOVED TO REVEAL THE MUON, THE CAVITY OF THE    ",
               "TUTORIAL. THEN THE PICTURE IS TURNED AND BLOWN   ",
               "UP, SO THAT THE MUON COMES TO THE TOP.           ", "PRESS ENTER"},
-             10, GRID480Y(340));
+             PX(10), GRID480Y(340));
     if (quitKey(CH)) return;
 
     // 4. The muon in the lower notch.
     SETCOLOR(15);
-    clearBox(XX1 - RAD, YY1 - RAD, XX3 + RAD, YY1 + 3 * RAD);
-    const int muonX = 289, muonY0 = YY1 + RAD - GRID480Y(30);
+    clearBox(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
+    const int muonX = PX(289), muonY0 = PY(130 + 50) - GRID480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
     READLN();
@@ -462,18 +563,19 @@ void lesson(char &CH, LESSONPICTURES &P) {
               "THE MUON IS A LEPTON, A HEAVY COUSIN OF THE ",
               "ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER ",
               "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
-             50, GRID480Y(340));
+             PX(50), GRID480Y(340));
     int INT1 = 0;
     SETCOLOR(0);
-    CIRCLE(308, YY1 + RAD - GRID480Y(15), 11);
+    CIRCLE(PX(308), PY(130 + 50) - GRID480Y(15), PR(11));
     SETCOLOR(15);
     axisSpheres();
+    const int step = std::max(1, PY(4)), top = PY(2 * (50 - 15));
     do {
         PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
         DELAY(200);
         PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
-        INT1 += 4;
-    } while (INT1 < 2 * (RAD - GRID480Y(15)));
+        INT1 += step;
+    } while (INT1 < top);
     PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
     axisSpheres();
     if (quitKey(CH)) return;
@@ -483,19 +585,19 @@ void lesson(char &CH, LESSONPICTURES &P) {
     showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
               "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
               "A PARTICLE THAT HAS A RADIUS OF .512 MEV.", "PRESS ENTER"},
-             50, GRID480Y(340));
+             PX(50), GRID480Y(340));
     if (quitKey(CH)) return;
 
     // 7. The enlarged diagram.
     CLEARVIEWPORT();
     const int yN = neutronY(), yM = muonY();
     neutronSpheres();
-    CIRCLE(407, yM, NEAREST(RAD * 0.224745 * 4));
-    LINE(236, yN, 407, yM);
+    CIRCLE(PX(407), yM, PR(50 * 0.224745 * 4));
+    LINE(PX(236), yN, PX(407), yM);
     OUTTEXTXY(GRID640X(320), GRID480Y(220), "B");
-    LINE(236, yN, 413, halfH(18.33333333));
-    SETTEXTSTYLE(2, 0, 6);
-    OUTTEXTXY(10, 10, "THE ANGLE B IS 35.26438965 DEGREES");
+    LINE(PX(236), yN, PX(413), halfH(18.33333333));
+    smallFont(6);
+    OUTTEXTXY(PX(10), PY(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
     if (quitKey(CH)) return;
@@ -503,12 +605,12 @@ void lesson(char &CH, LESSONPICTURES &P) {
     // 8. The line of symmetry.
     SETLINESTYLE(2, 0, 1);
     const int arrowTip = halfH(166.6666667);
-    LINE(407, yM, 407, arrowTip);
+    LINE(PX(407), yM, PX(407), arrowTip);
     SETLINESTYLE(0, 0, 1);
-    LINE(403, halfH(162.5), 407, arrowTip);
-    LINE(411, halfH(162.5), 407, arrowTip);
-    OUTTEXTXY(387, halfH(-136.25), "muon?");
-    OUTTEXTXY(549, yN, "neutron");
+    LINE(PX(403), halfH(162.5), PX(407), arrowTip);
+    LINE(PX(411), halfH(162.5), PX(407), arrowTip);
+    OUTTEXTXY(PX(387), halfH(-136.25), "muon?");
+    OUTTEXTXY(PX(549), yN, "neutron");
     captionBox();
     captions({"THE ARROW INDICATES A", "LINE OF SYMMETRY, OR OF", "CENTRIFUGAL FORCE IF THE",
               "MODEL ROTATES AS IT DID AT", "THE START OF THE LESSON."});
@@ -519,7 +621,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 9. The reduced proton.
     const int proXc = proX(WNO), proY = halfH(-K / 24.0);
-    CIRCLE(proXc, proY, 106);
+    CIRCLE(proXc, proY, PR(106));
     LINE(proXc, proY, proXc, halfH(176.6666667));
     LINE(proX(WNO - 100), proY, proX(WNO + 100), proY);
     OUTTEXTXY(fx(0.3375), fy(0.44), "proton");
@@ -536,7 +638,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 11. The electron and its numbers.
     OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
-    CIRCLE(proXc, halfH(131.6666667), 48);
+    CIRCLE(proXc, halfH(131.6666667), PR(48));
     OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
     OUTTEXTXY(fx(0.1875), fy(0.72), "RADIUS=1.0859");
     OUTTEXTXY(fx(0.19625), fy(0.76), "X .93955 - 2");
@@ -613,21 +715,22 @@ void lesson(char &CH, LESSONPICTURES &P) {
     size_t SIZESCR = IMAGESIZE(0, bandTop, GETMAXX(), bandBottom);
     P.SCREENP = GETMEM(SIZESCR);
     GETIMAGE(0, bandTop, GETMAXX(), bandBottom, P.SCREENP);
-    size_t SIZESCR2 = IMAGESIZE(0, bandTop - 100, GETMAXX(), bandTop);
+    const int shift = PY(100);
+    size_t SIZESCR2 = IMAGESIZE(0, bandTop - shift, GETMAXX(), bandTop);
     P.SCREENP2 = GETMEM(SIZESCR2);
-    GETIMAGE(0, bandTop - 100, GETMAXX(), bandTop, P.SCREENP2);
+    GETIMAGE(0, bandTop - shift, GETMAXX(), bandTop, P.SCREENP2);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 0);
     CLEARVIEWPORT();
     PUTIMAGE(0, 0, P.SCREENP2, XORPUT);
-    PUTIMAGE(0, 100, P.SCREENP, XORPUT); // the shared row lands twice on row 100: left blank
-    LINE(288, halfH(-52.41666667), 370, halfH(-52.41666667));
-    LINE(288, halfH(-147.5833333), 370, halfH(-147.5833333));
-    LINE(288, halfH(-101.0416667), 259, halfH(-66.66666667));
+    PUTIMAGE(0, shift, P.SCREENP, XORPUT); // the shared row lands twice on one row: left blank
+    LINE(PX(288), halfH(-52.41666667), PX(370), halfH(-52.41666667));
+    LINE(PX(288), halfH(-147.5833333), PX(370), halfH(-147.5833333));
+    LINE(PX(288), halfH(-101.0416667), PX(259), halfH(-66.66666667));
     OUTTEXTXY(fx(0.425), fy(0.32), "R");
     OUTTEXTXY(fx(0.5875), fy(0.28), "A");
-    LINE(364, halfH(-52.41666667), 364, halfH(-147.5833333));
+    LINE(PX(364), halfH(-52.41666667), PX(364), halfH(-147.5833333));
     multipletChart();
-    SETTEXTSTYLE(2, 0, 7);
+    smallFont(7);
     chartText({"THIS CHART SHOWS THAT THE GAP COMPUTED FOR THE",
                "PROTON-NEUTRON MODEL YIELDS A PECULIAR SPACE",
                "WHEN THE MULTIPLET MASSES ARE USED THE SAME WAY.",
@@ -656,7 +759,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 19.
     clearBandFrom(fy(0.76));
-    writeLines(50, {fy(0.84), fy(0.88), fy(0.92)},
+    writeLines(PX(50), {fy(0.84), fy(0.88), fy(0.92)},
                {"NOW GO BACK TO THE MAIN MENU AND PLAY THE LITTLE",
                 "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
                 "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});
@@ -668,7 +771,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 void LEPTONS() {
     SETLINESTYLE(0, 0, 1); // the frames are thin outlines, whatever was drawn before
     SETTEXTJUSTIFY(0, 2);
-    SETTEXTSTYLE(2, 0, 7);
+    smallFont(7);
     fullViewport();
     SETBKCOLOR(1);
     FRAMESET F;
@@ -696,7 +799,7 @@ void ROTATE(char &CH) {
     fullViewport();
     LESSONPICTURES P;
     // The muon: drawn, captured and put back in XOR mode, which removes it again.
-    CIRCLE(20, GRID480Y(450), 11);
+    CIRCLE(PX(20), GRID480Y(450), PR(11));
     const int mx1 = 1, my1 = GRID480Y(435), mx2 = GRID640X(35), my2 = GETMAXY() - 1;
     size_t SIZE = IMAGESIZE(mx1, my1, mx2, my2);
     P.MUONP = GETMEM(SIZE);

@@ -180,7 +180,8 @@ class Lepton : public ::testing::Test {
     Recorder *recorder_ = nullptr;
 };
 
-constexpr size_t VGASIZE = 15430, CGASIZE = 7477;
+// The frame record: 123 by 241 pixels in 16 colours; 62 by 100 in 4 colours on CGA.
+constexpr size_t VGASIZE = 15430, CGASIZE = 1606;
 
 TEST_F(Lepton, FirstRunDrawsSavesAndPlaysFromTheFile) {
     start("vga", "<Enter> <wait:1> <Enter>");
@@ -711,6 +712,44 @@ TEST_F(Lepton, DiagramMovesUpForTheChart) {
     }
     EXPECT_NE(chart.at(236, 196), 0); // the thick neutron circle's foot, from row 428
 }
+
+// Laid out for 640 by 480, the lesson shrinks with a smaller screen: every page ends on the
+// screen, across (cells at least 8 pixels wide) and down, and every text starts on it.
+class SmallerScreens : public Lepton, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
+    start(GetParam(), lessonKeys(false));
+    heapNeutral([] { ROTATE(); });
+    EXPECT_EQ(READKEY(), ' ');
+    int maxX = GETMAXX(), maxY = GETMAXY();
+    Trace t = stopTrace();
+    int pages = 0, texts = 0;
+    for (const auto &l : t.lines) {
+        std::istringstream in(l);
+        std::string ev;
+        int x, y;
+        in >> ev >> x >> y;
+        if (ev == "page") {
+            ++pages;
+            int locx, locy;
+            in >> locx >> locy;
+            size_t q = l.find('"'), e = l.find('"', q + 1);
+            int L = int(e - q - 1);
+            EXPECT_LE(x + 8 * (L + 1), maxX + 1) << l.substr(0, 80);
+            EXPECT_LE(locx, maxX) << l.substr(0, 80);
+            EXPECT_LE(locy, maxY + 1) << l.substr(0, 80);
+            EXPECT_GE(y, 0);
+        } else if (ev == "text") {
+            ++texts;
+            EXPECT_TRUE(x >= 0 && x <= maxX && y >= 0 && y <= maxY) << l;
+        }
+    }
+    EXPECT_EQ(pages, 6);
+    EXPECT_GT(texts, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega", "cga"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
