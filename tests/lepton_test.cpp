@@ -238,11 +238,13 @@ TEST_F(Lepton, KeyIsTestedOnlyAfterAFullPass) {
     EXPECT_FALSE(t.contains("THERE IS NO FLOXENFILE.BIN"));
 }
 
+// The centre rows of the front (Y2) and back (Y4) turning spheres, frame by frame.
+const int Y2[12] = {210, 208, 202, 192, 179, 163, 145, 125, 115, 105, 96, 86};
+const int Y4[12] = {185, 200, 212, 220, 224, 225, 221, 213, 208, 201, 195, 187};
+
 // Column 308 holds only the turning spheres: the front outline is always whole, the back one
 // shows where it leaves the front disk.
 TEST_F(Lepton, FramesAreDrawnAtTheirRows) {
-    const int Y2[12] = {210, 208, 202, 192, 179, 163, 145, 125, 115, 105, 96, 86};
-    const int Y4[12] = {185, 200, 212, 220, 224, 225, 221, 213, 208, 201, 195, 187};
     std::string file = reference("vga").file;
     ASSERT_EQ(file.size(), 12 * VGASIZE);
     start("vga", "");
@@ -267,8 +269,6 @@ TEST_F(Lepton, FramesAreDrawnAtTheirRows) {
 // Below 90 degrees the axis outlines are drawn over the back sphere; from frame 9 (90 degrees
 // exactly) on, the back sphere is in front of them.
 TEST_F(Lepton, BackSphereComesInFrontOfTheAxisAtNinetyDegrees) {
-    const int Y2[12] = {210, 208, 202, 192, 179, 163, 145, 125, 115, 105, 96, 86};
-    const int Y4[12] = {185, 200, 212, 220, 224, 225, 221, 213, 208, 201, 195, 187};
     std::string file = reference("vga").file;
     start("vga", "");
     CLEARDEVICE();
@@ -754,8 +754,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
     for (auto [adapter, size] : {std::pair{"vga", VGASIZE}, std::pair{"cga", CGASIZE}}) {
-        RunResult r = runMass("<Enter> L " + lessonKeys(false).substr(0) + " Q",
-                              {std::string("--adapter=") + adapter});
+        RunResult r =
+            runMass("<Enter> L " + lessonKeys(false) + " Q", {std::string("--adapter=") + adapter});
         EXPECT_EQ(r.exitCode, 0) << adapter;
         fs::path file = fs::path(r.shots).parent_path() / IMAGEFILENAME;
         ASSERT_TRUE(fs::exists(file)) << adapter;
