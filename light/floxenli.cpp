@@ -125,8 +125,10 @@ void beginningChain() {
         if (CHMAIN == 'Q') quitProgram();
     } while (CHMAIN != 13);
     NEWCOMMONSENSE(CHMAIN);
+    if (CHMAIN == 'Q') quitProgram();
     CLEARVIEWPORT();
     LORENZ(CHMAIN);
+    if (CHMAIN == 'Q') quitProgram();
     CLEARVIEWPORT();
 }
 

@@ -1,12 +1,639 @@
-// Relativity: time dilation, the Lorentz equations, a new common sense and reference screens.
+// Relativity: a new common sense, the reference screens, the Lorentz equations and time dilation.
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 #include "lessons.h"
 
-void DILATION(char &chMain) {
-    chMain = 13;
+#include <initializer_list>
+#include <string>
+
+// The module's own state lives here, so that its page buffer, key and corner variables do not
+// meet the shell's globals of the same names.
+namespace LORENZO {
+
+STRARRAYTYPE S;
+int XLOC1 = 0, YLOC1 = 0;
+bool WIND = false, FINAL = true;
+int INT1 = 0;
+char CH = ' ';
+
+// Pictures of the equation screen: made by LORENZ (or by DILATION when it runs alone) and given
+// back when that lesson ends.
+void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
+unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
+
+// Every page of the module is 35 characters wide.
+constexpr size_t PAGEWIDTH = 35;
+
+int DX(double x) {
+    return DESIGNX(x);
 }
-void LORENZ(char &chMain) {
-    chMain = 13;
+int DY(double y) {
+    return DESIGNY(y);
 }
-void NEWCOMMONSENSE(char &chMain) {
-    chMain = 13;
+void TEXTAT(double x, double y, const std::string &text) {
+    OUTTEXTXY(DX(x), DY(y), text);
+}
+void LINEAT(double x1, double y1, double x2, double y2) {
+    LINE(DX(x1), DY(y1), DX(x2), DY(y2));
+}
+
+int brightColour() {
+    return D == 1 ? 3 : 14;
+}
+void defaultFont() {
+    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
+}
+void fullViewport() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
+
+// Clears a pixel rectangle (kept on the screen, where the viewport must lie).
+void clearRect(int x1, int y1, int x2, int y2) {
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > GETMAXX()) x2 = GETMAXX();
+    if (y2 > GETMAXY()) y2 = GETMAXY();
+    if (x1 <= x2 && y1 <= y2) {
+        SETVIEWPORT(x1, y1, x2, y2, 1);
+        CLEARVIEWPORT();
+    }
+    fullViewport();
+}
+void clearDesign(double x1, double y1, double x2, double y2) {
+    clearRect(DX(x1), DY(y1), DX(x2), DY(y2));
+}
+
+void buildPage(std::initializer_list<const char *> lines) {
+    CLEARPAGE(S);
+    int i = 1;
+    for (const char *l : lines) {
+        std::string s(l);
+        if (s.size() < PAGEWIDTH) s.append(PAGEWIDTH - s.size(), ' ');
+        S[i++] = s;
+    }
+}
+
+void showPage(int xdim, int ydim, bool wind) {
+    WIND = wind;
+    FINAL = true;
+    SCREENWRAP(S, xdim, ydim, XLOC1, YLOC1, WIND, FINAL);
+}
+
+void *capture(int x1, int y1, int x2, int y2, unsigned &size) {
+    size = IMAGESIZE(x1, y1, x2, y2);
+    void *p = GETMEM(size);
+    GETIMAGE(x1, y1, x2, y2, p);
+    return p;
+}
+
+void release(void *&picture) {
+    FREEMEM(picture);
+    picture = nullptr;
+}
+
+// Every moving picture goes through here: XOR, and one trace line naming where it went (a
+// picture that is not built yet is still reported, and draws nothing).
+void PUT(const char *name, const void *picture, int x, int y) {
+    if (TRACING())
+        TRACE(std::string("put ") + name + " " + std::to_string(x) + " " + std::to_string(y));
+    PUTIMAGE(x, y, picture, XORPUT);
+}
+
+// --- the shared prompt answer and the reference screens ---
+
+void REFERENCE(int INT1, char CHMAIN);
+
+// Reads one key for an Enter/R/Q prompt. Q is handed back in CHMAIN; R shows reference page 1.
+// Returns the key read, upper-cased.
+char RESPONSE(char &CHMAIN) {
+    CH = UPCASE(READKEY());
+    char key = CH;
+    if (key == 'Q')
+        CHMAIN = 'Q';
+    else if (key == 'R')
+        REFERENCE(1, CHMAIN);
+    return key;
+}
+
+void referencePage(int page) {
+    if (page == 1) {
+        buildPage({"         REFERENCE SCREEN",
+                   "There are four more equations that",
+                   "describe the systems A and B. You",
+                   "will find them in most texts on",
+                   "relativity. Good books to read:",
+                   "For non-scientists, simply told:",
+                   " Mr Tompkins in Wonderland, by",
+                   " George Gamow, Cambridge U. Press.",
+                   "Simply told, with the history:",
+                   " The Evolution of Physics, by A.",
+                   " Einstein and L. Infeld, Simon and",
+                   " Schuster.",
+                   "Advanced high school or college:",
+                   " Spacetime Physics, E. F. Taylor",
+                   " and J. A. Wheeler, W. H. Freeman.",
+                   "By the founder of the theory:",
+                   " Relativity: The Special and the",
+                   " General Theory, Einstein, Methuen.",
+                   "",
+                   "Ask a library for these and other",
+                   "good books on relativity.",
+                   ""});
+    } else if (page == 2) {
+        buildPage({"         REFERENCE SCREEN",          "You must realize that if B stood",
+                   "still and A moved, B would find",    "that A's clocks run slow, by the",
+                   "very same factor Z. For many years", "this seemed so silly that many a",
+                   "physicist thought the dilation of",  "time could not be real. Some would",
+                   "accept that lengths shorten along",  "the motion, squeezed by the ether",
+                   "they thought filled all of space,",  "but not that clocks slow down.",
+                   "When no ether could be found, and",  "test after test of moving clocks,",
+                   "such as fast unstable particles",    "that live longer than slow ones,",
+                   "agreed with the equations, the",     "tests were accepted as conclusive.",
+                   "If nature is to be the same for A",  "and B, and light the same for both,",
+                   "then the lorenz equations rule!",    ""});
+    }
+}
+
+// Saves the whole screen, shows reference page INT1 and puts the screen back exactly. R on the
+// page opens page 1 over it; closing that one comes back here for another key.
+void REFERENCE(int INT1, char CHMAIN) {
+    fullViewport();
+    unsigned SIZE = IMAGESIZE(0, 0, GETMAXX(), GETMAXY());
+    void *REFSAVE = GETMEM(SIZE);
+    GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
+    CLEARVIEWPORT();
+    referencePage(INT1);
+    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
+    if (D == 2) SETUSERCHARSIZE(2, 1, 1, 1);
+    showPage(0, 0, true);
+    SETTEXTJUSTIFY(1, 2);
+    TEXTAT(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    char own = CHMAIN; // Q here closes only this screen
+    while (RESPONSE(own) == 'R') {
+        // the inner screen has put this one back: it waits for its own key
+    }
+    CLEARVIEWPORT();
+    PUTIMAGE(0, 0, REFSAVE, XORPUT); // onto the cleared screen: exactly what was there
+    FREEMEM(REFSAVE);
+}
+
+// --- a new common sense ---
+
+void NEWCOMMONSENSE(char &CHMAIN) {
+    fullViewport();
+    CLEARVIEWPORT();
+    SETWRITEMODE(0);
+    int titleSize = D == 1 ? 3 : 5;
+    // The title block goes down twice, as it always has; the second pass changes nothing.
+    for (int pass = 0; pass < 2; ++pass) {
+        SETCOLOR(D == 1 ? 1 : 10);
+        SETTEXTSTYLE(3, 0, titleSize);
+        SETTEXTJUSTIFY(1, 1);
+        TEXTAT(160, 20, "WHAT CAN YOU DO");
+        TEXTAT(160, 50, "WHEN YOUR COMMON");
+        TEXTAT(160, 80, "SENSE FAILS??");
+        SETCOLOR(brightColour());
+        defaultFont();
+        SETTEXTJUSTIFY(1, 2);
+        TEXTAT(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        SETTEXTSTYLE(3, 0, titleSize);
+    }
+    do {
+        TEXTAT(160, 110, "GET A NEW ONE!");
+        DELAY(500);
+        SETCOLOR(0);
+        TEXTAT(160, 110, "GET A NEW ONE!");
+        SETCOLOR(brightColour());
+    } while (!KEYPRESSED());
+    defaultFont();
+    SETTEXTJUSTIFY(0, 2);
+    if (RESPONSE(CHMAIN) == 'Q') return;
+
+    CLEARVIEWPORT();
+    buildPage({"Your common sense must be replaced",  "by a principle that seems simple:",
+               "the laws of nature have the same",    "form for the traveller B as they",
+               "have for the observer A. Said more",  "correctly, the laws of nature have",
+               "the same form in all systems that",   "are not accelerated, however fast",
+               "they may move past one another.",     "If that is so, then light, which",
+               "the laws of electricity and mag-",    "netism describe, must have one and",
+               "the same velocity, C, in every one",  "of those systems. B measures C and",
+               "so does A, whatever the speed of B",  "in A. Nature cannot depend on who",
+               "happens to be A and who is B. No",    "unaccelerated system is better",
+               "than another; none is at rest in",    "some absolute sense.",
+               "There is no special place in space.", ""});
+    defaultFont();
+    showPage(0, 0, true);
+    fullViewport();
+    SETTEXTJUSTIFY(1, 2);
+    TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (RESPONSE(CHMAIN) == 'Q') return;
+
+    CLEARVIEWPORT();
+    buildPage({"This principle is called a relativ-", "ity principle. It was put forward",
+               "at the turn of the century, and in",  "1905 Einstein made it the basis of",
+               "his special theory of relativity.",   "When the laws of electricity and",
+               "magnetism are made to keep their",    "form in two systems that move past",
+               "each other, the velocity of light",   "comes out the same in both. Before",
+               "that can hold, the distances and",    "the times of the two systems must",
+               "be related in one specific way.",     "Common sense expects the relation",
+               "to be simple. If B moves to the",     "left at speed V, as it did on the",
+               "earlier screens, a point fixed in",   "B would be found in A at",
+               "      x(A) = x(B) - V*t(A)",          "where x(A) is distance in A, t(A)",
+               "is time in A.  x is + to the right.", ""});
+    showPage(0, 0, true);
+    fullViewport();
+    SETTEXTJUSTIFY(1, 2);
+    TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    RESPONSE(CHMAIN);
+}
+
+// --- the Lorentz equations ---
+
+// The space and time rows of the transformation and the root factor, in the default font at
+// size D (the layout counts on cells 8 * D pixels wide), capturing the three pictures the
+// time-dilation lesson moves about. `paced` keeps the pauses of the equation screen itself.
+void DRAWEQUATIONS(bool paced) {
+    defaultFont();
+    SETTEXTJUSTIFY(0, 2);
+    SETWRITEMODE(0);
+    SETLINESTYLE(0, 0, 1);
+    LINEAT(262, 158, 272, 177);
+    LINEAT(272, 177, 272, 156);
+    LINEAT(272, 156, 318, 156);
+    TEXTAT(246, 161, "Z=");
+    TEXTAT(278, 168, "1-");
+    TEXTAT(302, 162, "V");
+    TEXTAT(310, 159, "2");
+    LINEAT(302, 171, 310, 171);
+    TEXTAT(302, 175, "C");
+    TEXTAT(310, 172, "2");
+    ROOTPTR = capture(DX(245), DY(149), DX(319), DY(185), SIZE4);
+
+    TEXTAT(14, 170, "V is velocity of B in A.");
+    TEXTAT(14, 179, "X + to right. V + to left.");
+
+    TEXTAT(14, 112, "    XB1-V TB1      XB2-V TB2");
+    if (paced) DELAY(100);
+    TEXTAT(14, 116, "XA1=");
+    TEXTAT(132, 116, "XA2=");
+    LINEAT(48, 120, 120, 120);
+    LINEAT(168, 120, 240, 120);
+    TEXTAT(204, 122, "Z");
+    TEXTAT(84, 122, "Z");
+
+    TEXTAT(14, 132, "        V XA1          V XA2");
+    LINEAT(76, 140, 120, 140);
+    LINEAT(198, 140, 238, 140);
+    TEXTAT(96, 146, "C");
+    TEXTAT(104, 142, "2");
+    TEXTAT(218, 146, "C");
+    TEXTAT(226, 142, "2");
+    static const int TIMES[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
+    for (const auto &t : TIMES) TEXTAT(t[0], t[1], "x");
+    LINEAT(48, 155, 120, 155);
+    LINEAT(168, 155, 240, 155);
+    TEXTAT(204, 157, "Z");
+    TEXTAT(84, 157, "Z");
+
+    TEXTAT(14, 152, "TB1=");
+    TB1PTR = capture(DX(14), DY(152), DX(38), DY(158), SIZE5);
+    TEXTAT(132, 152, "TB2=");
+    TEXTAT(44, 136, "TA1+");
+    TEXTAT(166, 136, "TA2+");
+    TBEQUATION = capture(DX(14), DY(132), DX(240), DY(167), SIZE7);
+    if (paced) DELAY(1000);
+}
+
+void releaseEquations() {
+    release(ROOTPTR);
+    release(TB1PTR);
+    release(TBEQUATION);
+}
+
+void DILATION(char &CHMAIN);
+
+void LORENZ(char &CHMAIN) {
+    CLEARVIEWPORT();
+    DRAWEQUATIONS(true);
+    buildPage({"The relationship between distances", "and times in two systems that move",
+               "past each other is not the one com-", "mon sense dictates. The true rela-",
+               "tionship, the Lorentz transforma-", "tion for the systems A and B, is",
+               "partly shown below. The distance", "XA1 to an event in A is related to",
+               "its distance XB1 and its time TB1", "in B. How time in B, as A sees it,",
+               "relates to A's time is also shown.", "Event 1 is on the left in the rows",
+               "below, Event 2 is on the right."});
+    defaultFont();
+    showPage(10, 0, false);
+    SETTEXTJUSTIFY(1, 2);
+    TEXTAT(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
+    CLEARVIEWPORT();
+    releaseEquations();
+}
+
+// --- time dilation ---
+
+// The cursor step: acts only on an extended key's zero byte, whose scan code it then reads.
+void ARROWRIGHT(int &NEWEQUAT, char &CH) {
+    if (CH != 0) return;
+    CH = READKEY();
+    if (CH == 0x4D) NEWEQUAT += 4 * D;
+}
+void ARROWLEFT(int &NEWEQUAT, char &CH) {
+    if (CH != 0) return;
+    CH = READKEY();
+    if (CH == 0x4B) NEWEQUAT -= 4 * D;
+}
+
+enum ROW { TIMEROW, XAROW, BOTTOMROW };
+
+// One run of the lesson.
+struct RUN {
+    explicit RUN(char &chMain) : CHMAIN(chMain) {}
+    char &CHMAIN;
+    int XDIM1 = 0, YDIM1 = 0;
+    int NEWEQUAT = 0;
+    ROW row = TIMEROW;
+    std::string prompt;
+    void *TB2PTR = nullptr, *XA22 = nullptr;
+    unsigned SIZE2 = 0, SIZE3 = 0;
+
+    // The square cursor, an XOR outline. It keeps one colour of its own, so that drawing it
+    // again always takes it off whatever colour the prompts and pages left.
+    void cursor(bool draw) {
+        static const int top[] = {140, 122, 179}, bottom[] = {145, 127, 184};
+        int x1 = 20 * D + NEWEQUAT, x2 = 25 * D + NEWEQUAT;
+        int y1 = DY(top[row]), y2 = DY(bottom[row]);
+        if (draw && TRACING())
+            TRACE("cursor " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                  std::to_string(x2) + " " + std::to_string(y2));
+        int colour = GETCOLOR();
+        SETCOLOR(brightColour());
+        RECTANGLE(x1, y1, x2, y2);
+        SETCOLOR(colour);
+    }
+
+    void firstPrompt(const std::string &p) {
+        TEXTAT(160, 191, p);
+        prompt = p;
+    }
+    void changePrompt(const std::string &p) {
+        SETCOLOR(0);
+        TEXTAT(160, 191, prompt);
+        SETCOLOR(brightColour());
+        firstPrompt(p);
+    }
+
+    void page(int n, std::initializer_list<const char *> lines) {
+        buildPage(lines);
+        defaultFont();
+        if (n <= 4) {
+            XDIM1 = 10;
+            YDIM1 = 0;
+        } else {
+            XDIM1 = 10 * D;
+            YDIM1 = DY(72);
+        }
+        WIND = false;
+        FINAL = true;
+        SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    }
+
+    int lineHeight() { return TEXTHEIGHT(S[1].str()); }
+    void clearTop() { clearRect(0, 0, GETMAXX(), 14 * lineHeight()); }
+    void clearMiddle(int rows) { clearRect(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
+
+    // Reads keys until one of `keys` (upper-cased), or a zero byte when `zero`. Q quits (true);
+    // R shows reference page `refPage` and the lesson goes on.
+    bool waitKeys(const std::string &keys, bool zero = false, int refPage = 1) {
+        for (;;) {
+            CH = UPCASE(READKEY());
+            if (CH == 0 ? zero : keys.find(CH) != std::string::npos) break;
+        }
+        if (CH == 'Q') {
+            CHMAIN = 'Q';
+            return true;
+        }
+        if (CH == 'R') REFERENCE(refPage, CHMAIN);
+        return false;
+    }
+
+    // A movement loop: each key byte read erases what moves, steps the cursor with one arrow
+    // and draws both again, until `done` holds or a stop key comes. The picture (if any) stands
+    // at x = NEWEQUAT + dx; `eraseFirst` is false when its old place is already clear. True on Q.
+    template <class DONE>
+    bool move(bool right, DONE done, const char *name = nullptr, const void *pic = nullptr,
+              int dx = 0, int y = 0, bool eraseFirst = true, const std::string &stops = "") {
+        bool first = true;
+        do {
+            CH = READKEY();
+            if (name && (eraseFirst || !first)) PUT(name, pic, NEWEQUAT + dx, y);
+            cursor(false);
+            if (right)
+                ARROWRIGHT(NEWEQUAT, CH);
+            else
+                ARROWLEFT(NEWEQUAT, CH);
+            cursor(true);
+            if (name) PUT(name, pic, NEWEQUAT + dx, y);
+            CH = UPCASE(CH);
+            first = false;
+        } while (!done() && CH != 'Q' && stops.find(CH) == std::string::npos);
+        if (CH == 'Q') {
+            CHMAIN = 'Q';
+            return true;
+        }
+        return false;
+    }
+
+    void moveRow(ROW to) {
+        cursor(false);
+        row = to;
+        cursor(true);
+    }
+
+    // B's shortened device slides in from the right until `GAMMAX` reaches `end`.
+    void slide(int &GAMMAX, int end) {
+        int x0 = NEAREST(0.6 * GETMAXX());
+        bool first = true;
+        do {
+            if (!first) PUT("SHRINK", SHRINK, x0 - GAMMAX, 0);
+            GAMMAX += 2 * D;
+            PUT("SHRINK", SHRINK, x0 - GAMMAX, 0);
+            first = false;
+        } while (GAMMAX < end);
+    }
+
+    void lesson();
+};
+
+void RUN::lesson() {
+    CLEARVIEWPORT();
+    page(1, {"On this screen you will help work", "out what is called the dilation of",
+             "time. The equations below give the", "times TB1 and TB2 of two events in",
+             "B from their times and places in", "A. The times of events on B, as A",
+             "sees them, are not the times that", "A's own clocks show for the same",
+             "events: seen from A, a clock that", "B carries runs more slowly. There",
+             "is a square cursor above TB1. Use", "the RIGHT ARROW to move the equa-",
+             "tion as far to the right as you can"});
+    SETTEXTJUSTIFY(1, 2);
+    PUT("TBEQUATION", TBEQUATION, DX(14), DY(132));
+    SETWRITEMODE(1);
+    NEWEQUAT = 0;
+    firstPrompt("RIGHT ARROW TO MOVE EQUATION,Q)UIT");
+    cursor(true);
+
+    if (waitKeys("Q", true)) return;
+    if (move(
+            true, [&] { return NEWEQUAT >= 40 * D; }, "TBEQUATION", TBEQUATION, DX(14), DY(132),
+            true, " \r"))
+        return;
+
+    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearTop();
+    changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (waitKeys(" QR")) return;
+
+    page(2, {"Now you will move the square cursor", "and the letters TB1 back to the",
+             "left with the LEFT ARROW key. This", "makes ready for TB2 to be taken",
+             "away from TB1: TB1 - TB2 measures", "the time between the two events in",
+             "system B. The equations will show", "that this time, which A works out",
+             "for B, is greater than the time", "between the very same events that",
+             "the clock of A, present at both of", "them, measures. Be sure to follow",
+             "the instructions you receive."});
+    changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
+    if (waitKeys("QR", true)) return;
+    if (move(
+            false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, DX(14), DY(152)))
+        return;
+
+    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearTop();
+    changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
+    page(3, {"Now you will move the square cursor", "to the right until it stands above",
+             "TB2. Then TB2 will be carried back", "to the left, next to TB1, and a",
+             "minus sign will be put between the", "two of them. This gets the equa-",
+             "tion ready for what is called the", "dilation of time: the time between",
+             "two events is not the same in the", "systems A and B. Press the RIGHT",
+             "ARROW key to move the cursor, and", "be sure to read carefully and to",
+             "follow the instructions below."});
+    if (move(true, [&] { return NEWEQUAT >= DX(156); })) return;
+
+    clearTop();
+    changePrompt("LEFT ARROW TO MOVE TB2 OR  Q)UIT");
+    page(4, {"Now you will move the square cursor", "and TB2 to the left with the LEFT",
+             "ARROW key until TB2 stands just", "after the minus sign. That shows",
+             "the equation for the time between", "the two events in B, TB1 - TB2. On",
+             "the next screen a test device of B", "comes in from the right, shortened",
+             "because it moves. It goes on until", "its first light detector lines up",
+             "with the first light detector of", "the light-speed test device, that",
+             "of A, which is standing still."});
+    TB2PTR = capture(6 * D + NEWEQUAT, DY(147), 39 * D + NEWEQUAT, DY(170), SIZE2);
+    clearRect(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
+    OUTTEXTXY(28 * D + NEWEQUAT, DY(152), "-");
+    TEXTAT(44, 152, "-");
+    if (move(
+            false, [&] { return NEWEQUAT <= DX(36); }, "TB2PTR", TB2PTR, 6 * D, DY(147), false))
+        return;
+
+    changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (waitKeys("QR\r")) return;
+    clearTop();
+
+    // The first event: B's first detector meets A's.
+    int SYNCHROX = NEAREST(0.287 * GETMAXX());
+    PUT("SPEEDTESTA", SPEEDTESTA, SYNCHROX, NEAREST(0.18 * GETMAXY()));
+    int GAMMAX = 0;
+    slide(GAMMAX, NEAREST(0.255 * GETMAXX()));
+
+    page(5, {"You see B come in from the right.", "Its first light detector now lines",
+             "up with the first detector of A.", "This is the first event. Its XA1,",
+             "TA1, XB1, TB1 can be set to zero."});
+    changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (waitKeys(" QR")) return;
+    clearMiddle(6);
+
+    // The second event: B's second detector meets A's first.
+    PUT("SHRINK", SHRINK, NEAREST(0.6 * GETMAXX()) - GAMMAX, 0);
+    slide(GAMMAX, NEAREST(0.35 * GETMAXX()));
+
+    page(6, {"Now the second event takes place.", "B's second detector lines up with",
+             "the first detector of A. This event", "is described by XA2, TA2, XB2",
+             "and TB2. XA2 and XA1 are both zero."});
+    changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (waitKeys("QR\r")) return;
+    clearMiddle(6);
+
+    page(7, {"Since the second event took place", "at the same spot in A as the first",
+             "one, XA1 and XA2 are equal and both", "are zero. They can leave the equa-",
+             "tion. Follow directions to do this."});
+    changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
+    if (move(true, [&] { return NEWEQUAT >= DX(112); })) return;
+
+    moveRow(XAROW);
+    clearDesign(108, 132, 164, 153);
+    changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
+    if (RESPONSE(CHMAIN) == 'Q') return;
+    if (move(true, [&] { return NEWEQUAT >= DX(234); })) return;
+
+    clearDesign(231, 132, 282, 153);
+    changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
+    if (waitKeys("\rQ")) return;
+
+    moveRow(BOTTOMROW);
+    clearMiddle(6);
+    page(8, {"You now can use the square cursor", "to put the broken equation back in",
+             "one piece: move TA2 to the left,", "next to TA1, with the LEFT ARROW.",
+             "The extra Z is gone. The result is", "how time dilation is usually shown"});
+    changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
+    clearDesign(147, 155, 306, 165);
+    XA22 = capture(DX(200), DY(132), DX(239), DY(148), SIZE3);
+    if (move(
+            false, [&] { return NEWEQUAT <= DX(148); }, "XA22", XA22, DX(200) - 236 * D, DY(132)))
+        return;
+
+    TEXTAT(112, 136, "-");
+    clearDesign(80, 136, 152, 146);
+    TEXTAT(120, 144, "TA1 - TA2");
+    clearDesign(175, 144, 215, 184);
+    PUT("ROOTPTR", ROOTPTR, DX(176), DY(144));
+
+    changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    if (waitKeys("QR\r")) return;
+    clearMiddle(7);
+
+    page(9, {"Even though TA1 and TB1 could be", "set to zero for the two events, we",
+             "have kept them. Written with them,", "the equation has its usual form,",
+             "in which time dilation is shown."});
+    changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    waitKeys(" QR", false, 2);
+}
+
+void DILATION(char &CHMAIN) {
+    // Run alone (the menu's hidden key) the equation pictures are gone with the lesson memory:
+    // make them as the equation screen does, and give them back at the end.
+    bool own = TBEQUATION == nullptr;
+    if (own) {
+        CLEARVIEWPORT();
+        DRAWEQUATIONS(false);
+        SETTEXTJUSTIFY(1, 2);
+    }
+    RUN run(CHMAIN);
+    run.lesson();
+    release(run.TB2PTR);
+    release(run.XA22);
+    if (own) releaseEquations();
+}
+
+} // namespace LORENZO
+
+void NEWCOMMONSENSE(char &CHMAIN) {
+    LORENZO::NEWCOMMONSENSE(CHMAIN);
+}
+void LORENZ(char &CHMAIN) {
+    LORENZO::LORENZ(CHMAIN);
+}
+void DILATION(char &CHMAIN) {
+    LORENZO::DILATION(CHMAIN);
 }

@@ -95,8 +95,9 @@ TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
 }
 
 TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
-    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing.
-    RunResult r = runLight("cdx98q");
+    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing;
+    // each lesson is left with q (the common-sense title blinks until a key is waiting).
+    RunResult r = runLight("cdqx9q8<wait:600>qq");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 6);
 }
@@ -109,10 +110,12 @@ TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
     EXPECT_EQ(countLines(r, MENUTITLE), 2);
 }
 
-TEST(EntryMenu, BeginningChainRunsToTheEndAndComesBack) {
-    RunResult r = runLight("1Q");
+TEST(EntryMenu, QInTheBeginningChainsLastLessonsEndsTheProgram) {
+    // The common-sense lesson's blinking title takes the Q: the program ends, no menu again.
+    RunResult r = runLight("1<wait:600>Q");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(countLines(r, MENUTITLE), 2);
+    EXPECT_EQ(countLines(r, MENUTITLE), 1);
+    EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
 TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {

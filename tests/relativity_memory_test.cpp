@@ -1,0 +1,186 @@
+// The relativity module called directly: every picture it takes is given back on every way
+// out of its lessons, and a reference screen restores any picture exactly.
+#include "harness.h"
+
+#include "graph.h"
+#include "heap.h"
+#include "platform.h"
+#include "runtime.h"
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+// The module under test is built into this program; the two pictures it borrows from the
+// light-speed lessons are made here, before the baseline, as the title screen makes them.
+#include "light/lorenzo.cpp"
+
+void *SPEEDTESTA = nullptr, *SHRINK = nullptr;
+
+namespace {
+
+void useKeys(const std::string &keys) {
+    Options o;
+    o.headless = true;
+    o.keys = keys;
+    o.haveKeys = true;
+    std::string error;
+    auto p = makeHeadlessPlatform(o, error);
+    ASSERT_TRUE(p) << error;
+    SETPLATFORM(std::move(p));
+}
+
+void *boxPicture(int w, int h) {
+    CLEARDEVICE();
+    SETWRITEMODE(0);
+    SETCOLOR(GETMAXCOLOR());
+    RECTANGLE(0, 0, w, h);
+    LINE(0, 0, w, h);
+    void *p = GETMEM(IMAGESIZE(0, 0, w, h));
+    GETIMAGE(0, 0, w, h, p);
+    CLEARDEVICE();
+    return p;
+}
+
+void startGraphics(const char *adapter) {
+    useKeys("");
+    SETADAPTER(adapter);
+    int xdim, ydim, xloc, yloc, x1line;
+    INITIALIZE(xdim, ydim, xloc, yloc, x1line);
+    FREEMEM(SPEEDTESTA);
+    FREEMEM(SHRINK);
+    SPEEDTESTA = boxPicture(NEAREST(0.4 * GETMAXX()), NEAREST(0.17 * GETMAXY()));
+    SHRINK = boxPicture(NEAREST(0.2 * GETMAXX()), NEAREST(0.25 * GETMAXY()));
+}
+
+std::vector<uint8_t> screen() {
+    const FrameView &f = CURRENTFRAME();
+    return std::vector<uint8_t>(f.pixels, f.pixels + size_t(f.width) * size_t(f.height));
+}
+
+// The keys of a whole time-dilation lesson, one key to an element.
+std::vector<std::string> dilationKeys() {
+    std::vector<std::string> k;
+    auto add = [&](const char *key, int n) {
+        for (int i = 0; i < n; ++i) k.push_back(key);
+    };
+    add("<Right>", 11);
+    add("<Space>", 1);
+    add("<Left>", 11);
+    add("<Right>", 39);
+    add("<Left>", 30);
+    add("<Enter>", 1);
+    add("<Space>", 1);
+    add("<Enter>", 1);
+    add("<Right>", 19);
+    add("<Space>", 1);
+    add("<Right>", 31);
+    add("<Enter>", 1);
+    add("<Left>", 22);
+    add("<Enter>", 1);
+    add("<Space>", 1);
+    return k;
+}
+
+class Module : public ::testing::TestWithParam<const char *> {
+  protected:
+    void SetUp() override { startGraphics(GetParam()); }
+};
+
+// Q after any number of keys, from the equation screen and from the lesson run alone: the
+// lesson returns Q at once and leaves the heap as it found it, pictures and all.
+TEST_P(Module, EveryWayOutGivesBackItsPictures) {
+    std::vector<std::string> lesson = dilationKeys();
+    struct Entry {
+        const char *name;
+        void (*run)(char &);
+        std::vector<std::string> keys;
+    };
+    std::vector<std::string> lorenz = {"<Enter>"};
+    lorenz.insert(lorenz.end(), lesson.begin(), lesson.end());
+    const Entry entries[] = {{"LORENZ", ::LORENZ, lorenz}, {"DILATION", ::DILATION, lesson}};
+    for (const Entry &e : entries) {
+        for (size_t k = 0; k <= e.keys.size(); ++k) {
+            SCOPED_TRACE(std::string(e.name) + " quits after key " + std::to_string(k));
+            std::string script;
+            for (size_t i = 0; i < k; ++i) script += e.keys[i];
+            useKeys(script + "Q");
+            CLEARDEVICE();
+            size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+            char ch = ' ';
+            e.run(ch);
+            EXPECT_EQ(ch, k < e.keys.size() ? 'Q' : ' ');
+            EXPECT_EQ(HEAPUSED(), used);
+            EXPECT_EQ(HEAPBLOCKS(), blocks);
+            EXPECT_EQ(LORENZO::TBEQUATION, nullptr);
+            EXPECT_EQ(LORENZO::TB1PTR, nullptr);
+            EXPECT_EQ(LORENZO::ROOTPTR, nullptr);
+        }
+    }
+}
+
+// The common-sense lesson and its reference screen: memory back on every way out.
+TEST_P(Module, CommonSenseGivesBackTheSavedScreen) {
+    for (const char *keys : {"<wait:600>Q", "<wait:600>R<Enter>Q", "<wait:600>RR<Enter>Q<Enter>Q",
+                             "<wait:600><Enter>R<Enter>Q", "<wait:600><Enter><Enter><Enter>"}) {
+        SCOPED_TRACE(keys);
+        useKeys(keys);
+        size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+        char ch = ' ';
+        ::NEWCOMMONSENSE(ch);
+        EXPECT_EQ(HEAPUSED(), used);
+        EXPECT_EQ(HEAPBLOCKS(), blocks);
+    }
+}
+
+// Any picture, every colour of the mode, comes back pixel for pixel: closed with Enter, with
+// Q, and after another reference screen was opened over it.
+TEST_P(Module, ReferenceRestoresAnyScreenExactly) {
+    std::mt19937 rng(7);
+    struct Case {
+        int page;
+        const char *keys;
+    };
+    for (Case c : {Case{1, "<Enter>"}, Case{2, "Q"}, Case{1, "R<Enter><Enter>"},
+                   Case{2, "RRQ<Enter><Enter>"}}) {
+        SCOPED_TRACE(c.keys);
+        for (int y = 0; y <= GETMAXY(); ++y)
+            for (int x = 0; x <= GETMAXX(); ++x)
+                PUTPIXEL(x, y, int(rng() % unsigned(GETMAXCOLOR() + 1)));
+        SETVIEWPORT(10, 10, 100, 100, 1); // the screen is saved whatever the viewport
+        std::vector<uint8_t> before = screen();
+        useKeys(c.keys);
+        size_t used = HEAPUSED();
+        LORENZO::REFERENCE(c.page, ' ');
+        EXPECT_TRUE(screen() == before);
+        EXPECT_EQ(HEAPUSED(), used);
+    }
+}
+
+// The two events: B's device slides past A's and leaves no trail. Taking both devices off
+// where they stopped leaves the top of the screen empty.
+TEST_P(Module, TestDeviceLeavesNoTrail) {
+    std::vector<std::string> keys = dilationKeys();
+    std::string script;
+    for (size_t i = 0; i < 11 + 1 + 11 + 39 + 30 + 1 + 1; ++i) script += keys[i];
+    useKeys(script + "Q"); // Q at the prompt after the second event
+    CLEARDEVICE();
+    char ch = ' ';
+    ::DILATION(ch);
+    ASSERT_EQ(ch, 'Q');
+    PUTIMAGE(NEAREST(0.6 * GETMAXX()) - 112 * D, 0, SHRINK, XORPUT);
+    PUTIMAGE(NEAREST(0.287 * GETMAXX()), NEAREST(0.18 * GETMAXY()), SPEEDTESTA, XORPUT);
+    const FrameView &f = CURRENTFRAME();
+    int lit = 0;
+    for (int y = 0; y < DESIGNY(72); ++y)
+        for (int x = 0; x < f.width; ++x)
+            lit += f.pixels[size_t(y) * size_t(f.width) + size_t(x)] != 0;
+    EXPECT_EQ(lit, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Module, ::testing::Values("cga", "vga"));
+
+} // namespace
