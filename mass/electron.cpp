@@ -538,11 +538,12 @@ void lesson(char &CH, LESSONPICTURES &P) {
     clearBandFrom(GRID480Y(330));
     SETCOLOR(15);
     smallFont(7);
-    showPage({"YOU STOPPED THE MODEL WITH ONE TURNING SPHERE    ",
-              "HIDING THE OTHER. THE BOTTOM SPHERE CAN NOW BE   ",
-              "REMOVED TO REVEAL THE MUON, THE CAVITY OF THE    ",
-              "TUTORIAL. THEN THE PICTURE IS TURNED AND BLOWN   ",
-              "UP, SO THAT THE MUON COMES TO THE TOP.           ", "PRESS ENTER"},
+    // 45 wide: the short last line must keep fewer than 35 trailing blanks to be drawn.
+    showPage({"YOU STOPPED THE MODEL WITH ONE TURNING SPHERE",
+              "HIDING THE OTHER. THE BOTTOM SPHERE CAN NOW  ",
+              "BE REMOVED TO REVEAL THE MUON, THE CAVITY OF ",
+              "THE TUTORIAL. THEN THE PICTURE IS TURNED AND ",
+              "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ", "PRESS ENTER"},
              PX(10), GRID480Y(340));
     if (quitKey(CH)) return;
 

@@ -576,6 +576,26 @@ TEST_F(Lepton, WholeLessonShowsEveryFixedTextInOrder) {
 }
 
 // Pages written here: each line as wide as the page's first line.
+// The quoted lines of a page event, without the blank row the writer adds. Checks that each
+// one with text is drawn: the writer leaves out a line that ends in 35 blanks or more, which
+// only the blank spacing lines may do.
+std::vector<std::string> pageLines(const std::string &event) {
+    std::vector<std::string> lines;
+    for (size_t q = event.find('"'); q != std::string::npos; q = event.find('"', q + 1)) {
+        size_t e = event.find('"', q + 1);
+        lines.push_back(event.substr(q, e - q + 1));
+        q = e;
+    }
+    lines.pop_back();
+    for (const auto &line : lines) {
+        size_t text = line.find_last_not_of(" \"");
+        if (text != std::string::npos) {
+            EXPECT_LT(lines[0].size() - 2 - text, 35u) << line; // cells after the text
+        }
+    }
+    return lines;
+}
+
 TEST_F(Lepton, PagesAreWholeBlocks) {
     start("vga", lessonKeys(false));
     ROTATE();
@@ -589,13 +609,7 @@ TEST_F(Lepton, PagesAreWholeBlocks) {
     for (const auto &l : t.lines) {
         if (l.rfind("page ", 0) != 0 || l.find("NOW BLOW UP") != std::string::npos) continue;
         ++pages;
-        std::vector<std::string> lines;
-        for (size_t q = l.find('"'); q != std::string::npos; q = l.find('"', q + 1)) {
-            size_t e = l.find('"', q + 1);
-            lines.push_back(l.substr(q, e - q + 1));
-            q = e;
-        }
-        lines.pop_back(); // the blank row the writer adds
+        std::vector<std::string> lines = pageLines(l);
         for (const auto &line : lines) {
             if (std::find(quotedShort.begin(), quotedShort.end(), line) != quotedShort.end())
                 continue;
@@ -733,8 +747,7 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
             ++pages;
             int locx, locy;
             in >> locx >> locy;
-            size_t q = l.find('"'), e = l.find('"', q + 1);
-            int L = int(e - q - 1);
+            int L = int(pageLines(l)[0].size()) - 2;
             EXPECT_LE(x + 8 * (L + 1), maxX + 1) << l.substr(0, 80);
             EXPECT_LE(locx, maxX) << l.substr(0, 80);
             EXPECT_LE(locy, maxY + 1) << l.substr(0, 80);
