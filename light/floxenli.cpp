@@ -6,7 +6,10 @@
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "wave.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 char CH1 = ' ', CH2 = ' ', CHMAIN = ' ', CH = ' ';
@@ -14,18 +17,414 @@ HEAPMARK HEAPMARKPTR = 0;
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0;
 STRARRAYTYPE S;
 
+// The photon lessons of the second mystery.
+
+using MAKEWAVU::COLORIT;
+
+bool CATCHPHOTON = false; // the next run stops at its first pause and the counter catches
+int PHCNTST = 0;          // x of the photo counter's home
+void *POINTCOUNT = nullptr;
+
+namespace {
+
+double GXP() {
+    return GETMAXX() / 319.0;
+}
+double GYP() {
+    return GETMAXY() / 199.0;
+}
+int LIGHT() {
+    return D == 1 ? 3 : 14;
+}
+int TEXTCOLOUR() {
+    return D == 1 ? 15 : 14;
+}
+void FULLVIEW() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
+
+// Reads upper-cased keys until one of KEYS (or the right arrow when RIGHT) arrives.
+char WAITKEYS(const char *keys, bool right = false) {
+    bool gor = false;
+    for (;;) {
+        char c = READARROWKEY(true, gor);
+        if (right && gor) return c;
+        if (c != 0 && std::strchr(keys, c)) return c;
+    }
+}
+
+} // namespace
+
 void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch) {
-    (void)xdim1;
+    (void)xdim1; // accepted with the window corners, which the plate does not use
     (void)ydim1;
-    (void)x1line;
     (void)xloc1;
-    (void)yloc1;
-    ch = 13;
+    double gy = GYP();
+    const int PLATEX = x1line + NEAREST(GETMAXX() * 0.27), PLATE2X = PLATEX;
+    const int PLATEHIY = 0, PLATELOY = yloc1;
+    const int PLATE2HIY = NEAREST(gy * 10), PLATE2LOY = yloc1 - NEAREST(gy * 10);
+    SETWRITEMODE(1);
+    int X = 0, Y = 0;
+    LINE(PLATEX, 0, PLATEX, PLATELOY); // the plate seen edge-on goes
+    auto outline = [&] {
+        int xb = PLATEX + X * D + 1;
+        LINE(xb, 0, xb, PLATELOY);
+        LINE(PLATE2X, PLATE2HIY - Y, PLATE2X, PLATE2LOY + Y);
+        LINE(PLATE2X, PLATE2HIY - Y, xb, PLATEHIY);
+        LINE(PLATE2X, PLATE2LOY + Y, xb, PLATELOY);
+    };
+    outline();
+    // The plate turns to face the viewer; a key stops it and is left for the page's wait.
+    do {
+        outline();
+        ++X;
+        ++Y;
+        outline();
+        DELAY(50);
+    } while (PLATE2LOY + Y < PLATELOY && !KEYPRESSED());
+
+    SETWRITEMODE(0);
+    Y = 0;
+    int K = 1, n = 1;
+    SETLINESTYLE(D == 2 ? 3 : 0, 0, 1);
+    const int dy3 = NEAREST(gy * 3), dy30 = NEAREST(gy * 30);
+    auto spread = [&](int m) {
+        double yup = 0.075 * m;
+        return NEAREST(gy * 30 * yup * yup * yup);
+    };
+    // Nine steps a band, seven of them with a second line: bands densest at their centres.
+    do {
+        double YUP = 0.075 * n;
+        if (D == 2 && YUP > 0.4) SETLINESTYLE(1, 0, 1);
+        LINE(PLATE2X, Y - dy3, PLATEX + X * D, Y - dy3);
+        if (n >= 2 && n <= 8) {
+            int y2 = Y - 2 * spread(n) - dy3;
+            LINE(PLATE2X, y2, PLATEX + X * D, y2);
+        }
+        Y = K * dy30 + spread(n);
+        ++n;
+        if (n == 10) {
+            Y = K * dy30;
+            ++K;
+            if (D == 2) {
+                if (K == 3)
+                    SETLINESTYLE(3, 0, 1);
+                else if (K == 2)
+                    SETLINESTYLE(0, 0, 1);
+                else if (K == 4 || K == 5)
+                    SETLINESTYLE(1, 0, 1);
+            }
+            n = 1;
+        }
+    } while (Y < PLATELOY);
+
+    SETLINESTYLE(0, 0, 1);
+    FULLVIEW();
+    WAVETEXT(6);
+    ch = WAITKEYS(" Q");
 }
+
 void PHOTONONLY(char &ch) {
-    ch = 13;
+    CLEARDEVICE();
+    DRAWHOLES(X1LINE, YLOC1);
+    SHOWCOUNTER = true;
+    FULLVIEW();
+    MAKEWAVE(ch);
 }
-void MYSTERY() {}
+
+namespace {
+
+// One showing of the photon lesson.
+class PHOTONLESSON {
+  public:
+    PHOTONLESSON(void *single, void *twice) : GAMMAP3(single), DOUBLE(twice) {}
+    void RUN();
+
+  private:
+    struct SPOT {
+        int x, y;
+    };
+    SPOT INPHASEUPPER(int n) const {
+        return {SPEED1 + SPEED2 * n + D, SPEED3 - NEAREST(gy * 40 - n * gy * 0.145)};
+    }
+    SPOT INPHASELOWER(int n) const {
+        return {SPEED1 + SPEED2 * n + D, SPEED3 - NEAREST(gy * 20 + n * gy * 0.145)};
+    }
+    SPOT CANCELUPPER(int n) const {
+        return {NEAREST(SPEED1 + n * SPEED4 + D), SPEED3 - NEAREST(gy * 40 - n * gy * 0.45)};
+    }
+    SPOT CANCELLOWER(int n) const {
+        return {SPEED1 + n * SPEED2 + D, SPEED3 - NEAREST(gy * 20 - n * gy * 0.15)};
+    }
+    void PUT(SPOT s, void *picture) const { PUTIMAGE(s.x, s.y, picture, XORPUT); }
+    void PAIR(int n) const; // the two pictures of frame n (a second call removes them)
+    int PACKETX(int m) const { return LOCPHOTX + D + (D == 1 ? NEAREST(m / 2.0) : m); }
+    // The packet's height at a sample; past the end of the table the packet lies on the axis.
+    static int HEIGHT(int i) { return i >= 0 && i <= 84 ? WAVEPHOARRAY[size_t(i)] : 0; }
+    bool PACKET();       // true when the user quit
+    bool FRAMES();       // one run's frames; true when the lesson ends
+    bool INPHASEEND();   // true when the user quit
+    bool CANCELSCRIPT(); // true when the user quit
+    void CATCH();        // run 3's counter and the closing pages
+    int Y(double v) const { return NEAREST(gy * v); }
+
+    void *GAMMAP3, *DOUBLE;
+    double gx = GXP(), gy = GYP();
+    int N = 0, M = 0, K = 1;
+    int SPEED1 = 0, SPEED2 = 0, SPEED3 = 0;
+    double SPEED4 = 0;
+    int WAVESPEED2 = 0, WAVESPEED3 = 0, WAVESPEED4 = 0;
+    bool FIRST = true, FIRSTBIGWAVE = true, INTERFERE = false;
+    char CH = ' ';
+};
+
+void PHOTONLESSON::PAIR(int n) const {
+    if (!INTERFERE) {
+        PUT(INPHASEUPPER(n), GAMMAP3);
+        SETCOLOR(15);
+        PUT(INPHASELOWER(n), GAMMAP3);
+        SETCOLOR(LIGHT());
+    } else {
+        SETCOLOR(15);
+        PUT(CANCELUPPER(n), GAMMAP3);
+        SETCOLOR(14);
+        PUT(CANCELLOWER(n), GAMMAP3);
+    }
+}
+
+bool PHOTONLESSON::PACKET() {
+    if (FIRST) {
+        // The packet standing in front of the laser.
+        for (M = 1; M <= 84; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
+        M = 1;
+        WAVETEXT(16);
+        if (WAITKEYS("RQ", true) == 'Q') return true;
+        FULLVIEW();
+        FIRST = false;
+    }
+    // It slides into the barrier, one sample a frame, its right end cut off just before it.
+    int right = std::max(WAVESPEED3, PACKETX(83));
+    do {
+        for (; M <= 83; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
+        ++K;
+        M = K;
+        if (D == 2) DELAY(10);
+        CLEARWAVERECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
+        LINE(X1LINE, WAVESPEED2, X1LINE, WAVESPEED4);
+    } while (K < 84);
+    return false;
+}
+
+bool PHOTONLESSON::FRAMES() {
+    while (N < 62) {
+        if (FIRSTBIGWAVE && PACKET()) return true;
+        FIRSTBIGWAVE = false;
+        PAIR(N);
+        if (N % 15 == 0) {
+            if (!INTERFERE) {
+                WAITRIGHTARROW();
+            } else {
+                bool gor = false;
+                char c;
+                do c = READARROWKEY(false, gor);
+                while (!gor && c != UPARROW);
+                if (CATCHPHOTON) {
+                    CATCH();
+                    return true;
+                }
+            }
+        }
+        SETCOLOR(14);
+        COLORIT = LIGHT();
+        SETCOLOR(TEXTCOLOUR());
+        if (D == 2) DELAY(10);
+        PAIR(N);
+        SETCOLOR(14);
+        SETCOLOR(TEXTCOLOUR());
+        FULLVIEW();
+        ++N;
+    }
+    return false;
+}
+
+bool PHOTONLESSON::INPHASEEND() {
+    WAVETEXT(17);
+    PUT(INPHASEUPPER(N), GAMMAP3);
+    SETCOLOR(15);
+    PUT(INPHASELOWER(N), GAMMAP3);
+    if (WAITKEYS("\rQ") == 'Q') return true;
+    PUT(INPHASEUPPER(N), GAMMAP3);
+    SETCOLOR(15);
+    PUT(INPHASELOWER(N), GAMMAP3);
+    return false;
+}
+
+bool PHOTONLESSON::CANCELSCRIPT() {
+    const int x0 = NEAREST(SPEED1 + 62 * SPEED4 + D);
+    const SPOT moved{x0, SPEED3 - NEAREST(gy * 50 - 62 * gy * 0.45)};
+    PUT(CANCELUPPER(62), GAMMAP3);
+    SETCOLOR(14);
+    PUT(CANCELLOWER(62), GAMMAP3);
+    SETCOLOR(LIGHT());
+    WAVETEXT(18);
+    if (WAITKEYS("Q\r") == 'Q') return true;
+    WAVETEXT(19);
+    if (WAITKEYS("HQ") == 'Q') return true;
+    // One picture moved up: only a half cycle of the two still cancels.
+    PUT(CANCELUPPER(62), GAMMAP3);
+    PUT(moved, GAMMAP3);
+    SETWRITEMODE(0);
+    LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
+    OUTTEXTXY(x0 + 21 * D, Y(78), "^");
+    OUTTEXTXY(x0 - 35 * D, Y(100), "cancels");
+    OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
+    OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
+    WAVETEXT(20);
+    if (WAITKEYS("\rQ") == 'Q') return true;
+    WAVETEXT(21);
+    if (WAITKEYS("HQ") == 'Q') return true;
+    // Both photons again at twice the frequency.
+    SETCOLOR(14);
+    PUT(CANCELLOWER(62), GAMMAP3);
+    PUT(moved, GAMMAP3);
+    PUT({NEAREST(SPEED1 + SPEED2 * 0.93 * 62 + D), CANCELLOWER(62).y}, DOUBLE);
+    PUT({x0, SPEED3 - NEAREST(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
+    SETWRITEMODE(1);
+    LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
+    LINE(x0 + 21 * D, Y(100), x0 + 21 * D, Y(80));
+    SETCOLOR(0);
+    OUTTEXTXY(x0 + 21 * D, Y(78), "^");
+    SETCOLOR(TEXTCOLOUR());
+    OUTTEXTXY(x0 + 17 * D, Y(78), "^");
+    OUTTEXTXY(x0 - 35 * D, Y(100), "cancels");
+    SETCOLOR(0);
+    OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
+    SETCOLOR(TEXTCOLOUR());
+    OUTTEXTXY(x0 - 43 * D, Y(110), "near center");
+    OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
+    WAVETEXT(22);
+    if (WAITKEYS("\rQ") == 'Q') return true;
+    WAVETEXT(23);
+    CATCHPHOTON = true;
+    if (WAITKEYS("HQ") == 'Q') return true;
+    // Everything right of the barrier goes; the plate and a photo counter behind it come.
+    SETVIEWPORT(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), GETMAXY(), 1);
+    CLEARVIEWPORT();
+    FULLVIEW();
+    int plate = X1LINE + NEAREST(GETMAXX() * 0.27);
+    LINE(plate, 0, plate, YLOC1);
+    PHCNTST = 2 * LASERLENGTH + X1LINE + 10 * (GETMAXX() / 319);
+    int x1 = PHCNTST + LASERLENGTH, y0 = LOCPHOTY + Y(20), y1 = LOCPHOTY + Y(30);
+    LINE(PHCNTST, y0, x1, y0);
+    LINE(PHCNTST, y1, x1, y1);
+    LINE(PHCNTST, y0, PHCNTST, y1);
+    LINE(x1, y0, x1, y1);
+    unsigned size = IMAGESIZE(PHCNTST, y0, x1, y1);
+    POINTCOUNT = GETMEM(size);
+    GETIMAGE(PHCNTST, y0, x1, y1, POINTCOUNT);
+    FULLVIEW();
+    return false;
+}
+
+void PHOTONLESSON::CATCH() {
+    int COUNTX = 0, COUNTY = 0;
+    const int homeY = LOCPHOTY + Y(20);
+    // Seven up-arrow pushes bring the counter in front of the lower photon.
+    do {
+        PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
+        COUNTX -= 5 * D;
+        COUNTY -= NEAREST(gy * 1.67);
+        PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
+        bool gor = false;
+        char c;
+        do c = READARROWKEY(false, gor);
+        while (c != UPARROW);
+    } while (COUNTY > -13 * (GETMAXY() / 199));
+    WAVETEXT(24);
+    if (WAITKEYS("\rQ") == 'Q') return;
+    WAVETEXT(25);
+    if (WAITKEYS("HQ") == 'Q') return;
+    // The upper photon blinks until a key comes; the next page's wait reads that key.
+    do {
+        PUT(CANCELUPPER(N), GAMMAP3);
+        DELAY(500);
+        PUT(CANCELUPPER(N), GAMMAP3);
+        DELAY(500);
+    } while (!KEYPRESSED());
+    WAVETEXT(26);
+    if (WAITKEYS("\rQ") == 'Q') return;
+    WAVETEXT(27);
+    if (WAITKEYS("HRQ") == 'Q') return;
+    FULLVIEW();
+    CLEARVIEWPORT();
+    RESEARCH(2);
+    WAITKEYS(" ");
+    CLEARVIEWPORT();
+    RESEARCH(3);
+    WAITKEYS("\r");
+    CLEARVIEWPORT();
+    RESEARCH(4);
+    WAITKEYS(" ");
+    CLEARVIEWPORT();
+}
+
+void PHOTONLESSON::RUN() {
+    CATCHPHOTON = false;
+    INTERFERE = false;
+    WAVETEXT(14);
+    DRAWHOLES(X1LINE, YLOC1);
+    LASER();
+    if (WAITKEYS("\rQ") == 'Q') return;
+    FULLVIEW();
+    WAVETEXT(15);
+    if (WAITKEYS("Q", true) == 'Q') return;
+    M = 0;
+    N = 0;
+    K = 1;
+    FIRST = true;
+    SPEED1 = LOCPHOTX - LASERLENGTH / 2 + WAVELENGTH + NEAREST(gx * 20);
+    SPEED2 = NEAREST(gx);
+    SPEED3 = NEAREST(gy * 80.5);
+    SPEED4 = gx * 0.85;
+    int half = NEAREST(8.0 * GETMAXY() / 199);
+    WAVESPEED2 = LOCPHOTY - half;
+    WAVESPEED3 = LOCPHOTX + 84;
+    WAVESPEED4 = LOCPHOTY + half;
+    FIRSTBIGWAVE = true;
+    SETWRITEMODE(0);
+    SETLINESTYLE(0, 0, 1);
+    for (;;) {
+        if (!FIRSTBIGWAVE) {
+            INTERFERE = true;
+            FIRSTBIGWAVE = true;
+        }
+        K = 1;
+        N = 1;
+        M = 1;
+        SETWRITEMODE(0);
+        COLORIT = LIGHT();
+        if (FRAMES()) return;
+        if (!INTERFERE ? INPHASEEND() : CANCELSCRIPT()) return;
+        if (!INTERFERE) N = 1;
+        K = 1;
+        FULLVIEW();
+        INTERFERE = true;
+        // A key typed ahead skips the remaining runs.
+        if (KEYPRESSED()) break;
+    }
+    WAITKEYS("\r ");
+}
+
+} // namespace
+
+void MYSTERY(void *gammap3, void *twice) {
+    PHOTONLESSON lesson(gammap3, twice);
+    lesson.RUN();
+    // The counter picture is the lesson's own; the shell would give it back at the entry menu,
+    // but a second showing from the same menu must not pile them up.
+    FREEMEM(POINTCOUNT);
+    POINTCOUNT = nullptr;
+}
 
 void COPYWRITE() {
     // The title screen comes with the light-speed pictures; until then only its last act.
@@ -175,7 +574,7 @@ void secondMenu() {
                     CLEARVIEWPORT();
                     DRAWHOLES(X1LINE, YLOC1);
                     LASER();
-                    MYSTERY();
+                    MYSTERY(GAMMAP3, DOUBLE);
                 }
             }
             break;
@@ -194,7 +593,7 @@ void secondMenu() {
             CLEARVIEWPORT();
             DRAWHOLES(X1LINE, YLOC1);
             LASER();
-            MYSTERY();
+            MYSTERY(GAMMAP3, DOUBLE);
             break;
         case '5':
             CLEARVIEWPORT();

@@ -40,7 +40,7 @@ void DRAWHOLES(int X1LINE, int YLOC1);
 void MAKEWAVE(char &CH);
 void PHOTOPLATE(int XDIM1, int YDIM1, int X1LINE, int XLOC1, int YLOC1, char &CH);
 void PHOTONONLY(char &CH);
-void MYSTERY();
+void MYSTERY(void *GAMMAP3, void *DOUBLE);
 // Third mystery and the research notes.
 void RESEARCH(int PAGENO);
 void THIRDMYST(STRARRAYTYPE &S);

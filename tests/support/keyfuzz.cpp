@@ -138,7 +138,9 @@ int main(int argc, char **argv) {
                              "[--keep=DIR]\n");
         return 2;
     }
-    std::string program = argv[1], adapter = "vga", keep;
+    // Absolute: each run starts in a folder of its own.
+    char resolved[4096];
+    std::string program = ::realpath(argv[1], resolved) ? resolved : argv[1], adapter = "vga", keep;
     unsigned seed = 1;
     int runs = 10, keys = 2000;
     for (int i = 2; i < argc; ++i) {

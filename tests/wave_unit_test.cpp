@@ -1,0 +1,143 @@
+// The wave module called directly: the wave table, the photon pictures, the barrier and the
+// arrow-key decoder, on both adapters.
+#include "harness.h"
+
+#include "light/wave.cpp"
+
+#include "crt.h"
+#include "heap.h"
+#include "runtime.h"
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+int X1LINE = 0; // the shell's barrier x, set by INITIALIZE
+
+namespace {
+
+void startGraphics(const std::string &adapter, const std::string &keys = "") {
+    Options o;
+    o.headless = true;
+    o.keys = keys;
+    std::string error;
+    SETPLATFORM(makeHeadlessPlatform(o, error));
+    SETADAPTER(adapter);
+    int xdim1, ydim1, xloc1, yloc1;
+    INITIALIZE(xdim1, ydim1, xloc1, yloc1, X1LINE);
+}
+
+std::vector<uint8_t> screen() {
+    const FrameView &f = CURRENTFRAME();
+    return std::vector<uint8_t>(f.pixels, f.pixels + size_t(f.width) * f.height);
+}
+
+class WaveModule : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(WaveModule, WaveTableHoldsOnePeriodEveryFortyDesignColumnsAndZerosElsewhere) {
+    startGraphics(GetParam());
+    WAVEARRAY.fill(77); // whatever an earlier opening of the menu left
+    MAKEWAVEARRAY();
+    EXPECT_DOUBLE_EQ(AMPLITUDE, GETMAXY() / 199.0 * 3.75);
+    int peak = 0;
+    for (int x = 0; x <= 450; ++x) {
+        bool written = x > 0 && x % D == 0;
+        if (!written) {
+            EXPECT_EQ(WAVEARRAY[size_t(x)], 0) << "unread entry " << x;
+            continue;
+        }
+        if (x + 40 * D <= 450) {
+            EXPECT_EQ(WAVEARRAY[size_t(x)], WAVEARRAY[size_t(x + 40 * D)]) << x;
+        }
+        peak = std::max(peak, std::abs(WAVEARRAY[size_t(x)]));
+    }
+    EXPECT_EQ(peak, NEAREST(AMPLITUDE));
+    EXPECT_EQ(WAVEARRAY[450], NEAREST(AMPLITUDE * std::sin(4 * PI * (450.0 / D) / 80)));
+}
+
+TEST_P(WaveModule, PhotonPicturesAreSavedAndTakenOffTheScreen) {
+    startGraphics(GetParam());
+    HEAPMARK mark = MARK();
+    size_t blocks = HEAPBLOCKS(), used = HEAPUSED();
+    LASER();
+    std::vector<uint8_t> before = screen();
+    MAKEPHOTON();
+    int hb = D == 1 ? 8 : 18;
+    unsigned size = IMAGESIZE(LOCPHOTX + D, LOCPHOTY - hb, LOCPHOTX + 80, LOCPHOTY + hb);
+    EXPECT_EQ(HEAPBLOCKS(), blocks + 2);
+    EXPECT_EQ(HEAPUSED(), used + 2 * size);
+    ASSERT_NE(GAMMAP3, nullptr);
+    ASSERT_NE(DOUBLE, nullptr);
+    // On a wide screen the box starts two columns right of the muzzle and ends 80 columns from it:
+    // the single packet's first sample and its last three stay.
+    std::vector<uint8_t> after = screen();
+    int w = GETMAXX() + 1;
+    for (size_t i = 0; i < after.size(); ++i) {
+        int x = int(i) % w;
+        bool tail = D == 2 && (x == LOCPHOTX + 1 || (x >= LOCPHOTX + 81 && x <= LOCPHOTX + 83));
+        if (!tail) {
+            ASSERT_EQ(after[i], before[i]) << "pixel " << x << "," << int(i) / w;
+        }
+    }
+    EXPECT_EQ(WAVEPHOARRAY[0], 0);
+    EXPECT_EQ(WAVEPHOARRAY[1], 0);
+    int top = 0;
+    for (int v : WAVEPHOARRAY) top = std::max(top, std::abs(v));
+    EXPECT_GE(top, hb - 2);
+    EXPECT_LE(top, hb);
+    // Put back where they were made, the pictures show the packet in front of the muzzle.
+    PUTIMAGE(LOCPHOTX + D, LOCPHOTY - hb, GAMMAP3, XORPUT);
+    EXPECT_NE(GETPIXEL(LOCPHOTX + (D == 1 ? 1 : 2), LOCPHOTY), 0);
+    RELEASE(mark);
+    EXPECT_EQ(HEAPBLOCKS(), blocks);
+    EXPECT_EQ(HEAPUSED(), used);
+}
+
+TEST_P(WaveModule, DrawingTheBarrierTwiceLeavesTheSamePicture) {
+    startGraphics(GetParam());
+    DRAWHOLES(X1LINE, DESIGNY(170));
+    std::vector<uint8_t> once = screen();
+    DRAWHOLES(X1LINE, DESIGNY(170));
+    EXPECT_EQ(screen(), once);
+    EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(47.5)), 0);
+    EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(67.5)), 0);
+    EXPECT_NE(GETPIXEL(X1LINE, DESIGNY(57.5)), 0);
+}
+
+TEST_P(WaveModule, ArrowMoveSetsTheFlagOnlyForExtendedKeys) {
+    startGraphics(GetParam(), "M P <Right> x <Up> <Down>");
+    struct {
+        bool start;
+        char ch;
+        bool right;
+    } steps[] = {{false, 'M', false}, {true, 'P', true}, {false, 'M', true},
+                 {true, 'x', true},   {true, 'H', true}, {true, 'P', false}};
+    for (auto &s : steps) {
+        bool gor = s.start;
+        char c = READKEY();
+        ARROWMOVE(gor, c);
+        EXPECT_EQ(c, s.ch);
+        EXPECT_EQ(gor, s.right) << "key " << s.ch;
+    }
+}
+
+TEST_P(WaveModule, EachPageClearsTheLastOneAndItsPrompt) {
+    startGraphics(GetParam());
+    SETTEXTJUSTIFY(0, 2);
+    WAVETEXT(2);
+    std::vector<uint8_t> alone = screen();
+    CLEARDEVICE();
+    WAVETEXT(13); // a longer prompt than page 2's
+    WAVETEXT(2);
+    EXPECT_EQ(screen(), alone);
+    // The window stands below the laser and left of the barrier.
+    EXPECT_EQ(MAKEWAVU::XDIM1, D == 1 ? 5 : 10);
+    EXPECT_EQ(MAKEWAVU::XLOC1, D == 1 ? 149 : 298);
+    EXPECT_LT(MAKEWAVU::XLOC1 + 4 * D, X1LINE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, WaveModule, ::testing::Values("vga", "cga"));
+
+} // namespace
