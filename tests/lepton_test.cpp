@@ -767,8 +767,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
     for (auto [adapter, size] : {std::pair{"vga", VGASIZE}, std::pair{"cga", CGASIZE}}) {
-        RunResult r =
-            runMass("<Enter> <Enter> L " + lessonKeys(false) + " Q", {std::string("--adapter=") + adapter});
+        RunResult r = runMass("<Enter> <Enter> L " + lessonKeys(false) + " Q",
+                              {std::string("--adapter=") + adapter});
         EXPECT_EQ(r.exitCode, 0) << adapter;
         fs::path file = fs::path(r.shots).parent_path() / IMAGEFILENAME;
         ASSERT_TRUE(fs::exists(file)) << adapter;
