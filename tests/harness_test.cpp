@@ -96,14 +96,23 @@ TEST(VirtualClock, ABlockingReadJumpsToTheWaitedKey) {
     EXPECT_EQ(p->nowUs(), 2'500'000u);
 }
 
-TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStall) {
+TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStallWhileKeysRemain) {
     EXPECT_EXIT(
         {
-            auto p = headless("A");
-            SETPLATFORM(std::move(p));
+            SETPLATFORM(headless("A"));
             for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
         },
         ::testing::ExitedWithCode(4), "");
+}
+
+TEST(VirtualClockDeath, PollingPastTheLastKeyIsTheEndOfTheScript) {
+    EXPECT_EXIT(
+        {
+            SETPLATFORM(headless("A"));
+            PLATFORM().readKey();
+            for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 } // namespace
