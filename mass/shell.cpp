@@ -293,6 +293,7 @@ void INITSETTINGS(SPHERARRAY &SA, char &choice) {
                     {60, 330, "G     GAME TIME"},
                     {60, 350, "Q     QUIT"},
                     {60, 370, "A     APPENDIX"}};
+        TRACEHEAP();
         for (const auto &e : menu) OUTTEXTXY(PX(e.x), PY(e.y), e.text);
         choice = WAITFOR("AEGKLMOPQSTXYZ");
         YN = ' ';

@@ -81,7 +81,8 @@ TEST(MassStart, KeysOutsideTheMenuDoNothing) {
 }
 
 TEST(MassStart, LeptonKeyReturnsToTheMenu) {
-    RunResult r = runMass(START + "lQ");
+    // The lesson: its first page, the model drawn and saved, stopped, then q at page 2.
+    RunResult r = runMass(START + "l<Enter><Enter><wait:1><Enter>qQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countText(r, "FIRST MENU"), 2);
 }
