@@ -74,16 +74,27 @@ app=""
 [ "$rc" -eq 0 ] || fail "exit code $rc after Q"
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
 
-# A signal ends the program at once, as closing the window does.
-rm -f "$work/win.txt"
-(cd "$work" && exec "$bin" --trace="$work/win.txt") &
-app=$!
-wait_trace 1 'Q)UIT'
-kill -TERM "$app"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "still running after SIGTERM"
-wait "$app"
-rc=$?
-app=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+# A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
+# title's animation, SIGINT while the menu waits for a key.
+signal_ends() {
+  rm -f "$work/win.txt"
+  (cd "$work" && exec "$bin" --trace="$work/win.txt") &
+  app=$!
+  wait_trace 1 'Q)UIT'
+  if [ "$2" = menu ]; then
+    w=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+    sleep 0.5 # a key typed before the animation starts is thrown away, as the title does
+    xdotool key --window "$w" Return
+    wait_trace 1 'Q)uit'
+  fi
+  kill "-$1" "$app"
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "still running after SIG$1"
+  wait "$app"
+  rc=$?
+  app=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc after SIG$1"
+}
+signal_ends TERM title
+signal_ends INT menu
 echo "window end-to-end: passed"
