@@ -38,7 +38,8 @@ export ASAN_OPTIONS=detect_leaks=0
 # Waits until the trace file has at least $1 lines matching $2.
 wait_trace() {
   for _ in $(seq 200); do
-    [ "$(grep -c -- "$2" "$work/win.txt" 2>/dev/null)" -ge "$1" ] && return 0
+    n=$(grep -c -- "$2" "$work/win.txt" 2>/dev/null)
+    [ "${n:-0}" -ge "$1" ] && return 0
     sleep 0.05
   done
   fail "timed out waiting for '$2'"
