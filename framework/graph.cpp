@@ -542,6 +542,24 @@ void CLEARDEVICE() {
     g.pixels += g.fb.size() / FILLBYTEPIXELS;
 }
 
+void FULLVIEWPORT() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
+
+void CLEARRECT(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, GETMAXX());
+    y2 = std::min(y2, GETMAXY());
+    if (x1 <= x2 && y1 <= y2) {
+        SETVIEWPORT(x1, y1, x2, y2, 1);
+        CLEARVIEWPORT();
+    }
+    FULLVIEWPORT();
+}
+
 void SETCOLOR(int colour) {
     g.colour = reduce(colour);
 }

@@ -82,6 +82,11 @@ void GETIMAGE(int x1, int y1, int x2, int y2, void *buffer);
 void PUTIMAGE(int x, int y, const void *buffer, int op);
 
 // Layer services beyond the BGI set.
+// The whole screen as the viewport, with clipping.
+void FULLVIEWPORT();
+// Clears a rectangle of the screen (corners in either order, cut to the screen) through a
+// clipping viewport, then gives the whole screen back as the viewport.
+void CLEARRECT(int x1, int y1, int x2, int y2);
 // Draws text like OUTTEXTXY without a trace line (the page writer reports whole pages).
 void DRAWTEXTXY(int x, int y, const std::string &text);
 // Sets what DETECTGRAPH reports: "vga", "ega", "cga" or "herc".

@@ -209,7 +209,7 @@ bool PHOTONLESSON::PACKET() {
         ++K;
         M = K;
         if (D == 2) DELAY(10);
-        CLEARWAVERECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
+        CLEARRECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
         LINE(X1LINE, WAVESPEED2, X1LINE, WAVESPEED4);
     } while (K < 84);
     return false;

@@ -45,24 +45,9 @@ int brightColour() {
 void defaultFont() {
     SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
 }
-void fullViewport() {
-    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-}
 
-// Clears a pixel rectangle (kept on the screen, where the viewport must lie).
-void clearRect(int x1, int y1, int x2, int y2) {
-    if (x1 < 0) x1 = 0;
-    if (y1 < 0) y1 = 0;
-    if (x2 > GETMAXX()) x2 = GETMAXX();
-    if (y2 > GETMAXY()) y2 = GETMAXY();
-    if (x1 <= x2 && y1 <= y2) {
-        SETVIEWPORT(x1, y1, x2, y2, 1);
-        CLEARVIEWPORT();
-    }
-    fullViewport();
-}
 void clearDesign(double x1, double y1, double x2, double y2) {
-    clearRect(DX(x1), DY(y1), DX(x2), DY(y2));
+    CLEARRECT(DX(x1), DY(y1), DX(x2), DY(y2));
 }
 
 void buildPage(std::initializer_list<const char *> lines) {
@@ -159,7 +144,7 @@ void referencePage(int page) {
 // Saves the whole screen, shows reference page INT1 and puts the screen back exactly. R on the
 // page opens page 1 over it; closing that one comes back here for another key.
 void REFERENCE(int INT1, char CHMAIN) {
-    fullViewport();
+    FULLVIEWPORT();
     unsigned SIZE = IMAGESIZE(0, 0, GETMAXX(), GETMAXY());
     void *REFSAVE = GETMEM(SIZE);
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
@@ -182,7 +167,7 @@ void REFERENCE(int INT1, char CHMAIN) {
 // --- a new common sense ---
 
 void NEWCOMMONSENSE(char &CHMAIN) {
-    fullViewport();
+    FULLVIEWPORT();
     CLEARVIEWPORT();
     SETWRITEMODE(0);
     int titleSize = D == 1 ? 3 : 5;
@@ -225,7 +210,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "There is no special place in space.", ""});
     defaultFont();
     showPage(0, 0, true);
-    fullViewport();
+    FULLVIEWPORT();
     SETTEXTJUSTIFY(1, 2);
     TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     if (RESPONSE(CHMAIN) == 'Q') return;
@@ -243,7 +228,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "      x(A) = x(B) - V*t(A)",          "where x(A) is distance in A, t(A)",
                "is time in A.  x is + to the right.", ""});
     showPage(0, 0, true);
-    fullViewport();
+    FULLVIEWPORT();
     SETTEXTJUSTIFY(1, 2);
     TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     RESPONSE(CHMAIN);
@@ -402,8 +387,8 @@ struct RUN {
     }
 
     int lineHeight() { return TEXTHEIGHT(S[1].str()); }
-    void clearTop() { clearRect(0, 0, GETMAXX(), 14 * lineHeight()); }
-    void clearMiddle(int rows) { clearRect(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
+    void clearTop() { CLEARRECT(0, 0, GETMAXX(), 14 * lineHeight()); }
+    void clearMiddle(int rows) { CLEARRECT(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
 
     // Reads keys until one of `keys` (upper-cased), or a zero byte when `zero`. Q quits (true);
     // R shows reference page `refPage` and the lesson goes on.
@@ -490,7 +475,7 @@ void RUN::lesson() {
             true, " \r"))
         return;
 
-    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    CLEARRECT(DX(160), DY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys(" QR")) return;
@@ -508,7 +493,7 @@ void RUN::lesson() {
             false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, DX(14), DY(152)))
         return;
 
-    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    CLEARRECT(DX(160), DY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
     page(3, {"Now you will move the square cursor", "to the right until it stands above",
@@ -530,7 +515,7 @@ void RUN::lesson() {
              "with the first light detector of", "the light-speed test device, that",
              "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, DY(147), 39 * D + NEWEQUAT, DY(170), SIZE2);
-    clearRect(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
+    CLEARRECT(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
     OUTTEXTXY(28 * D + NEWEQUAT, DY(152), "-");
     TEXTAT(44, 152, "-");
     if (move(

@@ -188,9 +188,6 @@ int NY(double v) {
 int LIGHTCOLOUR() {
     return D == 1 ? 3 : 14;
 }
-void FULLSCREEN() {
-    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-}
 
 // A path height; an index past the table (never reached by the frame rules) reads the fill.
 template <size_t N> int PATH(const std::array<int, N> &t, int i, int fill) {
@@ -232,7 +229,7 @@ class WAVERUN {
     void DRAWCOUNTER();
     void MOVECOUNTER(int p);
     void PLOTPOINT(int J);
-    void CLEARBEAM() { CLEARWAVERECT(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
+    void CLEARBEAM() { CLEARRECT(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
     int SLOTY(int k) const { return NY(27) * (k - 1); }
     // Keys of the waits.
     char KEY(bool upper) { return READARROWKEY(upper, GORIGHT); }
@@ -267,7 +264,7 @@ void WAVERUN::RUN() {
         while (!GORIGHT && CH != 'R' && CH != 'Q');
         if (CH == 'Q') return;
 
-        FULLSCREEN();
+        FULLVIEWPORT();
         xs = NEAREST(gx);
         START = X1LINE - NEAREST(0.9 * WAVELENGTH);
         BEAMTOP = LOCPHOTY - NEAREST(AMPLITUDE);
@@ -330,11 +327,11 @@ bool WAVERUN::PASS() {
         BACK = 1;
         if (D == 2) DELAY(10);
         if (FRONT > 1 && START + FRONT < X1LINE)
-            CLEARWAVERECT(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
+            CLEARRECT(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
     } while (START + FRONT < X1LINE);
     BEAMPHASE = FRONT;
     BEAMLEN = FRONT;
-    CLEARWAVERECT(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
+    CLEARRECT(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
     REDRAWBARRIER();
 
     CYCLE = 0;
@@ -357,7 +354,7 @@ bool WAVERUN::PASS() {
     BACK = 1;
     STEP = 0;
     CYCLETICK = 0;
-    FULLSCREEN();
+    FULLVIEWPORT();
     return false;
 }
 
@@ -428,28 +425,28 @@ bool WAVERUN::FRAME() {
     if (!SHOWCOUNTER && FRONT < 4 * D + SPAN) {
         if (FRONT <= 78) {
             if (D == 2) DELAY(10);
-            CLEARWAVERECT(X1LINE, Y37, X1LINE + NEAREST((FRONT - 1) * 1.1 * gx), Y80);
+            CLEARRECT(X1LINE, Y37, X1LINE + NEAREST((FRONT - 1) * 1.1 * gx), Y80);
         } else if (!(CANCEL && FRONT == SPAN)) {
             int c = CANCEL ? NEAREST(gx * 4) : -NEAREST(gx * 2);
-            CLEARWAVERECT(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
+            CLEARRECT(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
         }
     }
     if (SHOWCOUNTER) {
         if (D == 2) DELAY(1);
         int w = PASTPLATE == 1 ? SPAN : FRONT - 1;
-        CLEARWAVERECT(X1LINE, Y37, X1LINE + NEAREST(w * 1.1 * gx * 0.92), Y80);
+        CLEARRECT(X1LINE, Y37, X1LINE + NEAREST(w * 1.1 * gx * 0.92), Y80);
         if (FRONT >= SPAN + 6) {
             int plate = X1LINE + NEAREST(0.27 * GETMAXX());
             SETWRITEMODE(0);
             LINE(plate, NY(15), plate, NY(80));
         }
     }
-    FULLSCREEN();
+    FULLVIEWPORT();
     if ((!SHOWCOUNTER && FRONT < 4 * D + SPAN) || (SHOWCOUNTER && FRONT < 2 * SPAN)) {
         if (D == 2) DELAY(4);
         CLEARBEAM();
     }
-    FULLSCREEN();
+    FULLVIEWPORT();
     REDRAWBARRIER();
 
     if (COUNTING && FRONT > 4 * D + SPAN) {
@@ -529,7 +526,7 @@ bool WAVERUN::DIALOGUE() {
             AGAIN = CH == 'R';
         }
         CLEARBEAM();
-        CLEARWAVERECT(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
+        CLEARRECT(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
         return false;
     }
     // The angled pass: after a right arrow only Enter, Q or the down arrow go on.
@@ -593,20 +590,6 @@ void WAVERUN::MOVECOUNTER(int p) {
 
 } // namespace
 
-void CLEARWAVERECT(int x1, int y1, int x2, int y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, GETMAXX());
-    y2 = std::min(y2, GETMAXY());
-    if (x1 <= x2 && y1 <= y2) {
-        SETVIEWPORT(x1, y1, x2, y2, 1);
-        CLEARVIEWPORT();
-    }
-    FULLSCREEN();
-}
-
 void ARROWMOVE(bool &GORIGHT, char &CH) {
     if (CH != 0) return;
     CH = READKEY();
@@ -629,9 +612,9 @@ void WAITRIGHTARROW() {
 void WAVETEXT(int TEXTNO) {
     namespace W = MAKEWAVU;
     if (TEXTNO < 1 || TEXTNO > 27) return;
-    CLEARWAVERECT(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
-    CLEARWAVERECT(0, NY(190), GETMAXX(), GETMAXY());
-    FULLSCREEN();
+    CLEARRECT(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
+    CLEARRECT(0, NY(190), GETMAXX(), GETMAXY());
+    FULLVIEWPORT();
     for (int i = 1; i <= 25; ++i) W::S[i] = std::string(56, ' ');
     for (int i = 1; i <= 12; ++i) W::S[i] = WAVEPAGES[TEXTNO - 1][i - 1];
     if (D == 2) {
@@ -647,7 +630,7 @@ void WAVETEXT(int TEXTNO) {
     W::FINAL = true;
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
-    FULLSCREEN();
+    FULLVIEWPORT();
     OUTTEXTXY(10 * D, NEAREST(GETMAXY() * 190 / 199.0), WAVEPROMPTS[WAVEPROMPTOF[TEXTNO - 1]]);
 }
 
@@ -668,7 +651,7 @@ void LASER() {
     WAVELENGTH = NEAREST(gx * 88 / 2);
     LOCPHOTX = X1LINE - WAVELENGTH;
     SPEED0 = NEAREST(GETMAXX() * 0.125);
-    FULLSCREEN();
+    FULLVIEWPORT();
     COLORIT = LIGHTCOLOUR();
     LOCPHOTY = NEAREST(gy * 57.5);
     LASERLENGTH = NEAREST(gx * 40);

@@ -39,5 +39,3 @@ char READARROWKEY(bool UPPER, bool &GORIGHT);
 void WAITRIGHTARROW();
 // Shows page TEXTNO (1 to 27) of the second mystery and its prompt; reads no key.
 void WAVETEXT(int TEXTNO);
-// Clears a rectangle through a clipped viewport and gives the full screen back.
-void CLEARWAVERECT(int x1, int y1, int x2, int y2);

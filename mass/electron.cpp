@@ -30,27 +30,8 @@ STRARRAYTYPE ST;
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
 bool WIND = false, FINAL = true;
 
-void fullViewport() {
-    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-}
-
-// Clears a rectangle through a clipping viewport, cut to the screen first: a rectangle laid
-// out for 480 lines would otherwise be refused on a smaller screen and the next clear would
-// hit the old viewport.
-void clearBox(int x1, int y1, int x2, int y2) {
-    if (x1 < 0) x1 = 0;
-    if (y1 < 0) y1 = 0;
-    if (x2 > GETMAXX()) x2 = GETMAXX();
-    if (y2 > GETMAXY()) y2 = GETMAXY();
-    if (x1 <= x2 && y1 <= y2) {
-        SETVIEWPORT(x1, y1, x2, y2, 1);
-        CLEARVIEWPORT();
-    }
-    fullViewport();
-}
-
 void clearBandFrom(int y) {
-    clearBox(0, y, GETMAXX(), GETMAXY());
+    CLEARRECT(0, y, GETMAXX(), GETMAXY());
 }
 
 double scaleX() {
@@ -445,7 +426,7 @@ void neutronSpheres() {
 }
 
 void captionBox() {
-    clearBox(0, GRID480Y(35), GRID640X(255), NEAREST(GETMAXY() / 439.0 * 135));
+    CLEARRECT(0, GRID480Y(35), GRID640X(255), NEAREST(GETMAXY() / 439.0 * 135));
 }
 
 void captions(std::initializer_list<const char *> lines) {
@@ -549,7 +530,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 4. The muon in the lower notch.
     SETCOLOR(15);
-    clearBox(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
+    CLEARRECT(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
     const int muonX = PX(289), muonY0 = PY(130 + 50) - GRID480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
@@ -773,7 +754,7 @@ void LEPTONS() {
     SETLINESTYLE(0, 0, 1); // the frames are thin outlines, whatever was drawn before
     SETTEXTJUSTIFY(0, 2);
     smallFont(7);
-    fullViewport();
+    FULLVIEWPORT();
     SETBKCOLOR(1);
     FRAMESET F;
     F.SIZE = frameSize();
@@ -797,7 +778,7 @@ void ROTATE(char &CH) {
     SETCOLOR(15);
     SETWRITEMODE(0);
     SETLINESTYLE(0, 0, 1); // the title box leaves thick lines behind
-    fullViewport();
+    FULLVIEWPORT();
     LESSONPICTURES P;
     // The muon: drawn, captured and put back in XOR mode, which removes it again.
     CIRCLE(PX(20), GRID480Y(450), PR(11));
@@ -815,7 +796,7 @@ void ROTATE(char &CH) {
     CH = 'Q';
     // Solid lines and a clipping full-screen viewport again, for whatever the menu draws next.
     SETLINESTYLE(0, 0, 1);
-    fullViewport();
+    FULLVIEWPORT();
 }
 
 void ROTATE() {

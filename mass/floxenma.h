@@ -74,10 +74,6 @@ extern STRARRAYTYPE ST;
 extern int XDIM1, YDIM1, XLOC1, YLOC1;
 extern bool WIND, FINAL;
 
-// Clears a rectangle through a clipping viewport kept on the screen (parts beyond its edges
-// are left out), then sets the viewport back to the whole screen.
-void CLEARAREA(int x1, int y1, int x2, int y2);
-void FULLVIEWPORT();
 void CLEARTEXT();
 // One key for a question: upper-cased; an extended key (arrows, function keys) comes back as
 // 0 with its scan code read, so that it never answers as the letter its code happens to be.

@@ -156,8 +156,8 @@ void GRAPHALL(SPHERARRAY &SA) {
         if (P < 4) {
             // Clear what the next layer covers, so lower spheres show only where they peek
             // out toward the middle line.
-            CLEARAREA(cx - 4 * w + x2, cy - y14, cx + w + x10, cy + h);
-            CLEARAREA(cx2 - 4 * w + x2, cy2 - h - y2, cx2 + w + x10, cy2 + y14);
+            CLEARRECT(cx - 4 * w + x2, cy - y14, cx + w + x10, cy + h);
+            CLEARRECT(cx2 - 4 * w + x2, cy2 - h - y2, cx2 + w + x10, cy2 + y14);
         }
         FULLVIEWPORT();
     }

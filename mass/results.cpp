@@ -32,7 +32,7 @@ std::string decimals(int thousandths) {
 // The result pages clear the top band, which cuts through the search's radius readout; the
 // rest of it goes too, so that no half number is left on the screen.
 void clearReadout() {
-    CLEARAREA(20, GRID480Y(60), 100, GRID480Y(80));
+    CLEARRECT(20, GRID480Y(60), 100, GRID480Y(80));
 }
 
 // The integer part with its sign; a value that shows as zero has none.
@@ -89,7 +89,7 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
         }
     }
     YN = c;
-    CLEARAREA(0, GRID480Y(380), GETMAXX(), GETMAXY());
+    CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
     if (c == 'Q') {
         CH = 'Q';
         CLEARDEVICE();

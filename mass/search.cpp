@@ -69,7 +69,7 @@ void DISTANTSPHERE() {
 
 void TOUCH() {
     if (MM == 0) {
-        CLEARAREA(0, NEAREST(GETMAXY() / 470.0 * 370), GETMAXX(), GETMAXY());
+        CLEARRECT(0, NEAREST(GETMAXY() / 470.0 * 370), GETMAXX(), GETMAXY());
         OUTTEXTXY(20, NEAREST(GETMAXY() / 470.0 * 420), "TRY THAT AGAIN---PRESS ENTER");
         GETKEY();
         PASSKEY = ENDSEARCH;
@@ -161,7 +161,7 @@ void READOUT() {
     double t = std::trunc(R);
     RIP = int(std::clamp(t, -32768.0, 32767.0));
     int y = NEAREST(GETMAXY() / 479.0 * 60), y2 = NEAREST(GETMAXY() / 479.0 * 80);
-    CLEARAREA(20, y, 100, y2);
+    CLEARRECT(20, y, 100, y2);
     SETCOLOR(15);
     OUTTEXTXY(20, y, std::to_string(RIP));
 }

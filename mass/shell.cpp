@@ -22,25 +22,9 @@ STRARRAYTYPE ST;
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
 bool WIND = false, FINAL = true;
 
-void FULLVIEWPORT() {
-    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-}
-
-void CLEARAREA(int x1, int y1, int x2, int y2) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, GETMAXX());
-    y2 = std::min(y2, GETMAXY());
-    if (x1 <= x2 && y1 <= y2) {
-        SETVIEWPORT(x1, y1, x2, y2, 1);
-        CLEARVIEWPORT();
-    }
-    FULLVIEWPORT();
-}
-
 void CLEARTEXT() {
-    CLEARAREA(0, GRID480Y(380), GETMAXX(), GETMAXY());
-    CLEARAREA(0, 0, GETMAXX(), GRID480Y(65));
+    CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
+    CLEARRECT(0, 0, GETMAXX(), GRID480Y(65));
 }
 
 int PX(int x) {

@@ -70,7 +70,7 @@ bool findScreen(const char *first) {
 } // namespace
 
 void CLEARQUIT() {
-    CLEARAREA(GRID640X(540), GRID480Y(340), GRID640X(638), GRID480Y(379));
+    CLEARRECT(GRID640X(540), GRID480Y(340), GRID640X(638), GRID480Y(379));
 }
 
 void WAITPROMPT() {

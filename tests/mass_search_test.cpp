@@ -31,17 +31,6 @@ struct Outcome {
     uint64_t endUs = 0; // the virtual clock when the search returned
 };
 
-void usePlatformWithKeys(const std::string &keys) {
-    Options o;
-    o.headless = true;
-    o.keys = keys;
-    o.haveKeys = true;
-    std::string error;
-    auto p = makeHeadlessPlatform(o, error);
-    ASSERT_TRUE(p) << error;
-    SETPLATFORM(std::move(p));
-}
-
 class Search : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -69,7 +58,7 @@ class Search : public ::testing::Test {
     }
 
     static Outcome run(double rd, const std::string &keys = "<wait:50><Space>") {
-        usePlatformWithKeys(keys);
+        useHeadlessPlatform(keys);
         RD = rd;
         PROCESS(false, false, false, LISTSPHERES, CARRAY);
         return Outcome{ALLTOUCHED, R, RX, RY, RZ, TIMEINPROCESS, PLATFORM().nowUs()};

@@ -22,17 +22,6 @@ void *SPEEDTESTA = nullptr, *SHRINK = nullptr;
 
 namespace {
 
-void useKeys(const std::string &keys) {
-    Options o;
-    o.headless = true;
-    o.keys = keys;
-    o.haveKeys = true;
-    std::string error;
-    auto p = makeHeadlessPlatform(o, error);
-    ASSERT_TRUE(p) << error;
-    SETPLATFORM(std::move(p));
-}
-
 void *boxPicture(int w, int h) {
     CLEARDEVICE();
     SETWRITEMODE(0);
@@ -46,7 +35,7 @@ void *boxPicture(int w, int h) {
 }
 
 void startGraphics(const char *adapter) {
-    useKeys("");
+    useHeadlessPlatform("");
     SETADAPTER(adapter);
     int xdim, ydim, xloc, yloc, x1line;
     INITIALIZE(xdim, ydim, xloc, yloc, x1line);
@@ -107,7 +96,7 @@ TEST_P(Module, EveryWayOutGivesBackItsPictures) {
             SCOPED_TRACE(std::string(e.name) + " quits after key " + std::to_string(k));
             std::string script;
             for (size_t i = 0; i < k; ++i) script += e.keys[i];
-            useKeys(script + "Q");
+            useHeadlessPlatform(script + "Q");
             CLEARDEVICE();
             size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
             char ch = ' ';
@@ -127,7 +116,7 @@ TEST_P(Module, CommonSenseGivesBackTheSavedScreen) {
     for (const char *keys : {"<wait:600>Q", "<wait:600>R<Enter>Q", "<wait:600>RR<Enter>Q<Enter>Q",
                              "<wait:600><Enter>R<Enter>Q", "<wait:600><Enter><Enter><Enter>"}) {
         SCOPED_TRACE(keys);
-        useKeys(keys);
+        useHeadlessPlatform(keys);
         size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
         char ch = ' ';
         ::NEWCOMMONSENSE(ch);
@@ -152,7 +141,7 @@ TEST_P(Module, ReferenceRestoresAnyScreenExactly) {
                 PUTPIXEL(x, y, int(rng() % unsigned(GETMAXCOLOR() + 1)));
         SETVIEWPORT(10, 10, 100, 100, 1); // the screen is saved whatever the viewport
         std::vector<uint8_t> before = screen();
-        useKeys(c.keys);
+        useHeadlessPlatform(c.keys);
         size_t used = HEAPUSED();
         LORENZO::REFERENCE(c.page, ' ');
         EXPECT_TRUE(screen() == before);
@@ -166,7 +155,7 @@ TEST_P(Module, TestDeviceLeavesNoTrail) {
     std::vector<std::string> keys = dilationKeys();
     std::string script;
     for (size_t i = 0; i < 11 + 1 + 11 + 39 + 30 + 1 + 1; ++i) script += keys[i];
-    useKeys(script + "Q"); // Q at the prompt after the second event
+    useHeadlessPlatform(script + "Q"); // Q at the prompt after the second event
     CLEARDEVICE();
     char ch = ' ';
     ::DILATION(ch);

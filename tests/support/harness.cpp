@@ -3,6 +3,8 @@
 #include "platform.h"
 #include "runtime.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,9 +120,16 @@ std::string compareGolden(const std::string &png, const std::string &name) {
                : "image differs from " + golden + "; actual kept as " + golden + ".actual";
 }
 
-void useHeadlessPlatform() {
+void useHeadlessPlatform(const std::string &keys) {
     Options o;
     o.headless = true;
+    o.keys = keys;
+    o.haveKeys = !keys.empty();
     std::string error;
-    SETPLATFORM(makeHeadlessPlatform(o, error));
+    auto p = makeHeadlessPlatform(o, error);
+    if (!p) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    SETPLATFORM(std::move(p));
 }
