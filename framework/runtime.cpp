@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -85,11 +86,11 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
         return false;
     }
     if (!options.shotsDir.empty()) {
-        struct stat st;
-        if (::stat(options.shotsDir.c_str(), &st) != 0 &&
-            ::mkdir(options.shotsDir.c_str(), 0777) != 0) {
-            std::fprintf(stderr, "%s: cannot make shots directory '%s': %s\n", prog,
-                         options.shotsDir.c_str(), std::strerror(errno));
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotsDir, ec);
+        if (!std::filesystem::is_directory(options.shotsDir, ec)) {
+            std::fprintf(stderr, "%s: cannot make shots directory '%s'\n", prog,
+                         options.shotsDir.c_str());
             exitCode = 2;
             return false;
         }
