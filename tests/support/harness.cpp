@@ -118,9 +118,10 @@ std::string compareGolden(const std::string &png, const std::string &name) {
                : "image differs from " + golden + "; actual kept as " + golden + ".actual";
 }
 
-void useHeadlessPlatform() {
+void useHeadlessPlatform(const std::string &keys) {
     Options o;
     o.headless = true;
+    o.keys = keys;
     std::string error;
     SETPLATFORM(makeHeadlessPlatform(o, error));
 }

@@ -36,5 +36,6 @@ inline RunResult runMass(const std::string &keys, const std::vector<std::string>
 // golden one as NAME.png.actual. Returns an empty string when they match, else why not.
 std::string compareGolden(const std::string &png, const std::string &name);
 
-// A fresh headless backend with an empty script, for tests of the layer itself.
-void useHeadlessPlatform();
+// A fresh headless backend, for tests that call the layer or lesson code directly; the keys
+// are a key script as the programs take it (empty: none).
+void useHeadlessPlatform(const std::string &keys = "");
