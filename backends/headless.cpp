@@ -116,6 +116,9 @@ class Headless final : public Platform {
         t_ += us;
         if (t_ - lastConsumed_ > STALLUS) {
             t_ = lastConsumed_ + STALLUS;
+            // With no key left to give, a program that polls this long (a blinking prompt) is
+            // waiting for a key: that is the end of the script, not a stall.
+            if (idx_ >= keys_.size()) endOfScript();
             TRACE("stalled");
             HALT(4);
         }
@@ -131,13 +134,7 @@ class Headless final : public Platform {
     }
 
     uint8_t readKey() override {
-        if (idx_ >= keys_.size()) {
-            writeShots(tail_);
-            tail_.clear();
-            writeShot("end");
-            TRACE("end-of-script");
-            HALT(3);
-        }
+        if (idx_ >= keys_.size()) endOfScript();
         ScriptKey &k = keys_[idx_];
         if (byte_ == 0) {
             if (k.waitMs >= 0) {
@@ -164,6 +161,13 @@ class Headless final : public Platform {
     }
 
   private:
+    [[noreturn]] void endOfScript() {
+        writeShots(tail_);
+        tail_.clear();
+        writeShot("end");
+        TRACE("end-of-script");
+        HALT(3);
+    }
     void writeShots(const std::vector<std::string> &names) {
         for (const auto &n : names) writeShot(n);
     }

@@ -15,8 +15,9 @@ for program in floxenli floxenma; do
     "$fuzz" "build-test/$program" --adapter="$adapter" --seed=1000 --runs="$runs" --keys="$keys" >"$log"
     summary=$(tail -n 1 "$log")
     failed=$(echo "$summary" | awk '{print $3}')
-    menus=$(awk '/ ok: / {s += $4} END {print s + 0}' "$log")
-    echo "$program $adapter: $summary; $menus returns to the top menu with the heap flat"
+    menus=$(awk '/ ok: / {s += $6} END {print s + 0}' "$log")
+    launches=$(awk '/ ok: / {s += $4} END {print s + 0}' "$log")
+    echo "$program $adapter: $summary; $launches launches, $menus returns to the top menu with the heap flat"
     grep FAILED "$log" | head -n 5
     total_fail=$((total_fail + failed))
     rm -f "$log"

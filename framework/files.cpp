@@ -22,10 +22,11 @@ bool fail(const std::string &name, int err) {
     return false;
 }
 
-bool isRegularOrAbsent(const std::string &name, bool mustExist) {
+// 0 when `name` is a plain file, or is absent and need not exist; else the error to report.
+int plainFileError(const std::string &name, bool mustExist) {
     struct stat st;
-    if (::stat(name.c_str(), &st) != 0) return !mustExist;
-    return S_ISREG(st.st_mode);
+    if (::stat(name.c_str(), &st) != 0) return mustExist ? errno : 0;
+    return S_ISREG(st.st_mode) ? 0 : EISDIR;
 }
 
 } // namespace
@@ -40,7 +41,7 @@ bool RESET(FILEVAR &f) {
     if (f.fp) std::fclose(f.fp);
     f.fp = nullptr;
     // Only plain files are opened: a directory of that name is not a file to read.
-    if (!isRegularOrAbsent(f.name, true)) return fail(f.name, errno == ENOENT ? ENOENT : EISDIR);
+    if (int err = plainFileError(f.name, true)) return fail(f.name, err);
     f.fp = std::fopen(f.name.c_str(), "rb");
     if (!f.fp) return fail(f.name, errno);
     lastError = 0;
@@ -51,7 +52,7 @@ bool RESET(FILEVAR &f) {
 bool REWRITE(FILEVAR &f) {
     if (f.fp) std::fclose(f.fp);
     f.fp = nullptr;
-    if (!isRegularOrAbsent(f.name, false)) return fail(f.name, EISDIR);
+    if (int err = plainFileError(f.name, false)) return fail(f.name, err);
     f.fp = std::fopen(f.name.c_str(), "wb");
     if (!f.fp) return fail(f.name, errno);
     lastError = 0;

@@ -55,7 +55,10 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
     if (TRACING()) {
         std::string ev = "page " + std::to_string(XDIM) + " " + std::to_string(YDIM) + " " +
                          std::to_string(LOCX) + " " + std::to_string(LOCY);
-        for (int i = 1; i <= N; ++i) ev += " " + QUOTE(S[i].str());
+        for (int i = 1; i <= N; ++i) {
+            ev += ' ';
+            ev += QUOTE(S[i].str());
+        }
         TRACE(ev);
     }
 

@@ -1,5 +1,10 @@
 // Measuring the speed of light: the animation engine that also builds the light-speed pictures.
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
 #include "lessons.h"
+
+#include <cmath>
 
 bool FIRSTIMAGE = false, READPROMPT = false, SYNCHRONIZE = false, VIEWOFB = false, SWOOSH = false,
      COPYDONE = false;
@@ -7,8 +12,290 @@ int TESTMOVE = 0;
 void *SPEEDTEST = nullptr, *SPEEDTESTA = nullptr, *SPEEDTESTB = nullptr, *GAMMAP = nullptr,
      *SHRINK = nullptr, *SHRINKC = nullptr, *SPEED2TEST = nullptr;
 
-void MEASUREC(int testMove, bool swoosh, char &chMain) {
-    (void)testMove;
-    (void)swoosh;
-    chMain = 13; // not built yet: go on
+namespace COMMONSE {
+
+// The module's state: wave geometry shared by the picture building and the run, and its page.
+int YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
+unsigned SIZE = 0;
+STRARRAYTYPE S;
+bool WIND = true, FINAL = true;
+int XLOC1 = 0, YLOC1 = 0, INT1 = 0;
+
+const double PI = 3.14159265358979323846;
+
+// A new heap block holding the screen rectangle.
+void *capture(int x1, int y1, int x2, int y2) {
+    SIZE = IMAGESIZE(x1, y1, x2, y2);
+    void *p = GETMEM(SIZE);
+    GETIMAGE(x1, y1, x2, y2, p);
+    return p;
+}
+
+// A stopwatch hand, drawn in XOR mode: drawing it again erases it.
+void HAND(int x, int y, int rad, double a, double angle) {
+    LINE(x, y, x + NEAREST(rad * std::cos(angle)), y - NEAREST(a * rad * std::sin(angle)));
+}
+
+void observerPage(int testMove) {
+    CLEARPAGE(S);
+    if (testMove == 0) {
+        S[1] = "You see the light wave ready to    ";
+        S[2] = "start on the upper left, and an    ";
+        S[3] = "observer, A, ready to measure its  ";
+        S[4] = "velocity on the upper right. Press ";
+        S[5] = "Enter and the light will go toward ";
+        S[6] = "A with the velocity C. The stop    ";
+        S[7] = "watch starts as the light reaches  ";
+        S[8] = "A's first detector and stops as it ";
+        S[9] = "reaches the second, so the clock   ";
+        S[10] = "measures the speed of the light.   ";
+        S[11] = "All light behaves this way for an  ";
+        S[12] = "observer, as long as the observer  ";
+        S[13] = "and the source have fixed speeds.  ";
+        S[14] = "                                   ";
+    } else {
+        S[1] = "In this case the observer, B,  will";
+        S[2] = "walk toward the source of light.   ";
+        S[3] = "Common sense says that the light   ";
+        S[4] = "must then reach his second detector";
+        S[5] = "sooner, because he moves to meet   ";
+        S[6] = "it. His clock would show a shorter ";
+        S[7] = "time and so a speed greater than C,";
+        S[8] = "a C+ speed.  Relativity says that  ";
+        S[9] = "C is the speed of light for every  ";
+        S[10] = "observer, moving or not. Any device";
+        S[11] = "that measures the speed of light,  ";
+        S[12] = "however fast it moves, will always ";
+        S[13] = "read C. Its clock must show C as   ";
+        S[14] = "the speed, never greater than C.   ";
+        S[15] = "                                   ";
+    }
+}
+
+void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    int XASP = 0, YASP = 0;
+
+    // Common start. "C" is measured in the style the caller left, as the labels are drawn in it.
+    SETTEXTJUSTIFY(0, 2);
+    int CHEIGHT = TEXTHEIGHT("C"), CWIDTH = TEXTWIDTH("C");
+    GETASPECTRATIO(XASP, YASP);
+    const double a = double(XASP) / YASP;
+    LESSONTEXTSTYLE();
+    SETVIEWPORT(0, 0, W, H, 1);
+    int CIRCLEX = NEAREST(W / 2.0 / 2);
+    int CIRCLEY = NEAREST(H / 4.0 / 2);
+    int CIRCLERAD = D == 1 ? NEAREST(H / 10.0 / 2) : NEAREST((H / 10.0 / 3) * YASP / XASP);
+    int LOCATELIGHT = 2 * NEAREST(a * H / 10 / 2);
+
+    if (FIRSTIMAGE) {
+        SETCOLOR(D == 1 ? 1 : 10);
+        SETLINESTYLE(0, 0, 1);
+        SETWRITEMODE(0);
+        // The half-size device: arms, dial, bench and posts.
+        LINE(NEAREST(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
+        LINE(NEAREST(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
+        ARC(CIRCLEX, CIRCLEY, 0, 360, CIRCLERAD);
+        int benchY = NEAREST(2.0 * H / 4 / 2);
+        LINE(NEAREST(0.1 * W / 2), benchY, NEAREST(0.9 * W / 2), benchY);
+        LINE(NEAREST(0.3 * W / 2), NEAREST(H / 4.0 / 2), NEAREST(0.3 * W / 2), benchY);
+        LINE(NEAREST(0.7 * W / 2), NEAREST(H / 4.0 / 2), NEAREST(0.7 * W / 2), benchY);
+        // The observer standing beside it.
+        int HX = CIRCLEX + NEAREST(0.4 * W * 3 / 8), TY = CIRCLEY + NEAREST(H / 40.0);
+        ARC(HX, CIRCLEY, 0, 360, NEAREST(CIRCLERAD / 2.0));
+        for (int side : {-1, 1}) {
+            int ex = HX + side * NEAREST(W / 40.0), ey = TY + NEAREST(H / 32.0);
+            LINE(HX, TY, ex, ey);
+            LINE(ex, ey, HX, TY + NEAREST(H / 18.0));
+        }
+        int hipX = CIRCLEX + NEAREST(0.15 * W), hipY = CIRCLEY + NEAREST(0.6 * H / 8);
+        LINE(HX, TY, hipX, hipY);
+        LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W - 4 * D), CIRCLEY + NEAREST(H / 8.0));
+        LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W + 4 * D), CIRCLEY + NEAREST(H / 8.0));
+
+        YADJUST1 = NEAREST(H * 110.0 / 199 / 2);
+        YADJUST2 = NEAREST(H * 95.0 / 199 / 2) - 1;
+        YADJUST3 = NEAREST(H * 62.5 / 199 + 1);
+
+        int rdX1 = NEAREST(0.1 * W / 2), rdY1 = CIRCLEY - NEAREST(a * H / 10 / 2);
+        int rdX2 = NEAREST(0.9 * W / 2), rdY2 = benchY;
+        SPEEDTEST = capture(rdX1, rdY1, rdX2, rdY2);
+        if (!COPYDONE) {
+            // The labelled copies: each is taken, then put back in XOR to clear the area again.
+            // The labels reach past the picture's right edge on the wider screens: clipped to
+            // it, they leave nothing behind.
+            int lx = CIRCLEX + NEAREST(0.15 * W + 10 * D), ly = CIRCLEY + NEAREST(H / 60.0);
+            SETVIEWPORT(0, 0, rdX2, H, 1);
+            OUTTEXTXY(lx, ly, "B");
+            SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
+            PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
+            PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
+            OUTTEXTXY(lx, ly, "A");
+            SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
+            PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
+            SETVIEWPORT(0, 0, W, H, 1);
+        }
+        // The half-size light wave: half the width, the same wavelength in steps.
+        COLORIT = D == 1 ? 3 : 14;
+        X = 0;
+        SWAVE = 0;
+        do {
+            PUTPIXEL(NEAREST(X / 2.0), YADJUST1 + SWAVE, COLORIT);
+            X += 4 * D;
+            SWAVE = NEAREST((H * 15.0) / 199 / 2 * std::sin(2 * PI * (double(X) / D) / 80));
+        } while (X < 85 * D);
+        GAMMAP = capture(0, YADJUST2, NEAREST(88.0 * D / 2), YADJUST3);
+        PUTIMAGE(0, YADJUST2, GAMMAP, XORPUT);
+        FIRSTIMAGE = false;
+    }
+    if (!COPYDONE) return; // the title screen only wanted the pictures
+
+    // Run set-up.
+    PUTIMAGE(NEAREST(W - 0.8 * W / 2), 0, TESTMOVE == 0 ? SPEEDTESTA : SPEEDTESTB, XORPUT);
+    int GAMMAX = 0;
+    int GAMMAXO = TESTMOVE == 0 ? NEAREST(0.55 * W) : NEAREST(0.255 * W);
+    // The angles are whole multiples of a quarter of pi: they are kept as tick counts, so that
+    // no rounding can decide when a clock stops.
+    int TICKS = 0, TICKSOLD = 0;
+    auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
+    bool FIRST = true, FIRST2 = true, STOPCLOCK = false;
+    CIRCLEX += NEAREST(0.55 * W);
+    CIRCLEY = NEAREST(a * H / 10 / 2);
+    PUTIMAGE(0, LOCATELIGHT, GAMMAP, XORPUT);
+    const double SPEEDUP1 = 0.6 * W;
+    double SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
+    bool CARRYLINE = false, ONCEENOUGH = false, CLOCKSTART = false;
+    int LEAVEITTHERE = 0;
+    SETWRITEMODE(1);
+
+    if (READPROMPT) {
+        observerPage(TESTMOVE);
+        LESSONTEXTSTYLE();
+        FINAL = true;
+        const std::string &line1 = S[1].str();
+        int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1));
+        int XDIM1 = D == 1 ? NEAREST((W - tw) / 2.0) - cw : NEAREST((W - tw) / 2.0 - cw);
+        int YDIM1 = H - 19 * TEXTHEIGHT(line1);
+        WIND = true;
+        SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+        OUTTEXTXY(10 * D, DESIGNY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        READPROMPT = false;
+    }
+    char CH = 0;
+    do CH = UPCASE(READKEY());
+    while (CH != 13 && CH != 'Q');
+    if (CH == 'Q') {
+        CHMAIN = 'Q';
+        return;
+    }
+    char CH2 = ' ';
+    int HALF = 1;
+
+    // The placed device's dial and the second stopwatch (A's device placed by the caller).
+    const int NEWCIRCLEX = NEAREST(0.511 * W);
+    const int NEWCIRCLEY = D == 1 ? NEAREST(0.22 * H) : NEAREST(0.23 * H);
+    const int tickFrom = TESTMOVE * NEAREST(0.255 * W) + (1 - TESTMOVE) * NEAREST(0.55 * W);
+    const int tickEvery = NEAREST(0.05 * W / 2);
+    // A's clock stops at its eighth tick, B's at its fifth; left where the light first reached
+    // it, B's clock runs the eight ticks.
+    const int stopTicks = TESTMOVE == 0 ? 8 : 5;
+    const double E = (1 - TESTMOVE) * NEAREST(0.8 * W) + TESTMOVE * NEAREST(0.46 * W);
+    auto bDevice = [&] { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; };
+    auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? TICKSOLD : TICKS; };
+    auto putWave = [&] {
+        PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+        if (D == 2) PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+    };
+
+    for (;;) {
+        if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
+        bool carried = TESTMOVE == 1 && CARRYLINE && !VIEWOFB;
+        if (carried) HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+        if (TESTMOVE == 1) PUTIMAGE(NEAREST(SPEEDUP3), 0, bDevice(), XORPUT);
+        if (D == 1)
+            GAMMAX += TESTMOVE == 0 ? 2 : 1;
+        else
+            GAMMAX += SWOOSH ? 8 : TESTMOVE == 0 ? 4 : HALF;
+        HALF = 1 - HALF;
+        if (!(VIEWOFB && CLOCKSTART)) SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
+        putWave();
+        if (TESTMOVE == 1) {
+            PUTIMAGE(NEAREST(SPEEDUP3), 0, bDevice(), XORPUT);
+            if (carried) HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+        }
+
+        if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
+            CLOCKSTART = true;
+            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = READKEY();
+            if (!ONCEENOUGH) {
+                if (!VIEWOFB) {
+                    CARRYLINE = true; // B's hand travels with B
+                } else {
+                    CARRYLINE = false;
+                    LEAVEITTHERE = GAMMAX * TESTMOVE;
+                    ONCEENOUGH = true;
+                }
+            }
+            if (!STOPCLOCK) {
+                int cx = VIEWOFB ? CIRCLEX - LEAVEITTHERE : CIRCLEX - GAMMAX * TESTMOVE;
+                if (!FIRST) HAND(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                HAND(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+            }
+            if (SYNCHRONIZE && GAMMAX >= NEAREST(0.27 * W)) {
+                HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                if (FIRST2) HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+            }
+            FIRST = false;
+            FIRST2 = false;
+            GAMMAXO = GAMMAX;
+            ++TICKS;
+            SOUND(1000);
+            DELAY(2);
+            NOSOUND();
+        }
+
+        if ((!VIEWOFB && !STOPCLOCK && TICKS >= stopTicks) || (VIEWOFB && TICKS >= 8)) {
+            STOPCLOCK = true;
+            if (TESTMOVE == 0) {
+                OUTTEXTXY(CIRCLEX - NEAREST(CIRCLERAD * std::sqrt(2.0) / 2) - NEAREST(1.5 * CWIDTH),
+                          CIRCLEY +
+                              NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 - NEAREST(CHEIGHT / 10.0)),
+                          "C");
+            }
+            if (!VIEWOFB) CH2 = READKEY();
+            if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
+        }
+        if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
+            PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
+            ONCEENOUGH = true;
+            TICKSOLD = TICKS;
+        }
+        if (TESTMOVE == 0 && D == 1) DELAY(10);
+
+        if (CH2 == 'q') CH2 = 'Q';
+        if (KEYPRESSED()) {
+            CH = READKEY();
+            if (CH != 13) CH2 = 'Q';
+        }
+        if (CH2 == 'Q') break;
+        if (!SYNCHRONIZE && GAMMAX >= NEAREST(E)) break;
+        if (SYNCHRONIZE && !VIEWOFB && GAMMAX >= NEAREST(0.465 * W)) break;
+        if (VIEWOFB && GAMMAX >= NEAREST(0.475 * W)) break;
+    }
+
+    if (CH2 != 'Q') {
+        if (SYNCHRONIZE && GAMMAX >= NEAREST(0.465 * W))
+            OUTTEXTXY(NEWCIRCLEX - NEAREST(0.07 * W), NEWCIRCLEY - NEAREST(0.037 * H), "C");
+        if (VIEWOFB)
+            OUTTEXTXY(CIRCLEX - LEAVEITTHERE - NEAREST(0.07 * W), CIRCLEY - NEAREST(0.037 * H),
+                      "C");
+    }
+    CHMAIN = UPCASE(READKEY());
+}
+
+} // namespace COMMONSE
+
+void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
+    COMMONSE::MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
 }

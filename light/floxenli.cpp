@@ -426,12 +426,6 @@ void MYSTERY(void *gammap3, void *twice) {
     POINTCOUNT = nullptr;
 }
 
-void COPYWRITE() {
-    // The title screen comes with the light-speed pictures; until then only its last act.
-    COPYDONE = true;
-    HEAPMARKPTR = MARK();
-}
-
 namespace {
 
 const char BLANK = ' ';

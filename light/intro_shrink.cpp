@@ -1,21 +1,572 @@
 // The introduction, the light-speed test device and the shrinking picture.
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
 #include "lessons.h"
 
-void INTRODUCTION(char &chMain) {
-    chMain = 13;
+#include <algorithm>
+#include <cmath>
+
+namespace INTRO_SHRINK {
+
+// The module's page, its window corners and flags, and the light-speed geometry.
+STRARRAYTYPE S;
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, INT1 = 0;
+bool WIND = false, FINAL = true;
+unsigned SIZE = 0;
+int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
+void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
+
+const double PI = 3.14159265358979323846;
+const char *const ENTERPROMPT = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
+
+char readUpper() {
+    return UPCASE(READKEY());
 }
-void LITEVELOCITY(char &chMain) {
-    chMain = 13;
+
+// Every page goes through the writer with the module's corners and flags.
+void showPage(bool framed) {
+    FINAL = true;
+    LESSONTEXTSTYLE();
+    WIND = framed;
+    SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
 }
-void TEXTSTUFF(char &chMain) {
-    chMain = 13;
+
+int firstCharWidth() {
+    return TEXTWIDTH(S[1].str().substr(0, 1));
 }
-void TEXTSTUFF2(char &chMain) {
-    chMain = 13;
+
+void introPage1() {
+    CLEARPAGE(S);
+    S[1] = "DAVOZIVUDUZ DEMONSTRATES THREE ";
+    S[2] = "                               ";
+    S[3] = "WAYS IN WHICH LIGHT BEHAVES IN ";
+    S[4] = "                               ";
+    S[5] = "A PECULIAR MANNER. TWO OF THEM ";
+    S[6] = "                               ";
+    S[7] = "GO AGAINST ALL COMMON SENSE.   ";
+    S[8] = "                               ";
+    S[9] = "THE THIRD ONE BOTHERS ONLY THE ";
+    S[10] = "                              ";
+    S[11] = "THEORETICAL PHYSICISTS, WHO   ";
+    S[12] = "                              ";
+    S[13] = "STILL ARGUE ABOUT WHAT IT     ";
+    S[14] = "                              ";
+    S[15] = "MEANS.                        ";
 }
-void SHRINKIT(char &chMain) {
-    chMain = 13;
+
+void introPage2() {
+    CLEARPAGE(S);
+    S[1] = "The strangest and spookiest property ";
+    S[2] = "of light is that its velocity is the ";
+    S[3] = "same, 300 million meters per second, ";
+    S[4] = "whether you move toward its source or";
+    S[5] = "back away from it. That is as absurd ";
+    S[6] = "as a car that always passes you at   ";
+    S[7] = "the same speed, whether you drive to-";
+    S[8] = "ward it, away from it or stand still.";
+    S[9] = "The animations that follow show this ";
+    S[10] = "absurdity and then the explanation   ";
+    S[11] = "that physicists accept today.        ";
+    S[12] = "Light has another spooky property:   ";
+    S[13] = "it acts both like a stream of parti- ";
+    S[14] = "cles and like a wave, and it can     ";
+    S[15] = "change suddenly from one to the      ";
+    S[16] = "other. This too will be shown later, ";
+    S[17] = "first as a mystery and at the end    ";
+    S[18] = "with a final \"explanation\".          ";
+    S[19] = "                                     ";
+    S[20] = "                                     ";
+    S[21] = "                                     ";
+}
+
+void LITEVELOCITY(char &CHMAIN);
+
+void INTRODUCTION(char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    CLEARDEVICE();
+    XDIM1 = 0;
+    YDIM1 = 0;
+    introPage1();
+    showPage(true);
+    OUTTEXTXY(NEAREST(0.4375 * W), DESIGNY(180), "PRESS ENTER OR Q(UIT)");
+    if (readUpper() == 'Q') {
+        CHMAIN = 'Q';
+        return;
+    }
+    CLEARDEVICE();
+    XDIM1 = 0;
+    YDIM1 = 0;
+    introPage2();
+    showPage(true);
+    int h = TEXTHEIGHT(S[1].str());
+    OUTTEXTXY(NEAREST(0.4375 * W), NEAREST(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+              "PRESS ENTER  Q(UIT)");
+    if (readUpper() == 'Q') {
+        CHMAIN = 'Q';
+        return;
+    }
+    CLEARDEVICE();
+    CHMAIN = ' ';
+    LITEVELOCITY(CHMAIN);
+    CLEARDEVICE();
+}
+
+void LITEVELOCITY(char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    LESSONTEXTSTYLE();
+    SETTEXTJUSTIFY(0, 1);
+    const int CIRCLEX = NEAREST(W / 2.0), CIRCLEY = NEAREST(H / 3.0);
+    const int CIRCLERAD = NEAREST(H / 10.0);
+    const int post1 = NEAREST(0.3 * W), post2 = NEAREST(0.7 * W);
+    LINE(post1, CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
+    LINE(post2, CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
+
+    auto label = [](const std::string &s, int &cw, int &lh) {
+        cw = TEXTWIDTH(s.substr(0, 1));
+        lh = TEXTHEIGHT(s);
+    };
+    int cw = 0, lh = 0;
+    std::string STR1 = "FIRST DETECTOR";
+    label(STR1, cw, lh);
+    OUTTEXTXY(post1 - TEXTWIDTH(STR1) + 4 * cw, CIRCLEY - 2 * lh, STR1);
+    STR1 = "SECOND DETECTOR";
+    label(STR1, cw, lh);
+    OUTTEXTXY(NEAREST(0.7 * W - (D == 1 ? 4 : 3) * cw), CIRCLEY - 2 * lh, STR1);
+    ARC(CIRCLEX, CIRCLEY, 0, 360, NEAREST(H / 10.0));
+    int XASP = 0, YASP = 0;
+    GETASPECTRATIO(XASP, YASP);
+    STR1 = "STOPWATCH";
+    label(STR1, cw, lh);
+    OUTTEXTXY(CIRCLEX - TEXTWIDTH(STR1) / 2, CIRCLEY - 4 * lh, STR1);
+    STR1 = "THIS DEVICE MEASURES LIGHT VELOCITY";
+    label(STR1, cw, lh);
+    OUTTEXTXY((W - TEXTWIDTH(STR1)) / 2, 2 * lh, STR1);
+
+    YADJUST1 = DESIGNY(110);
+    YADJUST2 = DESIGNY(95);
+    YADJUST3 = DESIGNY(125);
+    SETLINESTYLE(0, 0, 1);
+    COLORIT = D == 1 ? 3 : 14;
+    // A little more than one wavelength of 80 * D pixels, 15 pixels high on every adapter.
+    for (int k = 0; k <= 21; ++k) {
+        X = 4 * D * k;
+        SWAVE = NEAREST(15 * std::sin(2 * PI * (double(X) / D) / 80));
+        PUTPIXEL(X, YADJUST1 + SWAVE, COLORIT);
+    }
+    SIZE = IMAGESIZE(0, YADJUST2, 88 * D, YADJUST3);
+    GAMMAP2 = GETMEM(SIZE);
+    GETIMAGE(0, YADJUST2, 88 * D, YADJUST3, GAMMAP2);
+    const int benchY = NEAREST(2.0 * H / 3);
+    LINE(NEAREST(0.1 * W), benchY, NEAREST(0.9 * W), benchY);
+    LINE(post1, NEAREST(H / 3.0), post1, benchY);
+    LINE(post2, NEAREST(H / 3.0), post2, benchY);
+
+    CLEARPAGE(S);
+    S[1] = "When the light wave hits the first ";
+    S[2] = "detector the stop watch will start.";
+    S[3] = "It will stop when it hits the last ";
+    S[4] = "detector. The watch shows speed C. ";
+    S[5] = "Hit Enter to continue,R)epeat,Q)uit";
+    S[6] = "                                   ";
+    LESSONTEXTSTYLE();
+    const std::string &line1 = S[1].str();
+    const int pcw = firstCharWidth(), plh = TEXTHEIGHT(line1);
+    XDIM1 = D == 1 ? pcw : NEAREST((W - TEXTWIDTH(line1)) / 2.0 - pcw);
+    YDIM1 = H - 8 * plh;
+    showPage(false);
+    char CH = readUpper();
+
+    // The run. The wave is a saved picture put in XOR mode, shown as two copies a pixel apart.
+    const int firstDetector = post1 - 88 * D, tickEvery = NEAREST(0.05 * W);
+    const double a = double(XASP) / YASP;
+    int GAMMAXO = 0, TICKS = 0;
+    bool FIRST = true, STOPCLOCK = false;
+    auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
+    auto hand = [&](int ticks) {
+        double t = angleOf(ticks);
+        LINE(CIRCLEX, CIRCLEY, CIRCLEX + NEAREST(std::cos(t) * CIRCLERAD),
+             CIRCLEY - NEAREST(std::sin(t) * CIRCLERAD * a));
+    };
+    auto initialize = [&] {
+        GAMMAX = 0;
+        GAMMAXO = firstDetector;
+        TICKS = 0; // the hand points at 12 o'clock first
+        FIRST = true;
+        STOPCLOCK = false;
+    };
+    auto put = [&](int x) { PUTIMAGE(x, YADJUST2, GAMMAP2, XORPUT); };
+    initialize();
+    put(GAMMAX + 1);
+    for (;;) {
+        put(GAMMAX);
+        put(GAMMAX + 1);
+        GAMMAX += 4 * D;
+        put(GAMMAX);
+        put(GAMMAX + 1);
+        if (GAMMAX >= firstDetector && !STOPCLOCK && GAMMAX - GAMMAXO >= tickEvery) {
+            SETWRITEMODE(1);
+            if (!FIRST) hand(TICKS - 1);
+            hand(TICKS);
+            FIRST = false;
+            GAMMAXO = GAMMAX;
+            ++TICKS;
+            SOUND(1000);
+            DELAY(20);
+            NOSOUND();
+            // The eighth tick leaves the hand at 10:30, pointing at the mark C.
+            if (TICKS == 8) {
+                OUTTEXTXY(CIRCLEX - NEAREST(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
+                          CIRCLEY - NEAREST(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2, "C");
+                CH = readUpper();
+                STOPCLOCK = true;
+                if (CH == 'R') hand(TICKS - 1);
+            }
+        }
+        if (GAMMAX < W - 88 * D && CH != 'Q') continue;
+        if (CH != 'R') break;
+        // A new run from the left: the wave that ran out is taken off the right edge and the
+        // start is set up as for the first run, so no stray copy is left anywhere.
+        put(GAMMAX);
+        put(GAMMAX + 1);
+        initialize();
+        put(GAMMAX);
+        put(GAMMAX + 1);
+    }
+    CHMAIN = CH;
+}
+
+void TEXTSTUFF(char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    CLEARPAGE(S);
+    S[1] = "This screen shows a combination of ";
+    S[2] = "the two earlier screens. Observer A";
+    S[3] = "has been placed at the spot where B";
+    S[4] = "first detects the light. The top   ";
+    S[5] = "display shows B measuring the speed";
+    S[6] = "C+, as common sense would have it, ";
+    S[7] = "while A, at rest, would measure C. ";
+    S[8] = "Here the light stops at every tick ";
+    S[9] = "of the clocks. Push it across the  ";
+    S[10] = "screen with the Enter key: press it";
+    S[11] = "to start the light and again at    ";
+    S[12] = "every stop. Keep on pressing the   ";
+    S[13] = "key until C shows on the stop watch";
+    S[14] = "                                   ";
+    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
+    FINAL = true;
+    WIND = false;
+    const std::string &line1 = S[1].str();
+    XDIM1 = NEAREST((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
+    YDIM1 = D == 1 ? NEAREST(0.36 * H) + TEXTHEIGHT(line1) : H - 19 * TEXTHEIGHT(line1);
+    SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+    char c = readUpper();
+    DELAY(100);
+    if (c == 'Q') CHMAIN = 'Q';
+}
+
+void TEXTSTUFF2(char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    CLEARPAGE(S);
+    S[1] = "This screen shows that B will sure-";
+    S[2] = "ly measure the velocity of light as";
+    S[3] = "C. B has again been stopped at the ";
+    S[4] = "place where the light strikes his  ";
+    S[5] = "first detector, so that you can    ";
+    S[6] = "push the light through his device  ";
+    S[7] = "with the Enter key, as before. But ";
+    S[8] = "the top picture is not what A sees ";
+    S[9] = "of B's measurement. What A really  ";
+    S[10] = "sees, and what he measures, is not ";
+    S[11] = "what common sense expects. That    ";
+    S[12] = "will be shown on the next screen.  ";
+    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
+    FINAL = true;
+    WIND = true;
+    const std::string &line1 = S[1].str();
+    XDIM1 = NEAREST((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
+    YDIM1 = NEAREST(0.36 * H) + (D == 1 ? TEXTHEIGHT(line1) : 0);
+    SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+    if (readUpper() == 'Q') CHMAIN = 'Q';
+}
+
+void ZIPBY() {
+    const int W = GETMAXX(), H = GETMAXY();
+    TESTMOVE = 1;
+    SWOOSH = true;
+    READPROMPT = false;
+    // A's device: its dial is the second stopwatch of the measuring run.
+    int SYNCHROX = NEAREST(0.311 * W);
+    PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+    MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
+}
+
+void shrinkPage(int n) {
+    CLEARPAGE(S);
+    switch (n) {
+    case 1:
+        S[1] = "This screen shows that A is placed ";
+        S[2] = "where the light reaches the first  ";
+        S[3] = "detector of both systems. B is     ";
+        S[4] = "drawn as A sees him: shortened in  ";
+        S[5] = "the direction of his motion. B has ";
+        S[6] = "been stopped here, so that you can ";
+        S[7] = "move him along with the keys. A    ";
+        S[8] = "could find out that B is smaller by";
+        S[9] = "timing how long B's two detectors  ";
+        S[10] = "take to pass him, since he knows   ";
+        S[11] = "how fast B moves and the time they ";
+        S[12] = "pass.                              ";
+        break;
+    case 2:
+        S[1] = "Now you have moved the light to a  ";
+        S[2] = "new place. B's light seems to move ";
+        S[3] = "slower than A's, but it needs less ";
+        S[4] = "speed, because B's second detector ";
+        S[5] = "is coming to meet it. The speed of ";
+        S[6] = "light must come out the same, C, in";
+        S[7] = "both systems. B's light also has a ";
+        S[8] = "higher frequency than A's: this is ";
+        S[9] = "the Doppler effect, which raises   ";
+        S[10] = "the pitch of a car horn as the car ";
+        S[11] = "comes toward you and lowers it as  ";
+        S[12] = "the car drives away.               ";
+        break;
+    case 3:
+        S[1] = "Now you have moved the light to a  ";
+        S[2] = "point where B's light has reached  ";
+        S[3] = "B's second detector, and B's stop  ";
+        S[4] = "watch reads C. To A, B's clock     ";
+        S[5] = "seems to run slow and B's lengths  ";
+        S[6] = "seem shorter. B sees exactly the   ";
+        S[7] = "reverse: A's clock runs slow and   ";
+        S[8] = "A's lengths are short, when they   ";
+        S[9] = "are measured by B, and so they ap- ";
+        S[10] = "pear to B, This is not an illusion.";
+        break;
+    default:
+        S[1] = "This second event, the arrival of  ";
+        S[2] = "B's second detector at the place   ";
+        S[3] = "where the light was first stopped, ";
+        S[4] = "will be used again later, when the ";
+        S[5] = "transformation equations of rela-  ";
+        S[6] = "tivity are demonstrated. These     ";
+        S[7] = "equations locate two events in time";
+        S[8] = "and in distance, both for A and for";
+        S[9] = "B. Here A can use the time between ";
+        S[10] = "the two events to estimate what is ";
+        S[11] = "the short length between B timers. ";
+        break;
+    }
+}
+
+// Draws the old prompt again in colour 0 and the new one in colour 3.
+void swapPrompt(const char *oldPrompt, const char *newPrompt) {
+    int y = DESIGNY(190);
+    SETCOLOR(0);
+    OUTTEXTXY(0, y, oldPrompt);
+    SETCOLOR(3);
+    OUTTEXTXY(0, y, newPrompt);
+}
+
+char waitFor(const char *keys) {
+    for (;;) {
+        char c = readUpper();
+        for (const char *k = keys; *k; ++k)
+            if (c == *k) return c;
+    }
+}
+
+void SHRINKIT(char &CHMAIN) {
+    const int W = GETMAXX(), H = GETMAXY();
+    const char *const SPACEPROMPT = "PRESS SPACE TO CONTINUE, OR Q)UIT";
+    const char *const SPACEPROMPT2 = "PRESS SPACE TO CONTINUE, Q)UIT";
+    char CH = ' ';
+    auto finish = [&] {
+        CHMAIN = CH;
+        CLEARVIEWPORT();
+    };
+    COLORIT = D == 1 ? 3 : 14;
+
+    // B's light: the half-size wave at twice its frequency, drawn as connected dots.
+    const int SPEEDWAVE = NEAREST(0.8 * W), SPEEDWAVEY = NEAREST(0.8 * H);
+    int OLDX = 0, OLDSWAVE = 0;
+    X = 0;
+    SWAVE = 0;
+    do {
+        LINE(SPEEDWAVE + NEAREST(X / 2.0), SPEEDWAVEY + SWAVE, SPEEDWAVE + NEAREST(OLDX / 2.0),
+             SPEEDWAVEY + OLDSWAVE);
+        OLDX = X;
+        OLDSWAVE = SWAVE;
+        PUTPIXEL(SPEEDWAVE + NEAREST(X / 2.0), SPEEDWAVEY + SWAVE, COLORIT);
+        X += 4 * D;
+        SWAVE = NEAREST((H * 15.0) / 199 / 2 * std::sin(4 * PI * (double(X) / D) / 80));
+    } while (X < 85 * D);
+    const int wy = SPEEDWAVEY - NEAREST(0.04 * H);
+    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2),
+                     SPEEDWAVEY + NEAREST(H * 30.0 / 199));
+    GAMMAP3 = GETMEM(SIZE);
+    GETIMAGE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2), SPEEDWAVEY + NEAREST(H * 30.0 / 199),
+             GAMMAP3);
+    PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
+    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+
+    int XASP = 0, YASP = 0;
+    int LOCATELIGHT = 0, SYNCHROX = 0, GAMMAX2 = 0, SPEEDUP2 = 0, SPEEDUP4 = 0;
+    int REPEATGAMMAX = 0, REPEAT2GAMMAX = 0, REPEAT2GAMMAX2 = 0, REPEAT3GAMMAX = 0,
+        REPEAT3GAMMAX2 = 0;
+    bool FIRST = true, FIRST2 = true;
+    const int bx = NEAREST(0.6 * W);
+
+    // Stage 1: A's light meets B's squeezed device.
+    for (;;) {
+        GETASPECTRATIO(XASP, YASP);
+        LOCATELIGHT = 2 * NEAREST(double(XASP) / YASP * H / 10 / 2);
+        SPEEDUP2 = 2 * D;
+        FIRST = true;
+        SYNCHROX = NEAREST(0.287 * W);
+        PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+        GAMMAX = 0;
+        auto stage1Pictures = [&] {
+            PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+            PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+            PUTIMAGE(bx - GAMMAX, 0, SHRINK, XORPUT);
+        };
+        do {
+            if (!FIRST) stage1Pictures();
+            GAMMAX += SPEEDUP2;
+            stage1Pictures();
+            FIRST = false;
+            if (KEYPRESSED()) CH = readUpper();
+        } while (GAMMAX < NEAREST(0.255 * W) && CH != 'Q');
+        if (CH == 'Q') return finish();
+        REPEATGAMMAX = GAMMAX;
+        shrinkPage(1);
+        TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+        CH = waitFor("\rQR");
+        if (CH == 'Q') return finish();
+        if (CH == 13) break;
+        stage1Pictures();
+        PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+    }
+
+    auto clearPageArea = [&] {
+        const std::string &line1 = S[1].str();
+        int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1)), lh = TEXTHEIGHT(line1);
+        XDIM1 = NEAREST((W - tw) / 2.0) - cw;
+        YDIM1 = NEAREST(0.36 * H) + D * lh;
+        // Kept on the screen: on a screen shorter than the page area a viewport reaching past
+        // its edge would be refused, and the clearing would take the whole screen.
+        SETVIEWPORT(std::max(0, XDIM1 - cw), std::max(0, YDIM1 - D * lh),
+                    std::min(W, XDIM1 + tw + 3 * cw), std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
+                    1);
+        CLEARVIEWPORT();
+        SETVIEWPORT(0, 0, W, H, 1);
+    };
+    const int aY = LOCATELIGHT + NEAREST(0.185 * H), bY = LOCATELIGHT + NEAREST(0.004 * H);
+    void *bDevice = SHRINK;
+    auto pictures = [&] {
+        PUTIMAGE(GAMMAX, aY, GAMMAP, XORPUT);
+        if (D == 2) PUTIMAGE(GAMMAX + 1, aY, GAMMAP, XORPUT);
+        PUTIMAGE(GAMMAX2, bY, GAMMAP3, XORPUT);
+        PUTIMAGE(bx - GAMMAX2, 0, bDevice, XORPUT);
+    };
+    // A's light moves four times as fast as B's light and device.
+    auto stepUntil = [&](int limit) {
+        do {
+            if (!FIRST2) pictures();
+            GAMMAX += SPEEDUP2;
+            GAMMAX2 += SPEEDUP4;
+            pictures();
+            FIRST2 = false;
+        } while (GAMMAX < limit);
+    };
+
+    // Stage 2.
+    clearPageArea();
+    FIRST2 = true;
+    PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+    PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+    PUTIMAGE(bx - GAMMAX, 0, SHRINK, XORPUT);
+    SPEEDUP4 = D == 1 ? 1 : 2;
+    SPEEDUP2 = 4 * D;
+    GAMMAX = REPEATGAMMAX;
+    GAMMAX2 = GAMMAX;
+    stepUntil(NEAREST(0.305 * W));
+    REPEAT2GAMMAX = GAMMAX;
+    REPEAT2GAMMAX2 = GAMMAX2;
+    shrinkPage(2);
+    TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+    swapPrompt(ENTERPROMPT, SPACEPROMPT);
+    if (KEYPRESSED()) READKEY();
+    CH = waitFor(" QR");
+    if (CH == 'Q') return finish();
+
+    // Stage 3: B's light reaches B's second detector.
+    const char *C = "C";
+    auto markC = [&] { OUTTEXTXY(SYNCHROX + NEAREST(0.15 * W), NEAREST(0.185 * H), C); };
+    clearPageArea();
+    for (;;) {
+        GAMMAX = REPEAT2GAMMAX;
+        GAMMAX2 = REPEAT2GAMMAX2;
+        stepUntil(NEAREST(0.45 * W));
+        REPEAT3GAMMAX = GAMMAX;
+        REPEAT3GAMMAX2 = GAMMAX2;
+        PUTIMAGE(bx - GAMMAX2, 0, SHRINK, XORPUT);
+        PUTIMAGE(bx - GAMMAX2, 0, SHRINKC, XORPUT);
+        bDevice = SHRINKC;
+        markC();
+        shrinkPage(3);
+        TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+        swapPrompt(SPACEPROMPT, ENTERPROMPT);
+        CH = waitFor("\rQR");
+        if (CH == 'Q') {
+            clearPageArea();
+            return finish();
+        }
+        markC();
+        if (CH == 13) break;
+        // Again from the start of the stage, with the page left on the screen.
+        pictures();
+        bDevice = SHRINK;
+        FIRST2 = true;
+    }
+    clearPageArea();
+
+    // Stage 4: B's second detector arrives where the light was first stopped.
+    FIRST2 = false;
+    GAMMAX = REPEAT3GAMMAX;
+    GAMMAX2 = REPEAT3GAMMAX2;
+    stepUntil(NEAREST(0.65 * W));
+    swapPrompt(ENTERPROMPT, SPACEPROMPT2);
+    CH = waitFor(" QR");
+    if (CH == 'Q') return finish();
+    shrinkPage(4);
+    TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+    swapPrompt(SPACEPROMPT2, "PRESS ENTER TO CONTINUE, OR Q)UIT");
+    CH = waitFor("\rQ");
+    finish();
+}
+
+} // namespace INTRO_SHRINK
+
+void INTRODUCTION(char &CHMAIN) {
+    INTRO_SHRINK::INTRODUCTION(CHMAIN);
+}
+void LITEVELOCITY(char &CHMAIN) {
+    INTRO_SHRINK::LITEVELOCITY(CHMAIN);
+}
+void TEXTSTUFF(char &CHMAIN) {
+    INTRO_SHRINK::TEXTSTUFF(CHMAIN);
+}
+void TEXTSTUFF2(char &CHMAIN) {
+    INTRO_SHRINK::TEXTSTUFF2(CHMAIN);
+}
+void SHRINKIT(char &CHMAIN) {
+    INTRO_SHRINK::SHRINKIT(CHMAIN);
 }
 void ZIPBY() {
-    MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
+    INTRO_SHRINK::ZIPBY();
 }

@@ -1,6 +1,7 @@
 // The light tutor's lessons as the shell calls them, and the state they share with it.
 #pragma once
 
+#include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
 
@@ -49,3 +50,14 @@ void THIRDMYST(STRARRAYTYPE &S);
 // them (SPEEDTEST, SPEEDTESTA, SPEEDTESTB and GAMMAP through MEASUREC) and they live for the
 // whole run; null until built.
 extern void *SPEEDTEST, *SPEEDTESTA, *SPEEDTESTB, *GAMMAP, *SHRINK, *SHRINKC, *SPEED2TEST;
+
+// The lessons' text style: the default font, at size 1 on CGA and at size 2 drawn twice as wide
+// elsewhere.
+inline void LESSONTEXTSTYLE() {
+    if (D == 2) {
+        SETTEXTSTYLE(0, 0, 2);
+        SETUSERCHARSIZE(2, 1, 1, 1);
+    } else {
+        SETTEXTSTYLE(0, 0, 1);
+    }
+}

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"}));
 
 TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
-    RunResult r = runLight("");
+    RunResult r = runLight(LIGHTTITLE);
     EXPECT_EQ(r.exitCode, 3);
     ASSERT_GE(r.trace.size(), 2u);
     EXPECT_EQ(r.trace[r.trace.size() - 2], "end-of-script");
@@ -46,18 +46,19 @@ TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
 }
 
 TEST(Script, ShotsAreTakenWhenTheNextKeyIsRead) {
-    RunResult r = runLight("<shot:menu> Q");
+    RunResult r = runLight(LIGHTTITLE + "<shot:menu> Q");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(exists(r.shot("menu")));
     EXPECT_EQ(compareGolden(r.shot("menu"), "light-menu-vga"), "");
 }
 
 TEST(Script, NamedKeysGiveTheirCodesAndArrowsTwoBytes) {
-    RunResult r = runLight("<Enter><Space>  <Esc><Backspace><Tab><Up><Down><Left><Right><lt>x Q");
+    RunResult r = runLight(LIGHTTITLE +
+                           "<Enter><Space>  <Esc><Backspace><Tab><Up><Down><Left><Right><lt>x Q");
     std::vector<std::string> keys = r.events("key");
     // The space opens the second menu, where the rest are read; its Q leaves, the last Q quits.
-    std::vector<std::string> want = {"13", "32", "27", "8", "9",  "0",  "72",  "0",
-                                     "80", "0",  "75", "0", "77", "60", "120", "81"};
+    std::vector<std::string> want = {"13", "13", "32", "27", "8",  "9",  "0",   "72", "0",
+                                     "80", "0",  "75", "0",  "77", "60", "120", "81"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(r.exitCode, 3) << "the second menu's Q left a menu that waits for more";
 }
@@ -96,14 +97,23 @@ TEST(VirtualClock, ABlockingReadJumpsToTheWaitedKey) {
     EXPECT_EQ(p->nowUs(), 2'500'000u);
 }
 
-TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStall) {
+TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStallWhileKeysRemain) {
     EXPECT_EXIT(
         {
-            auto p = headless("A");
-            SETPLATFORM(std::move(p));
+            SETPLATFORM(headless("A"));
             for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
         },
         ::testing::ExitedWithCode(4), "");
+}
+
+TEST(VirtualClockDeath, PollingPastTheLastKeyIsTheEndOfTheScript) {
+    EXPECT_EXIT(
+        {
+            SETPLATFORM(headless("A"));
+            PLATFORM().readKey();
+            for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 } // namespace

@@ -15,14 +15,16 @@ class EntryMenu : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(EntryMenu, DrawsEveryEntryAndQuitsWithZero) {
     const AdapterCase &c = GetParam();
-    RunResult r = runLight("Q", {std::string("--adapter=") + c.adapter});
+    RunResult r = runLight(LIGHTTITLE + "Q", {std::string("--adapter=") + c.adapter});
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.trace.front(), c.start);
     std::vector<std::string> texts = r.events("text");
-    ASSERT_GE(texts.size(), c.entryTexts.size());
-    for (size_t i = 0; i < c.entryTexts.size(); ++i) EXPECT_EQ(texts[i], c.entryTexts[i]);
-    EXPECT_EQ(r.events("key"), std::vector<std::string>{"81"});
+    size_t menu = 0; // the menu follows the title screen
+    while (menu < texts.size() && texts[menu] != c.entryTexts[0]) ++menu;
+    ASSERT_GE(texts.size(), menu + c.entryTexts.size());
+    for (size_t i = 0; i < c.entryTexts.size(); ++i) EXPECT_EQ(texts[menu + i], c.entryTexts[i]);
+    EXPECT_EQ(r.events("key"), (std::vector<std::string>{"13", "81"}));
     EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
@@ -60,7 +62,7 @@ struct SecondMenuCase {
 class SecondMenu : public ::testing::TestWithParam<SecondMenuCase> {};
 
 TEST_P(SecondMenu, ReopensGraphicsAndListsItsVariant) {
-    RunResult r = runLight(std::string(GetParam().keys) + "QQ");
+    RunResult r = runLight(LIGHTTITLE + GetParam().keys + "QQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, "start vga 639 479"), 2) << "graphics closed and opened again";
     int reopen = r.find("start vga", 1);
@@ -88,40 +90,42 @@ TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Entries 1 to 4 are left with Q at their first page (entry 2 then shows the plate and its
     // page 6, also left with Q). Entry 5 waits for space, Enter and space, ignoring other keys.
     // Entry 6 is left with Q at its first page.
-    RunResult r = runLight("A6Q"
-                           "Q"
-                           "B1Q2QQ3Q4Q5x<Space>y<Enter><Space>QQ");
+    RunResult r = runLight(LIGHTTITLE + "A6Q"
+                                        "Q"
+                                        "B1Q2QQ3Q4Q5x<Space>y<Enter><Space>QQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
     EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
 }
 
 TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
-    // c replays the title, d runs the dilation lesson, 9 and 8 their lessons, x does nothing;
-    // each lesson is left with q (the common-sense title blinks until a key is waiting).
-    RunResult r = runLight("cdqx9q8<wait:600>qq");
+    // c replays the title (ended by a key that comes while it plays), d runs the dilation
+    // lesson, 9 and 8 their lessons, x does nothing; each lesson is left with q (the
+    // common-sense title blinks until a key is waiting).
+    RunResult r = runLight(LIGHTTITLE + "c<wait:1000><Enter>dqx9q8<wait:600>qq");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 6);
 }
 
 TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
-    RunResult r = runLight("4Rx<Enter>Q");
+    // Each run: the start key, the key at the clock stop and the closing key, then the prompt.
+    const std::string run = "<Enter><Enter>x";
+    RunResult r = runLight(LIGHTTITLE + "4" + run + "R" + run + "x" + run + "<Enter>Q");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, "text 0 457 14 \"ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)\""), 3);
     EXPECT_EQ(countLines(r, "text 20 457 0 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""), 3);
     EXPECT_EQ(countLines(r, MENUTITLE), 2);
 }
 
-TEST(EntryMenu, QInTheBeginningChainsLastLessonsEndsTheProgram) {
-    // The common-sense lesson's blinking title takes the Q: the program ends, no menu again.
-    RunResult r = runLight("1<wait:600>Q");
+TEST(EntryMenu, QOnTheFirstPageOfTheBeginningChainEndsTheProgram) {
+    RunResult r = runLight(LIGHTTITLE + "1Q");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, MENUTITLE), 1);
     EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
 TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {
-    RunResult r = runLight("A<shot:menuA>QQ", {"--adapter=cga"});
+    RunResult r = runLight(LIGHTTITLE + "A<shot:menuA>QQ", {"--adapter=cga"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("text 15 30 3 \" 1.Complete second mystery of C \""));
     EXPECT_TRUE(r.contains("text 15 80 3 \" Q)uit      \""));

@@ -44,7 +44,7 @@ const Adapter CGAA{"cga", 1, 160, 191, 140, 122, 179, 191, 92, 36, {156, 36, 112
 const Adapter VGAA{"vga", 2, 321, 460, 337, 294, 431, 383, 183, 86, {312, 72, 224, 472, 296}};
 
 RunResult run(const Adapter &a, const std::string &keys) {
-    return runLight(keys, {std::string("--adapter=") + a.name});
+    return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + a.name});
 }
 
 struct Cursor {

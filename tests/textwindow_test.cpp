@@ -12,8 +12,9 @@
 
 namespace {
 
+// One trace file per test process: ctest runs the tests side by side.
 std::string tracePath() {
-    return ::testing::TempDir() + "/textwindow-trace.txt";
+    return ::testing::TempDir() + "/textwindow-trace-" + std::to_string(::getpid()) + ".txt";
 }
 
 void open(const char *adapter) {

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The light tutor past its title screen.
+RunResult runLesson(const std::string &keys, const std::vector<std::string> &args = {}) {
+    return runLight(LIGHTTITLE + keys, args);
+}
+
 const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
 
 // The waits of the lesson in order, with the key that moves it on.
@@ -108,7 +113,7 @@ class Lesson : public ::testing::TestWithParam<ADAPTER> {};
 // The fourteen pages: where each stands, how many lines it has and how it begins.
 TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     const ADAPTER &a = GetParam();
-    RunResult r = runLight(lesson(), adapterArg(a));
+    RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     struct {
         int lines;
@@ -146,7 +151,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
 
 TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
     const ADAPTER &a = GetParam();
-    RunResult r = runLight(lesson(), adapterArg(a));
+    RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     const std::string RIGHT = "PRESS RIGHT ARROW  OR Q)UIT)";
     struct {
@@ -182,7 +187,7 @@ TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
 // The head of the A-to-B arrow, as it stands at each wait of the lesson.
 TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
     const ADAPTER &a = GetParam();
-    RunResult r = runLight(lesson(), adapterArg(a));
+    RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     std::string headY = " " + std::to_string(py(a, 18)) + " " + std::to_string(a.ink) + " \">\"";
     int head = -1, moves = 0;
@@ -212,7 +217,7 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     size_t photon = size_t(waitIndex("photonWave"));
     std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + WAITS[photon - 1].key +
                        " <shot:wave> " + keysOf(photon, photon + 1) + " <shot:recoil> Q Q Q";
-    RunResult r = runLight(keys, adapterArg(a));
+    RunResult r = runLesson(keys, adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.contains("text " + textAt(a.dot[0], a.dot[1], a.page, ".")));
     EXPECT_TRUE(r.contains("text " + textAt(a.c[0], a.c[1], a.page, "C")));
@@ -260,7 +265,7 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
 
 TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
     const ADAPTER &a = GetParam();
-    RunResult r = runLight(lesson(), adapterArg(a));
+    RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     struct {
         double x, y;
@@ -286,7 +291,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     size_t cancel = size_t(waitIndex("cancelT"));
     std::string keys = "B 6 " + keysOf(0, cancel) + " <wait:100> R <wait:100> " + E +
                        " <wait:100> C <shot:cancelled> " + E + " Q Q Q";
-    RunResult r = runLight(keys, adapterArg(a));
+    RunResult r = runLesson(keys, adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     int shown = r.find("\"CANCEL T BY PRESSING C.\"");
     ASSERT_GE(shown, 0);
@@ -320,7 +325,7 @@ TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
     size_t page6 = size_t(waitIndex("page6"));
     std::string run = "6 " + keysOf(0, page6);
     RunResult r =
-        runLight("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
+        runLesson("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
     SHOT first(r.shot("first")), second(r.shot("second"));
     ASSERT_GT(first.w, 0);
@@ -340,8 +345,8 @@ class WaitKeys : public ::testing::TestWithParam<IGNORED> {};
 TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
     const IGNORED &c = GetParam();
     size_t i = size_t(waitIndex(c.wait));
-    RunResult plain = runLight(lesson());
-    RunResult extra = runLight(lesson(i, c.keys + " " + WAITS[i].key, 1));
+    RunResult plain = runLesson(lesson());
+    RunResult extra = runLesson(lesson(i, c.keys + " " + WAITS[i].key, 1));
     ASSERT_EQ(plain.exitCode, 0);
     ASSERT_EQ(extra.exitCode, 0);
     EXPECT_GT(extra.events("key").size(), plain.events("key").size());
@@ -369,7 +374,7 @@ class QuitAt : public ::testing::TestWithParam<const char *> {};
 TEST_P(QuitAt, QEndsTheLessonAtOnce) {
     size_t i = size_t(waitIndex(GetParam()));
     for (const char *q : {"Q", "q"}) {
-        RunResult r = runLight("B 6 " + keysOf(0, i) + q + " Q Q");
+        RunResult r = runLesson("B 6 " + keysOf(0, i) + q + " Q Q");
         ASSERT_EQ(r.exitCode, 0) << q;
         int quit = r.find(std::string("key ") + (q[0] == 'Q' ? "81" : "113"));
         ASSERT_GE(quit, 0);
@@ -405,8 +410,8 @@ class ResearchAt : public ::testing::TestWithParam<RESEARCHCASE> {};
 TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
     const RESEARCHCASE &c = GetParam();
     size_t i = size_t(waitIndex(c.wait));
-    RunResult plain = runLight(lesson());
-    RunResult r = runLight(lesson(i, "r " + c.key, 1));
+    RunResult plain = runLesson(lesson());
+    RunResult r = runLesson(lesson(i, "r " + c.key, 1));
     ASSERT_EQ(r.exitCode, 0);
     // The research page, with its own prompt, comes right after the R.
     int rkey = r.find("key 114");
@@ -442,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.wait); });
 
 TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
-    RunResult r = runLight("B 6 " + E + " R Q Q Q");
+    RunResult r = runLesson("B 6 " + E + " R Q Q Q");
     ASSERT_EQ(r.exitCode, 0);
     int quit = r.find("key 81");
     ASSERT_GE(quit, 0);
@@ -453,7 +458,7 @@ TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
 // In the middle of the demonstration the research page stays and the drawing goes on over it.
 TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     size_t page3 = size_t(waitIndex("page3"));
-    RunResult r = runLight("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
+    RunResult r = runLesson("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
     ASSERT_EQ(r.exitCode, 0);
     SHOT s(r.shot("over"));
     ASSERT_GT(s.w, 0);

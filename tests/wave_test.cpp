@@ -168,7 +168,8 @@ class Scenery : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     const Geometry &g = GetParam();
-    RunResult r = runLight("A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
+    RunResult r =
+        runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
     ASSERT_EQ(r.exitCode, 3);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -192,7 +193,8 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
 
 TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
     const Geometry &g = GetParam();
-    RunResult r = runLight("A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
+    RunResult r =
+        runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
     ASSERT_EQ(r.exitCode, 3);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -215,7 +217,7 @@ TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
 
 TEST_P(Scenery, PlateTurnsAndShowsEightyOneStripesInFiveBands) {
     const Geometry &g = GetParam();
-    RunResult r = runLight("A 2 " + plateRun(), adapterArg(g)); // ends at page 6
+    RunResult r = runLight(LIGHTTITLE + "A 2 " + plateRun(), adapterArg(g)); // ends at page 6
     ASSERT_EQ(r.exitCode, 3);
     EXPECT_EQ(pagesShown(r).back(), 6);
     Picture p(r.shot("end"));
@@ -241,7 +243,7 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
     std::string keys = "A 3 " + E + R + rep(R, 5) + E + R + U + "<shot:slot1>" + E + R;
     for (int k = 1; k <= 4; ++k) keys += "<shot:move" + std::to_string(k) + "> " + R;
     keys += "<shot:slot5>" + E + SP + "<shot:label>" + E;
-    RunResult r = runLight(keys, adapterArg(g));
+    RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, 3);
     int width = 40 * g.D, height = 2 * g.counterHalf;
     auto boxAt = [&](const Picture &p, int slot) {
@@ -271,7 +273,7 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
 
 TEST_P(Scenery, ClicksComeFasterTheBrighterTheSlot) {
     const Geometry &g = GetParam();
-    RunResult r = runLight("A 3 " + counterRun() + " Q Q", adapterArg(g));
+    RunResult r = runLight(LIGHTTITLE + "A 3 " + counterRun() + " Q Q", adapterArg(g));
     ASSERT_EQ(r.exitCode, 0);
     // Clicks between the right-arrow presses that move the counter in the counting pass.
     int from = r.find("The waves will  ");
@@ -299,7 +301,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
     std::string keys = "A 4 " + E + R + R + "<shot:in15>" + rep(R, 4) + "<shot:in62>" + E +
                        rep(R, 4) + "<shot:cancel62>" + E + U + E + U + E + U + "<shot:cancel15>" +
                        R + rep(U, 7) + "<shot:caught>" + E;
-    RunResult r = runLight(keys, adapterArg(g));
+    RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, 3);
     // A picture's first and last columns each hold one point, on its axis; where the other
     // picture covers the first column only the last one is checked.
@@ -349,7 +351,7 @@ class KeyRules : public ::testing::TestWithParam<std::tuple<KeyCase, Geometry>> 
 
 TEST_P(KeyRules, WaitsTakeOnlyTheirKeys) {
     const auto &[c, g] = GetParam();
-    RunResult r = runLight("A " + c.keys, adapterArg(g));
+    RunResult r = runLight(LIGHTTITLE + "A " + c.keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, 3) << r.err;
     std::vector<int> pages = pagesShown(r);
     ASSERT_GE(pages.size(), c.lastPages.size());
@@ -500,7 +502,8 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     const Geometry &g = GetParam();
     std::vector<std::string> args = adapterArg(g);
     args.push_back("--trace-heap");
-    RunResult r = runLight("A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
+    RunResult r = runLight(
+        LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
@@ -538,7 +541,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
 
 TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
     const Geometry &g = GetParam();
-    RunResult r = runLight("A 5 " + SP + E + SP + " Q Q", adapterArg(g));
+    RunResult r = runLight(LIGHTTITLE + "A 5 " + SP + E + SP + " Q Q", adapterArg(g));
     ASSERT_EQ(r.exitCode, 0);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);

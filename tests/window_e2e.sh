@@ -38,7 +38,8 @@ export ASAN_OPTIONS=detect_leaks=0
 # Waits until the trace file has at least $1 lines matching $2.
 wait_trace() {
   for _ in $(seq 200); do
-    [ "$(grep -c -- "$2" "$work/win.txt" 2>/dev/null)" -ge "$1" ] && return 0
+    n=$(grep -c -- "$2" "$work/win.txt" 2>/dev/null)
+    [ "${n:-0}" -ge "$1" ] && return 0
     sleep 0.05
   done
   fail "timed out waiting for '$2'"
@@ -48,8 +49,12 @@ wait_trace() {
 app=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
 [ -n "$wid" ] || fail "no window appeared"
-wait_trace 1 'Q)uit'
+# The title plays until a key comes; the menu follows.
+wait_trace 1 'Q)UIT'
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.5
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
 
 xdotool key --window "$wid" a
 wait_trace 2 'start vga'
@@ -57,7 +62,7 @@ wait_trace 2 'Q)uit'
 sleep 0.5
 xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
 
-"$bin" --headless --keys='a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
+"$bin" --headless --keys='<wait:1000><Enter>a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
 "$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
 
 xdotool key --window "$wid" q
@@ -70,16 +75,27 @@ app=""
 [ "$rc" -eq 0 ] || fail "exit code $rc after Q"
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
 
-# A signal ends the program at once, as closing the window does.
-rm -f "$work/win.txt"
-(cd "$work" && exec "$bin" --trace="$work/win.txt") &
-app=$!
-wait_trace 1 'Q)uit'
-kill -TERM "$app"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "still running after SIGTERM"
-wait "$app"
-rc=$?
-app=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after SIGTERM"
+# A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
+# title's animation, SIGINT while the menu waits for a key.
+signal_ends() {
+  rm -f "$work/win.txt"
+  (cd "$work" && exec "$bin" --trace="$work/win.txt") &
+  app=$!
+  wait_trace 1 'Q)UIT'
+  if [ "$2" = menu ]; then
+    w=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+    sleep 0.5 # a key typed before the animation starts is thrown away, as the title does
+    xdotool key --window "$w" Return
+    wait_trace 1 'Q)uit'
+  fi
+  kill "-$1" "$app"
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "still running after SIG$1"
+  wait "$app"
+  rc=$?
+  app=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc after SIG$1"
+}
+signal_ends TERM title
+signal_ends INT menu
 echo "window end-to-end: passed"

@@ -21,6 +21,11 @@ struct RunResult {
     std::string shot(const std::string &name) const { return shots + "/" + name + ".png"; }
 };
 
+// The light tutor's title animation plays until a key is pending, and a key already pending
+// when it starts is thrown away: a script ends the title with a key that arrives while it plays
+// (a plain key would only arrive when the program blocks).
+inline const std::string LIGHTTITLE = "<wait:1000><Enter>";
+
 // Runs `bin --headless --trace=... --shots=... args...` with the key script.
 RunResult runProgram(const std::string &bin, const std::string &keys,
                      const std::vector<std::string> &args = {}, const std::string &input = "");

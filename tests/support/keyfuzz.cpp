@@ -6,7 +6,8 @@
 //
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
 // of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
-// does not come back to the same level at the top menu. The same seed gives the same keys, so
+// does not come back to the same level at the top menu. A quit at the top menu ends the program;
+// the run then starts it again with the keys that are left, so that every key is used. The same seed gives the same keys, so
 // `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
 // The closing line reads "N passed, M failed".
 
@@ -26,33 +27,45 @@
 
 namespace {
 
-std::string makeScript(unsigned seed, int keys) {
+// One script item per key, with the number of bytes the program reads for it.
+struct Item {
+    std::string text;
+    int bytes;
+};
+
+std::vector<Item> makeScript(unsigned seed, int keys) {
     std::mt19937 rng(seed);
-    static const char *named[] = {"<Enter>", "<Space>", "<Esc>", "<Backspace>",
-                                  "<Up>",    "<Down>",  "<Left>", "<Right>"};
-    std::ostringstream s;
+    static const struct {
+        const char *name;
+        int bytes;
+    } named[] = {{"<Enter>", 1}, {"<Space>", 1}, {"<Esc>", 1},  {"<Backspace>", 1},
+                 {"<Up>", 2},    {"<Down>", 2},  {"<Left>", 2}, {"<Right>", 2}};
+    std::vector<Item> items;
     for (int i = 0; i < keys; ++i) {
         // Mostly quick keys, now and then a long pause (an animation runs on, a blink repeats).
         unsigned r = rng() % 100;
         unsigned wait = r < 70 ? rng() % 300 : r < 95 ? rng() % 3000 : rng() % 20000;
-        s << "<wait:" << wait << ">";
+        std::string t = "<wait:" + std::to_string(wait) + ">";
+        int bytes = 1;
         unsigned k = rng() % 1000;
         if (k < 3) {
-            s << (rng() % 2 ? 'Q' : 'q'); // rare: a quit ends the run
+            t += rng() % 2 ? 'Q' : 'q'; // a quit: at a top menu it ends the program
         } else if (k < 350) {
             char c = char('A' + rng() % 26);
-            s << (c == 'Q' ? 'R' : c);
+            t += c == 'Q' ? 'R' : c;
         } else if (k < 500) {
             char c = char('a' + rng() % 26);
-            s << (c == 'q' ? 'r' : c);
+            t += c == 'q' ? 'r' : c;
         } else if (k < 700) {
-            s << char('0' + rng() % 10);
+            t += char('0' + rng() % 10);
         } else {
-            s << named[rng() % 8];
+            const auto &n = named[rng() % 8];
+            t += n.name;
+            bytes = n.bytes;
         }
-        s << ' ';
+        items.push_back({t, bytes});
     }
-    return s.str();
+    return items;
 }
 
 std::string readAll(const std::string &path) {
@@ -67,12 +80,16 @@ struct Outcome {
     std::string why;
 };
 
-Outcome runOnce(const std::string &program, const std::string &adapter, unsigned seed, int keys,
-                const std::string &dir) {
-    ::mkdir(dir.c_str(), 0777);
-    std::string script = dir + "/keys.txt", trace = dir + "/trace.txt", err = dir + "/stderr.txt",
-                out = dir + "/stdout.txt";
-    std::ofstream(script) << makeScript(seed, keys);
+// Runs the program once on the items from `from` on; returns its exit status and sets
+// `consumed` to the number of items it read.
+int launch(const std::string &program, const std::string &adapter, const std::vector<Item> &items,
+           size_t from, const std::string &dir, size_t &consumed, std::string &trace) {
+    std::string script = dir + "/keys.txt", tracePath = dir + "/trace.txt",
+                err = dir + "/stderr.txt", out = dir + "/stdout.txt";
+    {
+        std::ofstream f(script);
+        for (size_t i = from; i < items.size(); ++i) f << items[i].text << ' ';
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
         int fin = ::open("/dev/null", O_RDONLY);
@@ -83,7 +100,7 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
         ::dup2(ferr, 2);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         std::string a1 = "--adapter=" + adapter, a2 = "--keys-file=" + script,
-                    a3 = "--trace=" + trace;
+                    a3 = "--trace=" + tracePath;
         std::vector<char *> argv = {const_cast<char *>(program.c_str()),
                                     const_cast<char *>("--headless"),
                                     const_cast<char *>("--trace-heap"),
@@ -96,37 +113,65 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    trace = readAll(tracePath);
+    long bytes = 0;
+    for (size_t at = trace.find(" key "); at != std::string::npos; at = trace.find(" key ", at + 1))
+        ++bytes;
+    consumed = 0;
+    for (size_t i = from; i < items.size() && bytes >= items[i].bytes; ++i) {
+        bytes -= items[i].bytes;
+        ++consumed;
+    }
+    return status;
+}
+
+// The whole stream of keys: a quit at a top menu ends the program, and the next launch goes on
+// with the keys that are left, until every key has been read.
+Outcome runOnce(const std::string &program, const std::string &adapter, unsigned seed, int keys,
+                const std::string &dir) {
+    ::mkdir(dir.c_str(), 0777);
+    std::vector<Item> items = makeScript(seed, keys);
     Outcome o;
-    if (!WIFEXITED(status)) {
-        o.ok = false;
-        o.why = "killed by signal " + std::to_string(WTERMSIG(status));
-        return o;
-    }
-    int code = WEXITSTATUS(status);
-    std::string errText = readAll(err);
-    if (code != 0 && code != 3) {
-        o.ok = false;
-        o.why = "exit code " + std::to_string(code) + (code == 4 ? " (stalled)" : "");
-    } else if (!errText.empty()) {
-        o.ok = false;
-        o.why = "standard error: " + errText.substr(0, errText.find('\n'));
-    }
-    // Memory at the top menu must come back to where it was the first time.
-    std::istringstream t(readAll(trace));
-    std::string line, first;
-    long count = 0;
-    while (std::getline(t, line)) {
-        size_t at = line.find(" heap ");
-        if (at == std::string::npos) continue;
-        std::string h = line.substr(at + 6);
-        if (first.empty()) first = h;
-        else if (h != first && o.ok) {
+    std::string first;
+    long menus = 0, launches = 0;
+    for (size_t from = 0; from < items.size() && o.ok;) {
+        size_t consumed = 0;
+        std::string trace;
+        int status = launch(program, adapter, items, from, dir, consumed, trace);
+        ++launches;
+        if (!WIFEXITED(status)) {
             o.ok = false;
-            o.why = "heap at the menu " + h + " after " + first;
+            o.why = "killed by signal " + std::to_string(WTERMSIG(status));
+            break;
         }
-        ++count;
+        int code = WEXITSTATUS(status);
+        std::string errText = readAll(dir + "/stderr.txt");
+        if (code != 0 && code != 3) {
+            o.ok = false;
+            o.why = "exit code " + std::to_string(code) + (code == 4 ? " (stalled)" : "");
+        } else if (!errText.empty()) {
+            o.ok = false;
+            o.why = "standard error: " + errText.substr(0, errText.find('\n'));
+        }
+        // Memory at the top menu must always come back to where it was the first time.
+        std::istringstream t(trace);
+        std::string line;
+        while (std::getline(t, line)) {
+            size_t at = line.find(" heap ");
+            if (at == std::string::npos) continue;
+            std::string h = line.substr(at + 6);
+            if (first.empty()) first = h;
+            else if (h != first && o.ok) {
+                o.ok = false;
+                o.why = "heap at the menu " + h + " after " + first;
+            }
+            ++menus;
+        }
+        if (code == 3 || consumed == 0) break; // the script ran out (or nothing more is read)
+        from += consumed;
     }
-    if (o.ok) o.why = std::to_string(count) + " menus";
+    if (o.ok)
+        o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
     return o;
 }
 
@@ -138,7 +183,9 @@ int main(int argc, char **argv) {
                              "[--keep=DIR]\n");
         return 2;
     }
-    std::string program = argv[1], adapter = "vga", keep;
+    // Absolute: each run starts in a folder of its own.
+    char resolved[4096];
+    std::string program = ::realpath(argv[1], resolved) ? resolved : argv[1], adapter = "vga", keep;
     unsigned seed = 1;
     int runs = 10, keys = 2000;
     for (int i = 2; i < argc; ++i) {

@@ -1,0 +1,824 @@
+// ELECTRON: the turning tetrahedron with its image cache file, and the lepton lesson.
+//
+// The lesson is laid out in pixels of the 640 by 480 screen, mixed with positions scaled from
+// the screen size. On a smaller screen the fixed pixels, radii and text sizes shrink with it,
+// and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
+
+#include "electron.h"
+
+#include "../framework/crt.h"
+#include "../framework/files.h"
+#include "../framework/graph.h"
+#include "../framework/graphwrf.h"
+#include "../framework/heap.h"
+#include "../framework/startup.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lesson module's page buffer and window arguments.
+STRARRAYTYPE ST;
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
+bool WIND = false, FINAL = true;
+
+void fullViewport() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
+
+// Clears a rectangle through a clipping viewport, cut to the screen first: a rectangle laid
+// out for 480 lines would otherwise be refused on a smaller screen and the next clear would
+// hit the old viewport.
+void clearBox(int x1, int y1, int x2, int y2) {
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > GETMAXX()) x2 = GETMAXX();
+    if (y2 > GETMAXY()) y2 = GETMAXY();
+    if (x1 <= x2 && y1 <= y2) {
+        SETVIEWPORT(x1, y1, x2, y2, 1);
+        CLEARVIEWPORT();
+    }
+    fullViewport();
+}
+
+void clearBandFrom(int y) {
+    clearBox(0, y, GETMAXX(), GETMAXY());
+}
+
+double scaleX() {
+    return GETMAXX() / 639.0;
+}
+double scaleY() {
+    return GETMAXY() / 479.0;
+}
+// A fixed pixel of the 640 by 480 layout, and a radius (the layer keeps circles round).
+int PX(double x) {
+    return NEAREST(x * scaleX());
+}
+int PY(double y) {
+    return NEAREST(y * scaleY());
+}
+int PR(double r) {
+    return NEAREST(r * scaleX());
+}
+// The Small font at the size that takes the room a size took on 480 lines.
+void smallFont(int size) {
+    SETTEXTSTYLE(2, 0, GETMAXY() >= 479 ? size : GETMAXY() >= 349 ? size - 2 : size - 3);
+}
+
+// A page laid out for 640 pixels that would not fit across the screen is wrapped again to the
+// cells there are, without its blank spacing lines.
+std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, int x) {
+    std::vector<std::string> page(lines.begin(), lines.end());
+    int cell = std::max(8, TEXTWIDTH(page[0].substr(0, 1)));
+    int cols = (GETMAXX() - x) / cell - 2;
+    if (int(page[0].size()) <= cols || cols < 8) return page;
+    std::vector<std::string> wrapped;
+    std::string line;
+    for (const std::string &l : page) {
+        size_t at = 0;
+        while ((at = l.find_first_not_of(' ', at)) != std::string::npos) {
+            size_t end = l.find(' ', at);
+            std::string word = l.substr(at, end == std::string::npos ? end : end - at);
+            at = end;
+            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) {
+                wrapped.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word.substr(0, size_t(cols));
+        }
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    for (std::string &l : wrapped) l.resize(size_t(cols), ' ');
+    return wrapped;
+}
+
+// A page through the writer, top-left corner given; the writer works out the other corner.
+// A page that would run off the bottom of the screen moves up until it fits.
+void showPage(std::initializer_list<const char *> lines, int x, int y) {
+    std::vector<std::string> page = fitAcross(lines, x);
+    CLEARPAGE(ST);
+    int i = 1;
+    for (const std::string &l : page)
+        if (i <= 24) ST[i++] = l;
+    int rows = std::min(int(page.size()), 24) + 1;
+    y = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
+    XDIM1 = x;
+    YDIM1 = y;
+    XLOC1 = 639;
+    YLOC1 = 479;
+    WIND = false;
+    FINAL = true;
+    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+}
+
+void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<const char *> lines) {
+    auto y = ys.begin();
+    for (const char *l : lines) OUTTEXTXY(x, *y++, l);
+}
+
+// Fractions of the screen, and H/2 + k in real arithmetic (k in pixels of 480 lines).
+int fx(double f) {
+    return NEAREST(f * GETMAXX());
+}
+int fy(double f) {
+    return NEAREST(f * GETMAXY());
+}
+int halfH(double k) {
+    return NEAREST(GETMAXY() / 2.0 + k * scaleY());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The turning tetrahedron
+
+constexpr int UNITSPH = 500;
+constexpr double CON1 = 1.8;
+constexpr double LAG = 0.9553166126; // between the two turning spheres
+constexpr int FRAMES = 12;
+constexpr int DEL = 1;               // ms between replayed frames
+constexpr double LASTANGLE = 1.8944; // generation stops once the next angle reaches it
+
+// The model on 480 lines: the axis spheres' centres (257, 130) and (359, 130), the turning
+// spheres' column 308, their radii, and the frame rectangle (247, 35) to (369, 275).
+constexpr double LEFTX = (4000 - 1.33 * UNITSPH) / 13, RIGHTX = (4000 + 1.33 * UNITSPH) / 13;
+int X1() {
+    return PX(LEFTX);
+}
+int X3() {
+    return PX(RIGHTX);
+}
+int Y1() {
+    return PY(130);
+}
+int X2() {
+    return PX(308);
+}
+int AXISRAD() {
+    return PR(50);
+}
+int RAD2() {
+    return PR(50);
+}
+int RAD4() {
+    return PR(48);
+}
+int FX1() {
+    return PX(LEFTX - 10);
+}
+int FY1() {
+    return PY(130 - 95);
+}
+int FX2() {
+    return PX(RIGHTX + 10);
+}
+int FY2() {
+    return PY(130 + 145);
+}
+
+// Blanks a disk with concentric circles, every other radius on the full-size screen.
+void blankDisk(int x, int y, int from, int to) {
+    SETCOLOR(0);
+    for (int r = PR(from); r <= PR(to); r += scaleX() >= 1 ? 2 : 1) CIRCLE(x, y, r);
+}
+
+// The twelve frame pictures. A record's two spare bytes at its end (the size counts 6 bytes
+// beyond the pixels, the picture header takes 4) carry the screen's last line number, so that
+// a file written in another mode of the same record size is not taken for this mode's.
+struct FRAMESET {
+    std::array<void *, FRAMES + 1> POINTARRAY{}; // 1 to 12
+    size_t SIZE = 0;
+
+    void release() {
+        for (void *&p : POINTARRAY) {
+            FREEMEM(p);
+            p = nullptr;
+        }
+    }
+    void stamp(uint8_t *p) const {
+        p[SIZE - 2] = uint8_t(GETMAXY() & 0xFF);
+        p[SIZE - 1] = uint8_t(GETMAXY() >> 8);
+    }
+    // A record as this mode writes it: the frame rectangle's width - 1 and height - 1, and
+    // the stamp of this mode.
+    bool valid(const uint8_t *p) const {
+        auto word = [p](size_t at) { return unsigned(p[at]) | unsigned(p[at + 1]) << 8; };
+        return word(0) == unsigned(FX2() - FX1()) && word(2) == unsigned(FY2() - FY1()) &&
+               word(SIZE - 2) == unsigned(GETMAXY());
+    }
+};
+
+size_t frameSize() {
+    return IMAGESIZE(FX1(), FY1(), FX2(), FY2());
+}
+
+int frontRow(double insy) {
+    return PY((1000 + insy) / 9.5 + 10);
+}
+int backRow(double insy) {
+    return PY((1000 + insy) / 9.5 + 25);
+}
+
+void axisOutlines() {
+    CIRCLE(X1(), Y1(), AXISRAD());
+    CIRCLE(X3(), Y1(), AXISRAD());
+}
+
+void moveBackSphere(int Y4O, int Y4) {
+    SETCOLOR(0);
+    CIRCLE(X2(), Y4O, RAD4());
+    SETCOLOR(15);
+    CIRCLE(X2(), Y4, RAD4());
+}
+
+// Draws the frames on the visible screen and captures each one.
+void drawFrames(FRAMESET &F) {
+    bool FIRST = true;
+    double INSY2O = 0, INSY4O = 0;
+    // The angle is counted in whole degrees so that frame 9 falls on 90 degrees exactly.
+    int degrees = 0;
+    for (int k = 1; k <= FRAMES; ++k) {
+        double phi = degrees * M_PI / 180;
+        if (phi >= LASTANGLE) break;
+        double INSY2 = UNITSPH * CON1 * std::cos(phi);
+        double INSY4 = UNITSPH * CON1 * std::cos(phi - LAG);
+        int Y2 = frontRow(INSY2), Y4 = backRow(INSY4);
+        int Y2O = frontRow(INSY2O), Y4O = backRow(INSY4O);
+        if (phi < LAG) {
+            moveBackSphere(Y4O, Y4);
+            blankDisk(X1(), Y1(), 15, 49);
+            blankDisk(X3(), Y1(), 15, 49);
+        }
+        SETCOLOR(15);
+        axisOutlines();
+        SETCOLOR(0);
+        if (!FIRST) CIRCLE(X2(), Y2O, RAD2());
+        if (phi >= LAG) moveBackSphere(Y4O, Y4);
+        blankDisk(X2(), Y4, 1, 45);
+        if (degrees < 90) {
+            SETCOLOR(15); // the axis spheres cover the back sphere until it turns past them
+            axisOutlines();
+        }
+        blankDisk(X2(), Y2, 1, 47);
+        SETCOLOR(15);
+        CIRCLE(X2(), Y2, RAD2());
+        INSY2O = INSY2;
+        INSY4O = INSY4;
+        degrees += k <= 7 ? 12 : 6;
+        FIRST = false;
+        // Zeroed first: the record's bytes beyond the picture go to the file as well.
+        auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
+        std::memset(p, 0, F.SIZE);
+        GETIMAGE(FX1(), FY1(), FX2(), FY2(), p);
+        F.stamp(p);
+        F.POINTARRAY[size_t(k)] = p;
+    }
+}
+
+// Reads the file, keeping it only when it is exactly twelve records of this mode.
+bool loadFrames(FRAMESET &F) {
+    FILEVAR STKFILE;
+    ASSIGN(STKFILE, IMAGEFILENAME);
+    if (!RESET(STKFILE)) {
+        IORESULT();
+        return false;
+    }
+    bool ok = FILESIZE(STKFILE) == long(FRAMES * F.SIZE);
+    for (int k = 1; ok && k <= FRAMES; ++k) {
+        auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
+        F.POINTARRAY[size_t(k)] = p;
+        size_t RESULT = BLOCKREAD(STKFILE, p, F.SIZE);
+        ok = RESULT == F.SIZE && F.valid(p);
+    }
+    uint8_t extra;
+    if (ok) ok = BLOCKREAD(STKFILE, &extra, 1) == 0 && IORESULT() == 0; // and nothing after
+    CLOSE(STKFILE);
+    IORESULT();
+    if (!ok) F.release();
+    return ok;
+}
+
+// Writes the frames under the temporary name and renames the complete file into place, so
+// that an interrupted run never leaves a file that a later run would replay.
+bool saveFrames(const FRAMESET &F) {
+    FILEVAR STKFILE;
+    ASSIGN(STKFILE, IMAGETEMPNAME);
+    if (!REWRITE(STKFILE)) {
+        IORESULT();
+        return false;
+    }
+    bool ok = true;
+    for (int k = 1; ok && k <= FRAMES; ++k)
+        ok = BLOCKWRITE(STKFILE, F.POINTARRAY[size_t(k)], F.SIZE) == F.SIZE;
+    ok = CLOSE(STKFILE) && ok;
+    if (ok) ok = RENAMEFILE(IMAGETEMPNAME, IMAGEFILENAME);
+    if (!ok) ERASEFILE(IMAGETEMPNAME); // only ever the file made here
+    IORESULT();
+    return ok;
+}
+
+void loadingPage() {
+    clearBandFrom(GRID480Y(340));
+    showPage({"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE ",
+              "MEMORY..........................................."},
+             PX(10), GRID480Y(340));
+}
+
+// No usable file: the frames are drawn while the user watches, then saved if the directory
+// takes them; either way they play.
+void generate(FRAMESET &F, bool missing) {
+    CLEARVIEWPORT(); // the loading page may be there, from a file that was no good
+    if (missing)
+        writeLines(PX(40), {PY(300), PY(320)},
+                   {"THERE IS NO FLOXENFILE.BIN IN YOUR CURRENT ",
+                    "DIRECTORY. YOUR PROGRAM WILL GENERATE ONE"});
+    else
+        writeLines(PX(40), {PY(300), PY(320)},
+                   {"THE FLOXENFILE.BIN IN YOUR CURRENT DIRECTORY",
+                    "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"});
+    writeLines(PX(40), {PY(340), PY(360), PY(380), PY(400)},
+               {"IN YOUR CURRENT DIRECTORY. IT WILL TAKE A FEW",
+                "SECONDS TO DO THIS. YOU ARE WATCHING THOSE",
+                "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
+                "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
+    drawFrames(F);
+    CLEARVIEWPORT();
+    bool saved = saveFrames(F);
+    if (saved)
+        writeLines(PX(40), {PY(400), PY(420), PY(440), PY(460)},
+                   {"THE IMAGE FILE HAS BEEN CREATED IN", "YOUR CURRENT DIRECTORY,(WHERE THE",
+                    "FLOXENMA.EXE FILE SHOULD NOW BE.)", "PRESS ENTER "});
+    else
+        OUTTEXTXY(PX(40), PY(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
+    READLN();
+    if (saved) {
+        // Played from the file just written, as every later run will play it.
+        F.release();
+        loadingPage();
+        if (!loadFrames(F)) drawFrames(F);
+    }
+}
+
+void replay(const FRAMESET &F) {
+    clearBandFrom(GRID480Y(340));
+    showPage({"SEE THE FOUR UNIT SPHERES TIGHTLY BOUND INTO A   ",
+              "TETRAHEDRON, SPINNING ABOUT THE AXIS THROUGH TWO ",
+              "OF THEM. IS IT A HELIUM NUCLEUS, A PIECE OF A    ",
+              "NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE  ",
+              "OF SPHERES YOU SAW IN THE TUTORIAL? STOP THE     ",
+              "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ", "THE OTHER----PRESS ENTER"},
+             PX(10), GRID480Y(340));
+    SETCOLOR(15);
+    axisOutlines();
+    // The key is looked at only after a whole swing forwards and back.
+    do {
+        for (int k = 1; k <= FRAMES; ++k) {
+            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+            DELAY(DEL);
+        }
+        for (int k = FRAMES; k >= 1; --k) {
+            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+            DELAY(DEL);
+        }
+    } while (!KEYPRESSED());
+    READLN();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lepton lesson
+
+constexpr int WNO = 7000, K = 510; // the proton's place in model units
+constexpr char A = ' ';            // the chart's column separator
+
+struct LESSONPICTURES {
+    void *MUONP = nullptr, *SCREENP = nullptr, *SCREENP2 = nullptr;
+};
+
+// A Key wait: Q ends the lesson, any other key goes on. An arrow key is one key: its scan
+// code is read with it.
+bool quitKey(char &CH) {
+    char c = READKEY();
+    if (c == 0) READKEY();
+    CH = UPCASE(c);
+    return CH == 'Q';
+}
+
+// The axis spheres are those of the turning model.
+int XX1() {
+    return X1();
+}
+int XX3() {
+    return X3();
+}
+int YY1() {
+    return Y1();
+}
+int RAD() {
+    return AXISRAD();
+}
+
+void axisSpheres() {
+    CIRCLE(XX1(), YY1(), RAD());
+    CIRCLE(XX3(), YY1(), RAD());
+}
+
+int proX(double units) {
+    return PX(units / 14.75 / 1.65);
+}
+int neutronY() {
+    return halfH(-41.66666667 + 60);
+}
+int muonY() {
+    return halfH(-114.5833333);
+}
+
+void neutronSpheres() {
+    CIRCLE(PX(236), neutronY(), PR(170));
+    CIRCLE(PX(575), neutronY(), PR(170));
+}
+
+void captionBox() {
+    clearBox(0, GRID480Y(35), GRID640X(255), NEAREST(GETMAXY() / 439.0 * 135));
+}
+
+void captions(std::initializer_list<const char *> lines) {
+    writeLines(PX(5), {GRID480Y(35), GRID480Y(55), GRID480Y(75), GRID480Y(95), GRID480Y(115)},
+               lines);
+}
+
+void prompt2(const char *a, const char *b) {
+    writeLines(PX(80), {GRID480Y(440), GRID480Y(460)}, {a, b});
+}
+
+void prompt3(const char *a, const char *b, const char *c) {
+    writeLines(PX(50), {GRID480Y(428), GRID480Y(445), GRID480Y(462)}, {a, b, c});
+}
+
+void ownershipNotice() {
+    writeLines(fx(0.8), {fy(0.92), fy(0.96)}, {"COPYRIGHT", "FLOXEN PROGRAMS"});
+}
+
+// The three prompt lines at the foot of the diagram. Their band is cleared from the top of
+// the first line, so that no tops of the letters before them stay.
+int promptTop() {
+    return GRID480Y(428);
+}
+
+void chartText(std::initializer_list<const char *> lines) {
+    writeLines(PX(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
+}
+
+void multipletChart() {
+    smallFont(6);
+    OUTTEXTXY(0, fy(0.48), "          MULTIPLET               A       R(MEV) n   ELECTRON");
+    static const struct {
+        const char *particles, *a, *r, *n, *electron;
+    } rows[] = {
+        {"  N (939.55 ) P (938.256)  ", "   2.0404", " 1.0202 ", "2 ", " .51012 "},
+        {"  PI+(139.579) PI(134.975) ", "   7.2602", " 3.6301 ", "7 ", " .51511 "},
+        {" K0(497.75  ) K+(493.83 ) ", "    6.1730", " 3.0865 ", "6 ", " .51441 "},
+        {"SIG-(1197.41)SIG+(1189.47)", "   12.5066", " 6.2533", "12 ", " .52111 "},
+        {"XI-(1321.3)   XI0(1314.9) ", "   10.0846", " 5.0423", "10 ", " .50423 "},
+    };
+    const double ys[] = {0.52, 0.56, 0.60, 0.64, 0.68};
+    for (int i = 0; i < 5; ++i) {
+        const auto &row = rows[i];
+        std::string s = std::string("   ") + A + row.particles + A + row.a + A + row.r + A + row.n +
+                        A + row.electron + A;
+        int x = (i == 0 || i == 2) ? 0 : NEAREST(GETMAXX() / 80.0 * 0.5);
+        OUTTEXTXY(x, fy(ys[i]), s);
+    }
+    // The grid's x positions were worked out from the height of the 480-line screen; they
+    // scale with the width like every other fixed pixel.
+    const double h = 479;
+    const int xs[] = {PX(0.0375 * h + 7.272727273), PX(0.1625 * h + 212.1212121),
+                      PX(0.0875 * h + 360.6060606), PX(0.0875 * h + 427.8787879),
+                      PX(0.05 * h + 492.1212121),   PX(0.0375 * h + 590.9090909)};
+    for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
+    for (int k = 1; k <= 6; ++k) {
+        int y = NEAREST((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
+        LINE(PX(0.0375 * h + 7.272727273), y, PX(0.0375 * h + 592.1212121), y);
+    }
+}
+
+// The script; returns at once when the user quits at a Key wait.
+void lesson(char &CH, LESSONPICTURES &P) {
+    // 1. The opening page.
+    clearBandFrom(GRID480Y(330));
+    SETCOLOR(15);
+    smallFont(7);
+    const char *gap = "                                                 "; // 49 blanks
+    showPage({"THE TUTORIAL SHOWED THAT THE MASSES OF UNSTABLE  ", gap,
+              "PARTICLES SEEM TO DEPEND ON A GEOMETRIC PRINCIPLE", gap,
+              "THE SIZES OF THE SPACES BETWEEN PACKED SPHERES.  ", gap,
+              "COULD THE ELECTRON AND THE PROTON DEPEND ON ONE  ", gap,
+              "TOO? THE PROTON IS ABOUT 1836 TIMES AS HEAVY AS  ", gap,
+              "THE ELECTRON, AND THIS MASS RATIO HAS LONG BEEN  ", gap,
+              "A MYSTERY, AND ITS LATEST PREDICTION USED HIGHLY ", gap,
+              "COMPLICATED MATHEMATICS IN A SPACE OF MANY MORE  ", gap,
+              "DIMENSIONS THAN OURS (SEE THE APPENDIX). HERE A  ", gap,
+              "MUCH SIMPLER USE OF PACKED SPHERES AND OF THE    ", gap,
+              "MASSES OF THE NEUTRON AND THE PROTON, BY THEIR   ", gap,
+              "RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER"},
+             PX(10), GRID480Y(2));
+    READLN();
+    CLEARVIEWPORT();
+
+    // 2. The turning tetrahedron, stopped by the user with Enter.
+    LEPTONS();
+
+    // 3.
+    clearBandFrom(GRID480Y(330));
+    SETCOLOR(15);
+    smallFont(7);
+    // 45 wide: the short last line must keep fewer than 35 trailing blanks to be drawn.
+    showPage({"YOU STOPPED THE MODEL WITH ONE TURNING SPHERE",
+              "HIDING THE OTHER. THE BOTTOM SPHERE CAN NOW  ",
+              "BE REMOVED TO REVEAL THE MUON, THE CAVITY OF ",
+              "THE TUTORIAL. THEN THE PICTURE IS TURNED AND ",
+              "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ", "PRESS ENTER"},
+             PX(10), GRID480Y(340));
+    if (quitKey(CH)) return;
+
+    // 4. The muon in the lower notch.
+    SETCOLOR(15);
+    clearBox(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
+    const int muonX = PX(289), muonY0 = PY(130 + 50) - GRID480Y(30);
+    PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
+    axisSpheres();
+    READLN();
+
+    // 5. The muon rolls to the upper notch, right after the page is written.
+    clearBandFrom(GRID480Y(330));
+    showPage({"HERE IS THE MUON IN THE LOWER NOTCH BETWEEN ",
+              "THE AXIS SPHERES. NOW IT CAN BE ROLLED TO   ",
+              "THE TOP. IN THE TUTORIAL ITS MASS CAME OUT  ",
+              "RIGHT ONLY WITH A FACTOR OF 2, EXCUSED AS   ",
+              "THE MUON IS A LEPTON, A HEAVY COUSIN OF THE ",
+              "ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER ",
+              "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
+             PX(50), GRID480Y(340));
+    int INT1 = 0;
+    SETCOLOR(0);
+    CIRCLE(PX(308), PY(130 + 50) - GRID480Y(15), PR(11));
+    SETCOLOR(15);
+    axisSpheres();
+    const int step = std::max(1, PY(4)), top = PY(2 * (50 - 15));
+    do {
+        PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
+        DELAY(200);
+        PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
+        INT1 += step;
+    } while (INT1 < top);
+    PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
+    axisSpheres();
+    if (quitKey(CH)) return;
+
+    // 6.
+    clearBandFrom(GRID480Y(330));
+    showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
+              "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
+              "A PARTICLE THAT HAS A RADIUS OF .512 MEV.", "PRESS ENTER"},
+             PX(50), GRID480Y(340));
+    if (quitKey(CH)) return;
+
+    // 7. The enlarged diagram.
+    CLEARVIEWPORT();
+    const int yN = neutronY(), yM = muonY();
+    neutronSpheres();
+    CIRCLE(PX(407), yM, PR(50 * 0.224745 * 4));
+    LINE(PX(236), yN, PX(407), yM);
+    OUTTEXTXY(GRID640X(320), GRID480Y(220), "B");
+    LINE(PX(236), yN, PX(413), halfH(18.33333333));
+    smallFont(6);
+    OUTTEXTXY(PX(10), PY(10), "THE ANGLE B IS 35.26438965 DEGREES");
+    prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
+            "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
+    if (quitKey(CH)) return;
+
+    // 8. The line of symmetry.
+    SETLINESTYLE(2, 0, 1);
+    const int arrowTip = halfH(166.6666667);
+    LINE(PX(407), yM, PX(407), arrowTip);
+    SETLINESTYLE(0, 0, 1);
+    LINE(PX(403), halfH(162.5), PX(407), arrowTip);
+    LINE(PX(411), halfH(162.5), PX(407), arrowTip);
+    OUTTEXTXY(PX(387), halfH(-136.25), "muon?");
+    OUTTEXTXY(PX(549), yN, "neutron");
+    captionBox();
+    captions({"THE ARROW INDICATES A", "LINE OF SYMMETRY, OR OF", "CENTRIFUGAL FORCE IF THE",
+              "MODEL ROTATES AS IT DID AT", "THE START OF THE LESSON."});
+    clearBandFrom(GRID480Y(440));
+    prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
+            "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
+    if (quitKey(CH)) return;
+
+    // 9. The reduced proton.
+    const int proXc = proX(WNO), proY = halfH(-K / 24.0);
+    CIRCLE(proXc, proY, PR(106));
+    LINE(proXc, proY, proXc, halfH(176.6666667));
+    LINE(proX(WNO - 100), proY, proX(WNO + 100), proY);
+    OUTTEXTXY(fx(0.3375), fy(0.44), "proton");
+    captionBox();
+    clearBandFrom(GRID480Y(440));
+    prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
+            "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
+    if (quitKey(CH)) return;
+
+    // 10.
+    captions({"RADIUS OF THE PROTON WOULD", "BE 938.256/939.55 TIMES", "1000 OR 998.622. THIS IS",
+              "TOO CLOSE TO 1000 TO USE", "IN THE DIAGRAM"});
+    if (quitKey(CH)) return;
+
+    // 11. The electron and its numbers.
+    OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
+    CIRCLE(proXc, halfH(131.6666667), PR(48));
+    OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
+    OUTTEXTXY(fx(0.1875), fy(0.72), "RADIUS=1.0859");
+    OUTTEXTXY(fx(0.19625), fy(0.76), "X .93955 - 2");
+    // The two dots turn the minus into a division sign: set over and under it by the widths
+    // of the letters before it, whatever the font's widths.
+    const int dotX = fx(0.19625) + TEXTWIDTH("X .93955 ") + (TEXTWIDTH("-") - TEXTWIDTH(".")) / 2;
+    OUTTEXTXY(dotX, fy(0.76), ".");
+    OUTTEXTXY(dotX, fy(0.744), ".");
+    OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
+    if (quitKey(CH)) return;
+
+    // 12. The muon's and the unit sphere's numbers; the lepton factor blinks.
+    clearBandFrom(GRID480Y(420));
+    captionBox();
+    captions({"THE ELECTRON IS ALSO OUT", "OF PROPORTION, AS MUCH AS", "THE PROTON. YET ITS MASS",
+              "COMES OUT .51012, CLOSE TO", "THE TRUE MASS OF .511 MEV."});
+    OUTTEXTXY(fx(0.5625), fy(0.04), "224.745=RADIUS");
+    OUTTEXTXY(fx(0.5625), fy(0.08), "x .93955 = 211.159MEV");
+    OUTTEXTXY(fx(0.5), fy(0.12), "211.159/  = 105.579MEV");
+    OUTTEXTXY(fx(0.6875), fy(0.146), "ACTUAL-105.66MEV");
+    OUTTEXTXY(fx(0.7375), fy(0.68), "UNITSPHERE");
+    OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
+    OUTTEXTXY(fx(0.7375), fy(0.76), "x .93955 = 939.55");
+    OUTTEXTXY(fx(0.9), fy(0.8), "MEV");
+    clearBandFrom(GRID480Y(435));
+    prompt3("THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
+            "THE PROTON ON THE LINE FROM THE PROTON CENTER.",
+            "NOTE THE SPECIAL LEPTON FACTOR 2?  PRESS ENTER.");
+    // The blinking divisors: one in the gap after the muon's "/", one over the electron's
+    // "2", placed by the widths of the texts they belong to.
+    const int twoX1 = fx(0.5) + TEXTWIDTH("211.159/") + (TEXTWIDTH("  ") - TEXTWIDTH("2")) / 2;
+    const int twoX2 = fx(0.19625) + TEXTWIDTH("X .93955 - ");
+    do {
+        for (int colour : {0, 14}) {
+            SETCOLOR(colour);
+            OUTTEXTXY(twoX1, fy(0.12), "2");
+            OUTTEXTXY(twoX2, fy(0.76), "2");
+            DELAY(200);
+        }
+    } while (!KEYPRESSED());
+    READLN();
+
+    // 13. The proton's numbers.
+    OUTTEXTXY(fx(0.1375), fy(0.52), "998.622=RADIUS");
+    OUTTEXTXY(fx(0.15), fy(0.56), "x .93955 = ");
+    OUTTEXTXY(fx(0.1625), fy(0.6), "939.256MEV");
+    clearBandFrom(promptTop());
+    ownershipNotice();
+    prompt3("YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
+            "METHODS ON THE SCREEN. USING GEOMETRY OR TRIG, ",
+            "YOU CAN CHECK ALL THIS. PRESS ENTER.");
+    if (quitKey(CH)) return;
+
+    // 14.
+    clearBandFrom(promptTop());
+    ownershipNotice();
+    prompt3("KEEP IN MIND THAT THE PROTON AND ELECTRON ARE",
+            "SHOWN MUCH MORE OUT OF SCALE THAN THE OTHERS.",
+            "RAN GRAPHICS EARLIER? PRINT THIS. PRESS ENTER.");
+    if (quitKey(CH)) return;
+
+    // 15.
+    clearBandFrom(promptTop());
+    prompt3("PRESS ENTER AGAIN AND YOU WILL TO SEE THE STRANG-",
+            "EST COINCIDENCE OF ALL REGARDING THE MULTIPLETS", "NEUCLEON,PION,KAON,SIGMA,AND XI,");
+    if (quitKey(CH)) return;
+
+    // 16. The diagram moves up to make room for the multiplet chart.
+    clearBandFrom(promptTop());
+    SETLINESTYLE(2, 0, 3);
+    neutronSpheres();
+    SETLINESTYLE(1, 0, 1);
+    const int bandTop = GRID480Y(332), bandBottom = GRID480Y(432);
+    size_t SIZESCR = IMAGESIZE(0, bandTop, GETMAXX(), bandBottom);
+    P.SCREENP = GETMEM(SIZESCR);
+    GETIMAGE(0, bandTop, GETMAXX(), bandBottom, P.SCREENP);
+    const int shift = PY(100);
+    size_t SIZESCR2 = IMAGESIZE(0, bandTop - shift, GETMAXX(), bandTop);
+    P.SCREENP2 = GETMEM(SIZESCR2);
+    GETIMAGE(0, bandTop - shift, GETMAXX(), bandTop, P.SCREENP2);
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 0);
+    CLEARVIEWPORT();
+    PUTIMAGE(0, 0, P.SCREENP2, XORPUT);
+    PUTIMAGE(0, shift, P.SCREENP, XORPUT); // the shared row lands twice on one row: left blank
+    LINE(PX(288), halfH(-52.41666667), PX(370), halfH(-52.41666667));
+    LINE(PX(288), halfH(-147.5833333), PX(370), halfH(-147.5833333));
+    LINE(PX(288), halfH(-101.0416667), PX(259), halfH(-66.66666667));
+    OUTTEXTXY(fx(0.425), fy(0.32), "R");
+    OUTTEXTXY(fx(0.5875), fy(0.28), "A");
+    LINE(PX(364), halfH(-52.41666667), PX(364), halfH(-147.5833333));
+    multipletChart();
+    smallFont(7);
+    chartText({"THIS CHART SHOWS THAT THE GAP COMPUTED FOR THE",
+               "PROTON-NEUTRON MODEL YIELDS A PECULIAR SPACE",
+               "WHEN THE MULTIPLET MASSES ARE USED THE SAME WAY.",
+               "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
+               "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +", "OR -.   PRESS ENTER"});
+    if (quitKey(CH)) return;
+
+    // 17.
+    clearBandFrom(fy(0.76));
+    chartText({"IN EACH ROW THE HEAVIER MEMBER OF THE MULTIPLET",
+               "TAKES THE PLACE OF THE NEUTRON AND THE LIGHTER",
+               "ONE THE PLACE OF THE PROTON. WITH THE SAME",
+               "ANGLE B, TAKEN FROM THE TETRAHEDRON OF FOUR",
+               "SPHERES, THE LINE OF SYMMETRY OR OF THE FORCE",
+               "OF ROTATION POINTS TO A GAP.    PRESS ENTER"});
+    if (quitKey(CH)) return;
+
+    // 18.
+    clearBandFrom(fy(0.76));
+    chartText({"THIS GAP IS NOW A SPACE THAT IS ALMOST AN INTEGER",
+               "MULTIPLE n OF THE ELECTRON SPACE, AS THE LAST",
+               "COLUMN SHOWS. FOR ALL FIVE MULTIPLETS TO COME",
+               "SO CLOSE TO WHOLE MULTIPLES BY CHANCE IS VERY",
+               "UNLIKELY, UNLESS THERE IS A GEOMETRIC CAUSE.", "PRESS ENTER"});
+    if (quitKey(CH)) return;
+
+    // 19.
+    clearBandFrom(fy(0.76));
+    writeLines(PX(50), {fy(0.84), fy(0.88), fy(0.92)},
+               {"NOW GO BACK TO THE MAIN MENU AND PLAY THE LITTLE",
+                "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
+                "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});
+    READLN();
+}
+
+} // namespace
+
+void LEPTONS() {
+    SETLINESTYLE(0, 0, 1); // the frames are thin outlines, whatever was drawn before
+    SETTEXTJUSTIFY(0, 2);
+    smallFont(7);
+    fullViewport();
+    SETBKCOLOR(1);
+    FRAMESET F;
+    F.SIZE = frameSize();
+    // The existence test: a file that will not open counts as missing.
+    FILEVAR STKFILE;
+    ASSIGN(STKFILE, IMAGEFILENAME);
+    int FILEERROR = RESET(STKFILE) ? 0 : IORESULT();
+    bool loaded = false;
+    if (FILEERROR == 0) {
+        CLOSE(STKFILE);
+        IORESULT();
+        loadingPage();
+        loaded = loadFrames(F);
+    }
+    if (!loaded) generate(F, FILEERROR == ENOENT);
+    replay(F);
+    F.release();
+}
+
+void ROTATE(char &CH) {
+    SETCOLOR(15);
+    SETWRITEMODE(0);
+    SETLINESTYLE(0, 0, 1); // the title box leaves thick lines behind
+    fullViewport();
+    LESSONPICTURES P;
+    // The muon: drawn, captured and put back in XOR mode, which removes it again.
+    CIRCLE(PX(20), GRID480Y(450), PR(11));
+    const int mx1 = 1, my1 = GRID480Y(435), mx2 = GRID640X(35), my2 = GETMAXY() - 1;
+    size_t SIZE = IMAGESIZE(mx1, my1, mx2, my2);
+    P.MUONP = GETMEM(SIZE);
+    GETIMAGE(mx1, my1, mx2, my2, P.MUONP);
+    PUTIMAGE(mx1, my1, P.MUONP, XORPUT);
+
+    lesson(CH, P);
+
+    FREEMEM(P.MUONP);
+    FREEMEM(P.SCREENP);
+    FREEMEM(P.SCREENP2);
+    CH = 'Q';
+    // Solid lines and a clipping full-screen viewport again, for whatever the menu draws next.
+    SETLINESTYLE(0, 0, 1);
+    fullViewport();
+}
+
+void ROTATE() {
+    char CH = ' ';
+    ROTATE(CH);
+}

@@ -1,0 +1,166 @@
+// FLOXENMA, the sphere-mass program: the records of the sphere space, the program's globals and
+// its procedures. Everything lives for the whole run, as in the program's single main loop.
+#pragma once
+
+#include "../framework/graphwrf.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// --- the sphere space ---
+
+constexpr double UNITSPH = 1000;
+
+struct SPHERREC {
+    int16_t NUM = 0;
+    double SMX = 0, SMY = 0, SMZ = 0;
+};
+
+// The lattice, indexed [MM 1..20, N 1..12, P 1..4]. An index outside those ranges reads a
+// zero record (a mark that designates no sphere has MM 0) and never touches memory around it.
+struct SPHERARRAY {
+    SPHERREC &at(int mm, int n, int p);
+    std::array<SPHERREC, 21 * 13 * 5> cells{};
+    SPHERREC spare{};
+};
+
+struct LISTRECORD {
+    int16_t XNUMB = 0, YNUMB = 0, ZNUMB = 0;
+    double MINB = 0;
+    bool BACKOFF = false, TOUCHED = false;
+};
+// Marks 1..4 (index 0 unused).
+using LISTARRAY = std::array<LISTRECORD, 5>;
+
+struct MMNPREC {
+    uint8_t MM = 0, N = 0, P = 0;
+};
+// The cell table [column 1..12][row 1..5] (index 0 unused).
+using MMNPRECT = std::array<std::array<MMNPREC, 6>, 13>;
+// A direction record, fields 1..8 (index 0 unused).
+using REALARRAY = std::array<double, 9>;
+// Screen x or y of each mark 1..4.
+using POSITION = std::array<int16_t, 5>;
+using PARTNAME = std::string;
+
+extern SPHERARRAY S;
+extern MMNPRECT MMNPARR;
+extern LISTARRAY LISTSPHERES;
+extern int LISTEND;
+extern int MM, N, P;
+
+// Plan-view mapping: fixed pixel scales laid out for 640 by 480.
+int PLANX(double x);
+int PLANY(double y);
+int PLANR(double r);
+// The plan view's fixed pixel lengths on this screen: as they stand on 640 by 480 and 640 by
+// 350; on a 200-line screen everything shrinks in proportion, so that the trench still shows.
+double PLANFX();
+double PLANFY();
+int PLANLX(double px);
+int PLANLY(double py);
+
+void GETLAYER(SPHERARRAY &S1);
+void MARKTABLE(MMNPRECT &MMNPARR);
+void GRAPHALL(SPHERARRAY &S);
+
+// --- the shell ---
+
+extern char CHQ, CH, YN, CH1;
+extern bool VERYFIRST, TUTORMENU, Y1, Y2, Y3, Y4, Y5, BAD;
+extern double DIAX, DIAY;
+extern STRARRAYTYPE ST;
+extern int XDIM1, YDIM1, XLOC1, YLOC1;
+extern bool WIND, FINAL;
+
+// Clears a rectangle through a clipping viewport kept on the screen (parts beyond its edges
+// are left out), then sets the viewport back to the whole screen.
+void CLEARAREA(int x1, int y1, int x2, int y2);
+void FULLVIEWPORT();
+void CLEARTEXT();
+// One key for a question: upper-cased; an extended key (arrows, function keys) comes back as
+// 0 with its scan code read, so that it never answers as the letter its code happens to be.
+char GETKEY();
+// True when `c` is one of `keys` (never for the 0 of an extended key).
+bool ONEOF(char c, const char *keys);
+// Reads keys until one of `keys` arrives and returns it.
+char WAITFOR(const char *keys);
+// Writes the text lines of a screen at x, each at its 480-grid y.
+void WRITELINES(int x, const int *ys, const char *const *lines, int count);
+int PX(int x); // a fixed pixel x of a 640-wide layout on this screen
+int PY(int y); // a fixed pixel y of a 480-line layout on this screen
+
+// The program's text style: the Small font, size 7 on a 480-line screen and smaller where the
+// lines stand closer.
+void MASSTEXT(int direction);
+// Writes the page in ST at the window corners with the text window writer.
+void MASSPAGE();
+// "enter Q" / "to Quit" beside the plan view.
+void QUITLABEL();
+
+void INITSETTINGS(SPHERARRAY &S, char &CHQ);
+void FLOXENMA();
+
+// --- marking ---
+
+extern POSITION XARRAY, YARRAY;
+extern int XIND, MARKX, MARKY, GOXMARK, GOYMARK;
+extern bool MISMARK;
+
+void CURSORBOX();
+void BLINKIT();
+void MOVECURSOR(POSITION &YARRAY, POSITION &XARRAY, double &DIAX, double &DIAY, char &CH);
+void MARKSPHERE(POSITION &YARRAY, POSITION &XARRAY, double DIAX, double DIAY, char &CH,
+                bool &MISMARK);
+void WHATSPHERE(LISTARRAY &LISTSPHERES, int &LISTEND, char &YN, double &DIAX, double &DIAY,
+                bool &MISMARK);
+void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, int NN3, int PP3,
+              int MMM4, int NN4, int PP4, bool &INMUON, bool &INKAON, bool &INETA);
+void READXYZ(double &RX, double &RY, double &RZ, char &YN);
+// The signed three-decimal value text of READXYZ.
+std::string XYZTEXT(double v);
+
+// --- the search ---
+
+extern double RX, RY, RZ, R, RD, MINA, SNX, SNY, SNZ, OLDMINAMIN, OLDMINAMAX, K, M;
+extern int SCANREG, NOMAXSPH, SPHEREMAXNO, RIP;
+extern long TIMEINPROCESS;
+extern bool FIRSTSCAN, SECONDSCAN, TOUCHIT, ALLTOUCHED, USEK, USEM;
+extern bool INKAON, INMUON, INPION, INETA, INLAMBDA;
+extern std::array<int, 11> MAXIMUMS;
+extern REALARRAY CARRAY;
+extern std::array<REALARRAY, 9> CARRAYS; // CARRAY1 .. CARRAY8
+
+void INITIALIZE2();
+void AVLOCATION(double &RX, double &RY, double &RZ);
+void PROCESS(bool INPION, bool INMUON, bool INETA, LISTARRAY &LISTSPHERES, REALARRAY &CARRAY);
+void FINDDISPLAY(const PARTNAME &PARTICLE, bool INPION, bool INMUON, bool INETA, bool INLAMBDA);
+
+// --- results ---
+
+// The number text of the result pages: integer part cut to four characters, a point and three
+// truncated decimals.
+std::string NUMTEXT(double v);
+void DISPLAYIT(const PARTNAME &PARTICLE);
+void GAMPRM2();
+
+// --- tutorials ---
+
+void OMEGA();
+void XI();
+void SIGMA();
+void LAMBDA(bool INLAMBDA);
+void ETA(bool &INETA);
+void PION(bool &INPION);
+void KAON();
+// Moves four spheres of the wall into the kaon's cluster.
+void MOVEKAONSPHERES();
+void MUON(bool &INMUON);
+void GRAPHKAON();
+void WAITPROMPT();
+void CLEARQUIT();
+void CASEMENU();
+void TUTORPROMPT();
+void APPENDIX();
+void SUMMARY();

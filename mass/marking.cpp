@@ -1,0 +1,312 @@
+// Marking spheres on the plan view: the user's cursor dialogue, the tutorials' automatic
+// marking and the coordinates of the sphere found.
+
+#include "floxenma.h"
+
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+POSITION XARRAY{}, YARRAY{};
+int XIND = 1, MARKX = 0, MARKY = 0, GOXMARK = 0, GOYMARK = 0;
+bool MISMARK = false;
+
+namespace {
+
+// Stores a screen position of mark `k`; positions beyond the four marks are not kept.
+void keepPosition(POSITION &xs, POSITION &ys, int k, int x, int y) {
+    if (k < 1 || k > 4) return;
+    xs[size_t(k)] = int16_t(x);
+    ys[size_t(k)] = int16_t(y);
+}
+
+void rejectionMessage() {
+    CLEARTEXT();
+    SETWRITEMODE(COPYPUT);
+    MASSTEXT(0);
+    static const int ys[] = {400, 420, 440, 460};
+    static const char *const lines[] = {"YOUR ARE NOT IN THE BEST MARKING AREA -- PUT YOUR",
+                                        "MARK WHERE THE SPHERES PEEK OUT FROM UNDER A SPHERE",
+                                        "USE THE PART OF THE SPHERE TOWARD THE VERTICAL CEN-",
+                                        "TER OF THE SCREEN.--PRESS ENTER"};
+    WRITELINES(20, ys, lines, 4);
+}
+
+} // namespace
+
+void CURSORBOX() {
+    RECTANGLE(PLANX(DIAX), PLANY(DIAY - 200), PLANX(DIAX + 300), PLANY(DIAY));
+}
+
+void BLINKIT() {
+    SETWRITEMODE(XORPUT);
+    SETCOLOR(15);
+    do {
+        CURSORBOX();
+        DELAY(100);
+        CURSORBOX();
+        DELAY(100);
+    } while (!KEYPRESSED());
+}
+
+void MOVECURSOR(POSITION &ys, POSITION &xs, double &X, double &Y, char &C) {
+    (void)ys;
+    (void)xs;
+    bool first = true;
+    char key = 0;
+    C = ' ';
+    do {
+        SETCOLOR(15);
+        if (first) {
+            first = false;
+            CLEARTEXT();
+            SETWRITEMODE(COPYPUT);
+            OUTTEXTXY(PX(20), PY(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
+            OUTTEXTXY(PX(20), PY(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
+            OUTTEXTXY(PX(20), PY(460), "AND THEN--PRESS ENTER   or enter Q to quit");
+        }
+        BLINKIT();
+        CURSORBOX();
+        key = UPCASE(READKEY());
+        int scan = 0;
+        if (key == 0 || key == 27) {
+            scan = (unsigned char)READKEY();
+            if (scan != 72 && scan != 80 && scan != 75 && scan != 77) {
+                CURSORBOX(); // leave no stray box behind
+                continue;
+            }
+        } else if (key != 13 && key != 'Q') {
+            CURSORBOX();
+            CLEARTEXT();
+            SETWRITEMODE(COPYPUT);
+            OUTTEXTXY(PX(0), PY(440), "USE ARROW KEYS TO MOVE THE CURSOR--");
+            OUTTEXTXY(PX(0), PY(460), "TRY USING ARROWS AGAIN.");
+            continue;
+        }
+        if (key == 'Q') {
+            C = 'Q';
+            break;
+        }
+        CURSORBOX();
+        SETCOLOR(15);
+        if (key == 13) break;
+        switch (scan) {
+        case 75:
+            X -= 100;
+            break;
+        case 77:
+            X += 100;
+            break;
+        case 72:
+            Y -= 100;
+            break;
+        default:
+            Y += 100;
+            break;
+        }
+    } while (true);
+}
+
+void MARKSPHERE(POSITION &ys, POSITION &xs, double X, double Y, char &C, bool &MIS) {
+    (void)ys;
+    (void)xs;
+    MIS = false;
+    FULLVIEWPORT();
+    SETCOLOR(15);
+    int i = NEAREST(std::clamp(X / 1000, -30000.0, 30000.0));
+    int v = NEAREST(std::clamp(Y / 100, -30000.0, 30000.0));
+    MARKX = PLANX(X);
+    MARKY = PLANY(Y) - TEXTHEIGHT("X");
+    OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
+    GOXMARK = MARKX + 1;
+    GOYMARK = MARKY - 1;
+    ++XIND;
+    int a = std::abs(v), j = 0;
+    if (a >= 1 && a <= 6)
+        j = 1;
+    else if (a <= 12)
+        j = 2;
+    else if (a <= 18)
+        j = 3;
+    else if (a <= 40)
+        j = 4;
+    bool rejected = false, empty = false;
+    if (v == 0 && i >= 2 && i <= 12) {
+        empty = true; // on the middle line: no sphere, which the search reports
+    } else if (v == 0 || a > 40 || i < 1 || i > 12) {
+        rejected = true; // off the cell table: refused like any other poor position
+    } else if ((i % 2 == 1) != (j % 2 == 1)) {
+        rejected = true;
+    } else if (v == 19 && MM == 2) {
+        rejected = true;
+    } else if (v == -16 || v == -17 || v == -18 || v == 12 || (v >= 1 && v <= 3)) {
+        rejected = true;
+    }
+    if (!rejected) {
+        if (empty) {
+            MM = 0;
+            N = 1;
+            P = 0;
+        } else {
+            const MMNPREC &c = MMNPARR[size_t(i)][size_t(j)];
+            MM = c.MM + (Y < 0 && c.MM != 0 ? 10 : 0);
+            N = c.N;
+            P = c.P;
+        }
+        return;
+    }
+    rejectionMessage();
+    WAITFOR("\r");
+    C = 13;
+    SETCOLOR(0);
+    OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
+    SETCOLOR(15);
+    --XIND;
+    ALLTOUCHED = false;
+    MIS = true;
+}
+
+void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &X, double &Y, bool &MIS) {
+    for (int i = 1; i <= 4; ++i) marks[size_t(i)] = LISTRECORD{};
+    END = 0;
+    int L = 0;
+    XARRAY = POSITION{};
+    YARRAY = POSITION{};
+    XIND = 1;
+    ANSWER = ' ';
+    while (END == 0 && CH != 'Q') {
+        MOVECURSOR(YARRAY, XARRAY, X, Y, CH);
+        if (CH == 'Q') break;
+        MARKSPHERE(YARRAY, XARRAY, X, Y, CH, MIS);
+        if (MIS) continue;
+        keepPosition(XARRAY, YARRAY, XIND - 1, GOXMARK, GOYMARK);
+        CLEARTEXT();
+        SETWRITEMODE(COPYPUT);
+        OUTTEXTXY(PX(0), PY(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
+        OUTTEXTXY(PX(280), PY(460), "CORRECT? Y/N or enter Q to quit");
+        ANSWER = WAITFOR("NQY");
+        if (ANSWER != 'Y') {
+            SETCOLOR(0);
+            OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
+            SETCOLOR(15);
+            --XIND;
+            if (ANSWER == 'Q') CH = 'Q';
+            continue;
+        }
+        if (++L > 4) {
+            END = 5; // a fifth sphere: too many for one tangent sphere
+            break;
+        }
+        LISTRECORD &r = marks[size_t(L)];
+        r.XNUMB = int16_t(MM);
+        r.YNUMB = int16_t(N);
+        r.ZNUMB = int16_t(P);
+        SETCOLOR(15);
+        CLEARTEXT();
+        SETWRITEMODE(COPYPUT);
+        OUTTEXTXY(PX(0), PY(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        ANSWER = WAITFOR("ENQY");
+        if (ANSWER == 'N' || ANSWER == 'E') END = L;
+        if (ANSWER == 'Q') CH = 'Q';
+    }
+}
+
+void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, int NN3, int PP3,
+              int MMM4, int NN4, int PP4, bool &inMuon, bool &inKaon, bool &inEta) {
+    (void)inEta;
+    const int marks[5][3] = {
+        {0, 0, 0}, {MMM1, NN1, PP1}, {MMM2, NN2, PP2}, {MMM3, NN3, PP3}, {MMM4, NN4, PP4}};
+    // The kaon's spheres were moved out of the lattice: its cursor goes to fixed places.
+    static const double kaonTarget[5][2] = {
+        {0, 0}, {11608.025, -500}, {12634.9375, -1000}, {13535.425, 1000}, {14559.7625, 800}};
+    int made = 0;
+    for (int k = 1; k <= 4; ++k) {
+        int m = marks[k][0], nk = marks[k][1], pk = marks[k][2];
+        double sign = 1, x = 0, T = 0;
+        if (!inKaon) {
+            if (m > 9) {
+                m -= 10;
+                sign = -1;
+            }
+            if (m == 0) continue;
+            double y = 0;
+            if (pk == 1 && nk == 2) {
+                x = 2000;
+                y = 2300;
+            } else if (pk == 1) {
+                x = 2000.0 * m - 1000;
+                y = 500;
+            } else if (pk == 2) {
+                x = 2000.0 * m;
+                y = 1200;
+            } else if (pk == 3) {
+                x = 2000.0 * m + 1000;
+                y = 1700;
+            } else {
+                x = 2000.0 * m + 2000;
+                y = 2400;
+            }
+            T = sign * y;
+        } else {
+            x = kaonTarget[k][0];
+            T = kaonTarget[k][1];
+        }
+        DIAX = x;
+        DIAY = 0;
+        bool firstStep = true;
+        for (;;) {
+            DIAY += std::fabs(T) < 500 ? T / 5 : T / 20;
+            BLINKIT();
+            SOUND(60);
+            DELAY(10);
+            NOSOUND();
+            if (inMuon && k == 4 && firstStep) {
+                // The fourth sphere is laid on top of the first three.
+                SETWRITEMODE(COPYPUT);
+                SETLINESTYLE(0, 0, 3);
+                SETCOLOR(12);
+                const SPHERREC &s = S.at(MMM4, NN4, PP4);
+                CIRCLE(PLANX(s.SMX), PLANY(s.SMY), NEAREST(1000 / 14.75 / 1.6 * PLANFX()));
+                SETCOLOR(15);
+                T = 1000;
+            }
+            firstStep = false;
+            if (pk >= 2 && DIAY < 0 && std::fabs(DIAY) >= 0.7 * std::fabs(T)) {
+                DIAY *= 1.357142857;
+                break;
+            }
+            if (std::fabs(DIAY) >= 0.95 * std::fabs(T)) break;
+        }
+        ++made;
+        int sx = PLANX(DIAX), sy = PLANY(DIAY);
+        keepPosition(XARRAY, YARRAY, made, sx, sy);
+        SETWRITEMODE(COPYPUT);
+        int y = sy > NEAREST(GETMAXY() / 2.0) ? sy - TEXTHEIGHT("X") : sy;
+        OUTTEXTXY(sx - TEXTWIDTH("X") / 3, y, "X");
+    }
+    SETWRITEMODE(COPYPUT);
+}
+
+void READXYZ(double &X, double &Y, double &Z, char &ANSWER) {
+    if (ANSWER != 'R') return;
+    CLEARTEXT();
+    const int gx = GETMAXX();
+    auto at = [gx](double f) { return NEAREST(gx * f) + 50; };
+    OUTTEXTXY(50, GRID480Y(380), "COORDINATE X");
+    OUTTEXTXY(at(0.2375), GRID480Y(380), XYZTEXT(X));
+    OUTTEXTXY(at(0.2125), GRID480Y(400), "Y ");
+    OUTTEXTXY(at(0.2875), GRID480Y(400), XYZTEXT(Y));
+    OUTTEXTXY(at(0.4125), GRID480Y(400), "Z");
+    OUTTEXTXY(at(0.4625), GRID480Y(400), XYZTEXT(Z));
+    OUTTEXTXY(at(0.6375), GRID480Y(400), "RADIUS");
+    OUTTEXTXY(at(0.775), GRID480Y(400), XYZTEXT(R));
+    OUTTEXTXY(20, GRID480Y(420), "COPY THESE CORDINATES OF THE SPHERE JUST CREATED IF");
+    OUTTEXTXY(20, GRID480Y(440), "YOU WANT TO ENTER THEM LATER");
+    OUTTEXTXY(20, GRID480Y(460), "YOU WILL GO ON WITH THE GAME WHEN YOU   PRESS ENTER");
+    WAITFOR("\r");
+    ANSWER = 'Y';
+}

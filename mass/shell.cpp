@@ -1,0 +1,344 @@
+// The program's shell: start-up, the introductory page, the first menu, the game and the main
+// loop that runs one activity after another.
+
+#include "electron.h"
+#include "floxenma.h"
+
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../framework/title.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+char CHQ = ' ', CH = ' ', YN = ' ', CH1 = ' ';
+bool VERYFIRST = true, TUTORMENU = false, Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false,
+     BAD = false;
+double DIAX = 4000, DIAY = 0;
+STRARRAYTYPE ST;
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
+bool WIND = false, FINAL = true;
+
+void FULLVIEWPORT() {
+    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+}
+
+void CLEARAREA(int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, GETMAXX());
+    y2 = std::min(y2, GETMAXY());
+    if (x1 <= x2 && y1 <= y2) {
+        SETVIEWPORT(x1, y1, x2, y2, 1);
+        CLEARVIEWPORT();
+    }
+    FULLVIEWPORT();
+}
+
+void CLEARTEXT() {
+    CLEARAREA(0, GRID480Y(380), GETMAXX(), GETMAXY());
+    CLEARAREA(0, 0, GETMAXX(), GRID480Y(65));
+}
+
+int PX(int x) {
+    return GRID640X(x);
+}
+void QUITLABEL() {
+    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
+    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
+}
+
+void MASSPAGE() {
+    // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
+    if (GETMAXY() < 349) SETTEXTSTYLE(0, 0, 1);
+    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    MASSTEXT(0);
+}
+
+void MASSTEXT(int direction) {
+    SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
+}
+
+int PY(int y) {
+    return GRID480Y(y);
+}
+
+char GETKEY() {
+    char c = READKEY();
+    if (c == 0) {
+        READKEY();
+        return 0;
+    }
+    return UPCASE(c);
+}
+
+bool ONEOF(char c, const char *keys) {
+    return c != 0 && std::strchr(keys, c) != nullptr;
+}
+
+char WAITFOR(const char *keys) {
+    for (;;) {
+        char c = GETKEY();
+        if (ONEOF(c, keys)) return c;
+    }
+}
+
+void WRITELINES(int x, const int *ys, const char *const *lines, int count) {
+    for (int i = 0; i < count; ++i) OUTTEXTXY(x, GRID480Y(ys[i]), lines[i]);
+}
+
+namespace {
+
+void COPYWRITE() {
+    TITLEBOX("  FLOXENMASS!");
+    GETKEY(); // any key goes on, Q included: the menu offers the way out
+    FULLVIEWPORT();
+    CLEARVIEWPORT();
+}
+
+void setPage(const char *const *lines, int count) {
+    CLEARPAGE(ST);
+    for (int i = 0; i < count && i < 24; ++i) ST[i + 1] = std::string(lines[i]);
+}
+
+void INTRODUCTION() {
+    static const char *const page[] = {
+        "MODERN PARTICLE PHYSICISTS ARE FRANTICALLY TRYING TO",
+        "PREDICT THE MASSES OF THE PARTICLES THEY FIND. THE  ",
+        "THEORIES TELL HOW THE PARTICLES INTERACT AND DECAY, ",
+        "BUT NOT YET WHY A PROTON, A PION OR A MUON HAS THE  ",
+        "MASS IT HAS: THE MASSES ARE MEASURED AND THEN PUT   ",
+        "INTO THE THEORY BY HAND.                            ",
+        "                                                    ",
+        "THIS GRAPHIC GAME HINTS AT A SIMPLE GEOMETRIC       ",
+        "EXPLANATION OF THE MASS SPECTRUM. IT PICTURES SPACE ",
+        "AS A DENSE PACKING OF EQUAL SPHERES WITH A V-SHAPED ",
+        "TRENCH IN IT. CALL ONE SPHERE THE NEUTRON. A NEW    ",
+        "SPHERE THAT FITS EXACTLY BETWEEN SOME OF THE PACKED ",
+        "SPHERES THEN HAS A SIZE, AND ITS SIZE GIVES A MASS  ",
+        "THAT CAN BE COMPARED WITH A KNOWN PARTICLE.         ",
+        "                                                    ",
+        "FIRST GO THROUGH THE TUTORIAL (T IN THE MENU): IT   ",
+        "SHOWS HOW THE SPHERES ARE MARKED AND FINDS THE EARLY",
+        "UNSTABLE PARTICLES. THEN RUN THE LEPTONS (L), AND   ",
+        "THEN PLAY THE GAME (G) TO SEARCH THE SPACES ON YOUR ",
+        "OWN. COMPARE THE MASSES YOU FIND WITH THE PARTICLES ",
+        "LISTED IN THE APPENDIX (A).                         ",
+        "                                                    ",
+        "GOOD HUNTING!                           PRESS ENTER ",
+    };
+    setPage(page, 23);
+    XDIM1 = 0;
+    YDIM1 = GRID480Y(20);
+    XLOC1 = 639;
+    YLOC1 = 479;
+    WIND = false;
+    FINAL = true;
+    MASSPAGE();
+    READLN();
+    CLEARVIEWPORT();
+}
+
+void GAMEPROMPT() {
+    CLEARTEXT();
+    static const int ys[] = {380, 400, 420, 440, 460};
+    static const char *const lines[] = {"YOUR PROGRAM IS CALCULATING A SPHERE THAT TOUCHES THE",
+                                        " SPHERES YOU MARKED AND IT MAY NOT EXIST. IF FOUR",
+                                        "MARKS ARE USED, THERE MAY BE NO SPHERE. IF THE PRO-",
+                                        "GRAM TAKES TOO MUCH TIME, PRESS THE SPACE KEY FOR A",
+                                        "SPEED UP RESULT. MARK THE SPHERES CAREFULLY.    "};
+    for (int i = 0; i < 5; ++i) OUTTEXTXY(PX(0), PY(ys[i]), lines[i]);
+}
+
+void GAMPRM3() {
+    CLEARTEXT();
+    OUTTEXTXY(PX(0), PY(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
+    OUTTEXTXY(PX(0), PY(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
+    OUTTEXTXY(PX(0), PY(440), "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
+    WAITFOR("\r");
+}
+
+void GAME() {
+    DIAX = 4000;
+    DIAY = 0;
+    CLEARTEXT();
+    SETCOLOR(15);
+    MASSTEXT(0);
+    static const int ys[] = {5, 25, 45, 380, 400, 420, 440, 460};
+    static const char *const lines[] = {"WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING",
+                                        "AS A SMALL BOX ON THE MIDDLE LINE, ONTO EACH SPHERE",
+                                        "THE SEARCHED PARTICLE SHOULD TOUCH (AT MOST FOUR).",
+                                        "PUT IT IN THE PART OF EACH SPHERE NEAREST THE",
+                                        "SCREEN'S MIDDLE LINE, AS IN THE TUTORIAL: WHERE IT",
+                                        "PEEKS OUT FROM UNDER THE SPHERES ABOVE IT (BOTTOM",
+                                        "OF SPHERES IN THE UPPER SCREEN, TOP OF SPHERES IN THE",
+                                        "LOWER SCREEN).  PRESS ENTER"};
+    WRITELINES(20, ys, lines, 8);
+    SETCOLOR(15);
+    CURSORBOX();
+    WAITFOR("\r");
+    SETCOLOR(0);
+    CURSORBOX();
+    SETCOLOR(15);
+    ALLTOUCHED = false;
+    BAD = false;
+    MASSTEXT(1);
+    OUTTEXTXY(GRID640X(600), GRID480Y(66), "(C) FLOXEN PROGRAMS.");
+    MASSTEXT(0);
+    R = 1;
+    WHATSPHERE(LISTSPHERES, LISTEND, YN, DIAX, DIAY, MISMARK);
+    if (CH != 'Q' && YN != 'Q') {
+        if (LISTEND <= 4) {
+            RX = RY = RZ = 0;
+            AVLOCATION(RX, RY, RZ);
+            // A start point on a marked centre gives the search no direction to go.
+            for (int i = 1; i <= LISTEND; ++i) {
+                const LISTRECORD &l = LISTSPHERES[size_t(i)];
+                const SPHERREC &c = S.at(l.XNUMB, l.YNUMB, l.ZNUMB);
+                if (std::fabs(c.SMX - RX) < 10 && std::fabs(c.SMY - RY) < 10) BAD = true;
+            }
+        }
+        VERYFIRST = false;
+        GAMEPROMPT();
+        if (LISTEND <= 1 || LISTEND == 5 || BAD) {
+            GAMPRM3();
+        } else {
+            SCANREG = 1;
+            PROCESS(INPION, INMUON, INETA, LISTSPHERES, CARRAY);
+            GAMPRM2();
+        }
+        CLEARTEXT();
+        OUTTEXTXY(PX(60), PY(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        YN = WAITFOR("NRY");
+        if (YN == 'R') READXYZ(RX, RY, RZ, YN);
+        if (YN == 'Y') CLEARDEVICE();
+    }
+    if (CH == 'Q') {
+        CH = ' ';
+        CLEARDEVICE();
+        SETWRITEMODE(COPYPUT);
+    }
+}
+
+// The tutorials one by one or all in order, each followed by the repeat question.
+void TUTORIALLOOP() {
+    TUTORMENU = true;
+    do {
+        if (!VERYFIRST) INITSETTINGS(S, CHQ);
+        if (CHQ == 'Q' || YN == 'Q') {
+            CLOSEGRAPH();
+            HALT(0);
+        }
+        R = 1;
+        if (CHQ == 'T') {
+            CH1 = '1';
+            while (CH1 != '9' && YN != 'Q' && CH != 'Q') {
+                CASEMENU();
+                if (CH != 'Q') {
+                    GRAPHALL(S);
+                    ++CH1;
+                }
+            }
+        } else {
+            CH1 = CHQ;
+            CASEMENU();
+        }
+        if (YN == 'Q') CH = 'Q';
+        if (CH == 'Q') CLEARDEVICE();
+        if (CH != 'Q') {
+            CLEARTEXT();
+            MASSTEXT(0);
+            OUTTEXTXY(NEAREST(GETMAXX() / 479.0 * 40), GRID480Y(410),
+                      "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
+            YN = WAITFOR("NY");
+        }
+        if (YN == 'Y') {
+            CHQ = ' ';
+            CLEARDEVICE();
+            VERYFIRST = false;
+        } else {
+            TUTORMENU = false;
+        }
+    } while (CHQ != 'Q' && CH != 'Q' && YN != 'N');
+    if (ONEOF(CHQ, "AEGKLMOPSXYZ")) CH = ' ';
+}
+
+} // namespace
+
+void INITSETTINGS(SPHERARRAY &SA, char &choice) {
+    if (VERYFIRST || TUTORMENU) {
+        MARKTABLE(MMNPARR);
+        INITIALIZE2();
+        SETCOLOR(15);
+        static const struct {
+            int x, y;
+            const char *text;
+        } menu[] = {{40, 10, "FIRST MENU"},
+                    {40, 50, "A TRIP INTO A SPACE OF SPHERES"},
+                    {60, 70, "PRESS ONE LETTER"},
+                    {60, 110, "T     TUTORIAL"},
+                    {60, 130, "O     OMEGA"},
+                    {60, 150, "X     XI"},
+                    {60, 170, "S     SIGMA"},
+                    {60, 190, "Y     LAMBDA"},
+                    {60, 210, "E     ETA"},
+                    {60, 230, "K     KAON"},
+                    {60, 250, "P     PION"},
+                    {60, 270, "M     MUON"},
+                    {60, 290, "Z     TUTORIAL SUMMARY"},
+                    {60, 310, "L     LEPTONS"},
+                    {60, 330, "G     GAME TIME"},
+                    {60, 350, "Q     QUIT"},
+                    {60, 370, "A     APPENDIX"}};
+        TRACEHEAP();
+        for (const auto &e : menu) OUTTEXTXY(PX(e.x), PY(e.y), e.text);
+        choice = WAITFOR("AEGKLMOPQSTXYZ");
+        YN = ' ';
+        CLEARDEVICE();
+        RD = 0.001;
+    }
+    if (!ONEOF(choice, "LQZA")) GRAPHALL(SA);
+}
+
+void FLOXENMA() {
+    INITIALIZE();
+    MARKTABLE(MMNPARR);
+    INITIALIZE2();
+    COPYWRITE();
+    MASSTEXT(0);
+    SETTEXTJUSTIFY(0, 2);
+    CLEARDEVICE();
+    SETBKCOLOR(1);
+    FULLVIEWPORT();
+    CH = CHQ = ' ';
+    TUTORMENU = false;
+    Y1 = true;
+    Y2 = Y3 = Y4 = Y5 = false;
+    INTRODUCTION();
+    do {
+        INITIALIZE2();
+        CH = YN = ' ';
+        VERYFIRST = true;
+        INITSETTINGS(S, CHQ);
+        if (CHQ == 'G') GAME();
+        if (ONEOF(CHQ, "EKMOPSTXYZ")) TUTORIALLOOP();
+        if (CHQ == 'L') {
+            ROTATE();
+            CHQ = ' ';
+            VERYFIRST = true;
+            CLEARVIEWPORT();
+        }
+        if (CHQ == 'A') {
+            CLEARDEVICE();
+            APPENDIX();
+            CLEARDEVICE();
+        }
+        VERYFIRST = true;
+        if (YN == 'N') CLEARDEVICE();
+    } while (CHQ != 'Q');
+    CLOSEGRAPH();
+    HALT(0);
+}

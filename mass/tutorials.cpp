@@ -1,0 +1,308 @@
+// The particle tutorials: a few screens of text under the plan view, then the program marks the
+// spheres of the particle's space itself.
+
+#include "floxenma.h"
+
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct Mark {
+    int mm, n, p;
+};
+
+void lessonStart() {
+    INITIALIZE2();
+    MASSTEXT(0);
+    CLEARTEXT();
+    QUITLABEL();
+}
+
+// A text screen: the strips cleared, then the lines at x = 20 from 480-grid y `top` down.
+void screen(int top, std::initializer_list<const char *> lines) {
+    CLEARTEXT();
+    int y = top;
+    for (const char *l : lines) {
+        OUTTEXTXY(20, GRID480Y(y), l);
+        y += 20;
+    }
+}
+
+// Any key goes on; Q ends the lesson.
+bool waitEnter() {
+    CH = GETKEY();
+    return CH != 'Q';
+}
+bool waitSpace() {
+    CH = WAITFOR(" Q");
+    return CH != 'Q';
+}
+
+// The program marks the spheres itself, then they become the marks of the search.
+void markAll(std::initializer_list<Mark> marks) {
+    Mark m[4] = {};
+    int n = 0;
+    for (const Mark &k : marks)
+        if (n < 4) m[n++] = k;
+    MOVNMARK(m[0].mm, m[0].n, m[0].p, m[1].mm, m[1].n, m[1].p, m[2].mm, m[2].n, m[2].p, m[3].mm,
+             m[3].n, m[3].p, INMUON, INKAON, INETA);
+    for (int i = 0; i < n; ++i) {
+        LISTRECORD &r = LISTSPHERES[size_t(i + 1)];
+        r.XNUMB = int16_t(m[i].mm);
+        r.YNUMB = int16_t(m[i].n);
+        r.ZNUMB = int16_t(m[i].p);
+    }
+    LISTEND = n;
+}
+
+// The short lessons: one screen asking the program to mark, then the marking.
+bool findScreen(const char *first) {
+    OUTTEXTXY(20, GRID480Y(420), first);
+    OUTTEXTXY(20, GRID480Y(440), "THE SPHERES IT TOUCHES.");
+    OUTTEXTXY(20, GRID480Y(440), "                         PRESS ENTER or Q to quit");
+    return waitEnter();
+}
+
+} // namespace
+
+void CLEARQUIT() {
+    CLEARAREA(GRID640X(540), GRID480Y(340), GRID640X(638), GRID480Y(379));
+}
+
+void WAITPROMPT() {
+    MASSTEXT(0);
+    CLEARTEXT();
+    OUTTEXTXY(50, GRID480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
+    OUTTEXTXY(50, GRID480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
+    OUTTEXTXY(50, GRID480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
+}
+
+void OMEGA() {
+    lessonStart();
+    screen(380, {"COULD EMPTY SPACE BE GRANULAR, A DENSE PACKING OF",
+                 "SPHERES LIKE A SEA OF OCCUPIED ENERGY LEVELS? SUCH",
+                 "A SEA WOULD CAUSE THE VACUUM FLUCTUATIONS OF",
+                 "QUANTUM ELECTRODYNAMICS. AND COULD MASS DEPEND ON",
+                 "GEOMETRY? IS SPACE GRANULAR?       --PRESS SPACE"});
+    if (!waitSpace()) return;
+    screen(380, {"IT COULD BE SPHERES PACKED AT VERY HIGH DENSITY.",
+                 "ABOVE YOU SEE SUCH A SPACE FROM THE TOP: UNIT",
+                 "SPHERES OF RADIUS 1000, PACKED AS CLOSE AS THEY",
+                 "CAN BE, WITH THE LEVELS IN COLOURS AND A",
+                 "V-SHAPED TRENCH THROUGH FOUR LAYERS.--PRESS ENTER"});
+    CH = WAITFOR("\rQ");
+    if (CH == 'Q') return;
+    screen(380, {"AT THE BOTTOM OF THE TRENCH THE HORIZONTAL ROWS ",
+                 "OF THE LOWEST LEVEL FACE EACH OTHER. EACH HIGHER",
+                 "LEVEL STANDS FURTHER OUT, SO THE WALLS SLOPE. WE",
+                 "SHALL FIND THE SPACES OF THE EARLY UNSTABLE",
+                 "PARTICLES IN THIS TRENCH AND NEARBY.--PRESS SPACE"});
+    if (!waitSpace()) return;
+    CLEARQUIT();
+    screen(380, {"THE PROGRAM FINDS THESE PARTICLES BY THE SIZE OF",
+                 "THE SPHERE THAT FITS EXACTLY WITHIN THE SPHERES IT",
+                 "MARKS, TOUCHING EVERY ONE OF THEM. NOW LET IT",
+                 "FIND THE OMEGA PARTICLE. BUT FIRST LET THE",
+                 "PROGRAM MARK THE SPHERES IT TOUCHES---PRESS ENTER"});
+    if (!waitEnter()) return;
+    WAITPROMPT();
+    markAll({{4, 1, 4}, {14, 1, 4}});
+}
+
+void XI() {
+    lessonStart();
+    if (!findScreen("FIND THE XI PARTICLE BY LETTING THE PROGRAM MARK")) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{2, 1, 3}, {12, 1, 3}, {3, 1, 3}, {13, 1, 3}});
+}
+
+void SIGMA() {
+    lessonStart();
+    screen(400, {"FIND THE SIGMA PARTICLE BY LETTING THE PROGRAM MARK", "THE SPHERES IT TOUCHES.",
+                 "HIDDEN LINES WILL ACTUALLY SHOW THROUGH THE TOP",
+                 "SPHERE                  PRESS ENTER or Q to quit"});
+    if (!waitEnter()) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{2, 1, 3}, {13, 1, 1}});
+}
+
+void LAMBDA(bool inLambda) {
+    inLambda = true; // the lesson's own copy: nothing reads it
+    (void)inLambda;
+    lessonStart();
+    if (Y1) {
+        screen(400, {"FIND THE LAMBDA PARTICLE BY LETTING THE PROGRAM MARK",
+                     "THE SPHERES IT TOUCHES. THERE ARE SEVERAL LAMBDAS:",
+                     "FIND A FIRST ONE JUST AS YOU DID FOR THE OMEGA.",
+                     "                         PRESS ENTER or Q to quit"});
+        if (!waitEnter()) return;
+        CLEARQUIT();
+        WAITPROMPT();
+        markAll({{2, 1, 3}, {12, 1, 3}});
+        return;
+    }
+    if (Y2 || Y3 || Y4) {
+        CLEARDEVICE();
+        GRAPHALL(S);
+        CLEARTEXT();
+        QUITLABEL();
+    }
+    if (Y2) {
+        screen(380, {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
+                     "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
+                     "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
+                     "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
+                     "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
+        if (!waitSpace()) return;
+        CLEARQUIT();
+        WAITPROMPT();
+        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}});
+    } else if (Y3) {
+        // No waiting prompt here: the marking waits for a further key of its own.
+        screen(380,
+               {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
+                "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
+                "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE", "PROGRAM MARKS FOUR SPHERES, WITH",
+                "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
+        if (!waitEnter()) return;
+        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
+    } else if (Y4) {
+        screen(380, {"THIS THIRD LAMBDA IS AGAIN QUITE CLOSE TO",
+                     "THE REAL ONE. NOW TRY ONE LEVEL 2 SPHERE ON",
+                     "EACH SIDE OF THE TRENCH INSTEAD OF TWO ON ONE",
+                     "SIDE. THE SPACE LOOKS ALMOST THE SAME, BUT",
+                     "IT IS DIFFERENT.  GO FOR FOUR--PRESS SPACE."});
+        if (!waitSpace()) return;
+        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {2, 1, 2}});
+    } else if (Y5) {
+        screen(380, {"THIS FOURTH LAMBDA IS VERY CLOSE TO THE REAL",
+                     "ONE TOO. FOUR SPACES IN THE TRENCH GIVE NEARLY",
+                     "THE LAMBDA MASS, WHILE THE OTHER PARTICLES FIT",
+                     "ONLY ONE SPACE EACH. COULD THIS MEAN THERE IS",
+                     "SOMETING SPECIAL ABOUT LAMBDA?--PRESS ENTER"});
+        if (!waitEnter()) return;
+        screen(380, {"LAMBDA DOES SEEM TO HAVE A LONGER LIFE TIME",
+                     "THAN THE SIGMAS AND THE OMEGA, AND MANY HEAVIER",
+                     "PARTICLES DECAY INTO IT. PERHAPS A PARTICLE THAT",
+                     "FITS SO MANY SPACES IS FAVOURED. IN THE GAME YOU",
+                     "CAN FIND ONE MORE LAMBDA.--PRESS SPACE"});
+        waitSpace();
+    }
+}
+
+void ETA(bool &inEta) {
+    lessonStart();
+    inEta = true;
+    if (!findScreen("FIND THE ETA PARTICLE BY LETTING THE PROGRAM MARK")) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{2, 1, 2}, {12, 1, 2}});
+}
+
+void PION(bool &inPion) {
+    lessonStart();
+    inPion = true;
+    if (!findScreen("FIND THE PION PARTICLE BY LETTING THE PROGRAM MARK")) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{1, 1, 1}, {1, 2, 1}, {2, 1, 1}});
+}
+
+void GRAPHKAON() {
+    const int r = NEAREST(1000 / 14.75 / 1.65 * 0.95 * PLANFX());
+    const double mid = GETMAXY() / 2.0, fx = PLANFX(), fy = PLANFY();
+    SETCOLOR(3);
+    for (int mm = 6; mm <= 7; ++mm) {
+        const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
+        double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
+        CIRCLE(NEAREST(((s.SMX + 1000) / 14.75 / 1.65 + a) * fx),
+               NEAREST(mid + (s.SMY / 24 - 2) * fy), r);
+        CIRCLE(NEAREST(((m.SMX + 267.6492) / 14.75 / 1.65 + b) * fx),
+               NEAREST(mid + (m.SMY + 267.6492) / 24 * fy), r);
+    }
+    CLEARTEXT();
+    SETCOLOR(15);
+    SETWRITEMODE(COPYPUT);
+    OUTTEXTXY(20, GRID480Y(380), "FIRST YOU SEE A PART OF THE LOWER LEVEL OF SPHERES ");
+    OUTTEXTXY(20, GRID480Y(400), "PULLED OUT FROM A SIDE OF THE DITCH AND TOWARD THE");
+    OUTTEXTXY(20, GRID480Y(420), "VERTICAL CENTER OF THE SCREEN.--PRESS ENTER");
+    std::string line = READLN();
+    if (!line.empty() && UPCASE(line[0]) == 'Q') {
+        CH = 'Q';
+        return;
+    }
+    // The four spheres moved into the wall, outlined and then hollowed out.
+    const int cx[4] = {PLANLX(477), PLANLX(519), PLANLX(556), PLANLX(598)};
+    const int cy[4] = {NEAREST(mid + 13.33333333 * fy), NEAREST(mid - 54.55837083 * fy),
+                       NEAREST(mid + 60.722925 * fy), NEAREST(mid - 7.5 * fy)};
+    SETCOLOR(12);
+    for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
+    SETCOLOR(0);
+    for (int rr = 1; rr < 36.03441192; rr += 2)
+        for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], PLANLX(rr));
+    SETCOLOR(15);
+    screen(380, {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",
+                 "AGAINST EACH OTHER AS IN A DENSE CLUSTER, THE",
+                 "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
+                 "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
+                 "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+}
+
+void MOVEKAONSPHERES() {
+    // The next plan view recomputes the lattice and puts them back.
+    const struct {
+        int mm;
+        double x, y;
+    } moved[] = {{8, 11000, -154.7005},
+                 {9, 12000, 1577.3502},
+                 {10, 14000, 422.6497},
+                 {11, 13000, -1309.4009}};
+    for (const auto &m : moved) {
+        SPHERREC &s = S.at(m.mm, 1, 2);
+        s.SMX = m.x;
+        s.SMY = m.y;
+        s.SMZ = 2632.988;
+    }
+}
+
+void KAON() {
+    INITIALIZE2();
+    MOVEKAONSPHERES();
+    INKAON = true;
+    CLEARTEXT();
+    SETWRITEMODE(COPYPUT);
+    MASSTEXT(0);
+    QUITLABEL();
+    screen(380,
+           {"HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,",
+            "IN THE SAME TYPE OF SPACE AS THE OTHERS BUT NOT",
+            "ACROSS THE TRENCH. TO SHOW IT, THE LOWER ROW OF",
+            "THE WALL IS EXTENDED INTO ANOTHER DENSE CLUSTER", "OF UNIT SPHERES.--PRESS ENTER."});
+    if (!waitEnter()) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    GRAPHKAON();
+    if (CH == 'Q') return;
+    markAll({{8, 1, 2}, {9, 1, 2}, {10, 1, 2}, {11, 1, 2}});
+}
+
+void MUON(bool &inMuon) {
+    lessonStart();
+    if (!findScreen("FIND THE MUON PARTICLE BY LETTING THE PROGRAM MARK")) return;
+    screen(380, {"FIRST THE THREE SPHERES TOWARD THE LEFT WILL",
+                 "BE MARKED. THEN A FOURTH SPHERE IS PUT ON TOP,",
+                 "IN CONTACT WITH ALL THREE. THE SPHERE THAT FITS",
+                 "IN THE CENTRE OF THE FOUR WILL GIVE A MASS",
+                 "OFF BY THE FACTOR OF TWO--PRESS ENTER."});
+    if (!waitEnter()) return;
+    inMuon = true;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {1, 1, 2}});
+}

@@ -1,0 +1,87 @@
+// The tutorials' automatic marking, called directly: where the cursor stops and the marks go.
+
+#include "harness.h"
+
+#include "framework/graph.h"
+#include "framework/runtime.h"
+#include "framework/startup.h"
+#include "mass/floxenma.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AutoMark : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        useHeadlessPlatform();
+        SETADAPTER("vga");
+        INITIALIZE();
+    }
+    void SetUp() override {
+        // The key that starts the marking, pending from the start and never consumed.
+        Options o;
+        o.headless = true;
+        o.keys = "<wait:0><Enter>";
+        o.haveKeys = true;
+        std::string error;
+        SETPLATFORM(makeHeadlessPlatform(o, error));
+        INITIALIZE2();
+        GETLAYER(S);
+        CLEARDEVICE();
+        XARRAY = POSITION{};
+        YARRAY = POSITION{};
+    }
+};
+
+struct StopCase {
+    const char *name;
+    int mm, n, p;
+    double stopX, stopY;
+};
+
+class CursorStops : public AutoMark, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(CursorStops, AtItsTarget) {
+    const StopCase &c = GetParam();
+    bool muon = false, kaon = false, eta = false;
+    MOVNMARK(c.mm, c.n, c.p, 0, 0, 0, 0, 0, 0, 0, 0, 0, muon, kaon, eta);
+    EXPECT_DOUBLE_EQ(DIAX, c.stopX);
+    EXPECT_NEAR(DIAY, c.stopY, 1e-6);
+    EXPECT_EQ(XARRAY[1], PLANX(c.stopX));
+    EXPECT_EQ(YARRAY[1], PLANY(c.stopY));
+    EXPECT_EQ(XARRAY[2], 0); // one mark only
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, CursorStops,
+    ::testing::Values(StopCase{"LevelOne", 2, 1, 1, 3000, 475},
+                      StopCase{"SecondRow", 1, 2, 1, 2000, 2185},
+                      StopCase{"LevelTwo", 2, 1, 2, 4000, 1140},
+                      // Upper side of levels 2 to 4: stopped at 0.7 and stretched to 0.95.
+                      StopCase{"LevelTwoMirror", 12, 1, 2, 4000, -840 * 1.357142857},
+                      StopCase{"LevelFourMirror", 14, 1, 4, 10000, -1680 * 1.357142857},
+                      StopCase{"LevelThree", 2, 1, 3, 5000, 1615}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AutoMark, MuonFourthMarkStopsAt960) {
+    bool muon = true, kaon = false, eta = false;
+    MOVNMARK(1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, muon, kaon, eta);
+    EXPECT_DOUBLE_EQ(DIAX, 2000);
+    EXPECT_NEAR(DIAY, 960, 1e-9);
+    EXPECT_EQ(YARRAY[4], PLANY(960));
+    // The fourth sphere, drawn on top in light red with radius 42.
+    const SPHERREC &s = S.at(1, 1, 2);
+    EXPECT_EQ(GETPIXEL(PLANX(s.SMX) - 42, PLANY(s.SMY)), 12);
+}
+
+TEST_F(AutoMark, KaonTargetsAreFixed) {
+    bool muon = false, kaon = true, eta = false;
+    MOVNMARK(8, 1, 2, 9, 1, 2, 10, 1, 2, 11, 1, 2, muon, kaon, eta);
+    EXPECT_EQ(XARRAY[1], PLANX(11608.025));
+    EXPECT_EQ(XARRAY[4], PLANX(14559.7625));
+    EXPECT_EQ(YARRAY[3], PLANY(950));
+    EXPECT_EQ(YARRAY[4], PLANY(760));
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The particle tutorials, the tutorial loop, the summary and the appendix, through the harness.
+
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string START = "<Enter><Enter>";
+// The key that lets the automatic marking start must be waiting while the cursor blinks.
+const std::string GO = "<wait:1><Enter>";
+
+// The keys of each lesson up to its result page, and the result page's Enter.
+const std::string OMEGAKEYS = "<Space><Enter><Space><Enter>" + GO + "<Enter>";
+const std::string XIKEYS = "<Enter>" + GO + "<Enter>";
+const std::string LAMBDAKEYS = "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter>" +
+                               GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter><Space>";
+const std::string KAONKEYS = "<Enter><Enter>" + GO + "<Enter>";
+const std::string MUONKEYS = "<Enter><Enter>" + GO + "<Enter>" + "<Enter>"; // and the afterword
+
+std::vector<std::string> resultLines(const RunResult &r, const std::string &start) {
+    std::vector<std::string> out;
+    for (const auto &t : r.events("text"))
+        if (t.find(start) != std::string::npos) out.push_back(t);
+    return out;
+}
+
+bool hasText(const RunResult &r, const std::string &t) {
+    return r.contains("\"" + t + "\"");
+}
+
+struct Lesson {
+    const char *name;
+    std::string key, keys;
+    std::vector<std::string> radius, mass, particle;
+};
+
+class OneTutorial : public ::testing::TestWithParam<Lesson> {};
+
+TEST_P(OneTutorial, MarksSearchesAndShowsItsResult) {
+    const Lesson &l = GetParam();
+    RunResult r = runMass(START + l.key + l.keys + "NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> radius = resultLines(r, "\"A SPHERE OF RADIUS ");
+    std::vector<std::string> mass = resultLines(r, "\"939.55, AND THE NEW SPHERE WOULD BE ");
+    std::vector<std::string> particle = resultLines(r, "\"MEV COMPARED TO THE ");
+    ASSERT_EQ(radius.size(), l.radius.size());
+    ASSERT_EQ(mass.size(), l.mass.size());
+    ASSERT_EQ(particle.size(), l.particle.size());
+    for (size_t i = 0; i < radius.size(); ++i) {
+        EXPECT_EQ(radius[i], "50 25 15 \"A SPHERE OF RADIUS " + l.radius[i] + " IF THE UNIT\"");
+        EXPECT_EQ(mass[i], "50 420 15 \"939.55, AND THE NEW SPHERE WOULD BE " + l.mass[i] + "\"");
+        EXPECT_EQ(particle[i],
+                  "50 440 15 \"MEV COMPARED TO THE " + l.particle[i] + "--PRESS ENTER\"");
+    }
+    EXPECT_TRUE(hasText(r, "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N "));
+    EXPECT_EQ(r.events("text").back(), "60 370 15 \"A     APPENDIX\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, OneTutorial,
+    ::testing::Values(
+        Lesson{"Omega", "O", OMEGAKEYS, {"1732.050"}, {"1627.348"}, {"OMEGA AT 1672.5"}},
+        Lesson{"Xi", "x", XIKEYS, {"1375.443"}, {"1292.297"}, {"XI  AT  1314.9"}},
+        Lesson{"Sigma", "S", XIKEYS, {"1270.392"}, {"1193.597"}, {"SIGMA   1197.47"}},
+        Lesson{"Lambda",
+               "Y",
+               LAMBDAKEYS,
+               {"1154.700", "1190.569", "1203.870", "1190.569"},
+               {"1084.898", "1118.599", "1131.096", "1118.599"},
+               {"LAMDA AT 1115.5", "LAMDA AT 1115.5", "LAMDA AT 1115.5", "LAMDA AT 1115.5"}},
+        Lesson{"Eta", "E", XIKEYS, {"577.350"}, {"542.449"}, {"ETA  AT  548.8 "}},
+        Lesson{"Pion", "p", XIKEYS, {"154.700"}, {"145.348"}, {"PION AT 139.58"}},
+        Lesson{"Kaon", "K", KAONKEYS, {"527.525"}, {"495.636"}, {"KAON AT 497.75"}},
+        Lesson{"Muon", "M", MUONKEYS, {"224.741"}, {"211.155"}, {"MUON AT 105.66"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
+    std::string keys = START + "T" + OMEGAKEYS + XIKEYS + XIKEYS + LAMBDAKEYS + XIKEYS + XIKEYS +
+                       KAONKEYS + MUONKEYS + "NQ";
+    RunResult r = runMass(keys);
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> order;
+    for (const auto &t : resultLines(r, "\"MEV COMPARED TO THE "))
+        order.push_back(t.substr(t.find("THE ") + 4, 6));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"OMEGA ", "XI  AT", "SIGMA ", "LAMDA ", "LAMDA ", "LAMDA ",
+                                        "LAMDA ", "ETA  A", "PION A", "KAON A", "MUON A"}));
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 1u);
+    EXPECT_FALSE(hasText(r, "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR"));
+    // The afterword of the muon, 14 lines from 120 down.
+    EXPECT_TRUE(
+        r.contains("text 20 120 15 \"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED\""));
+    EXPECT_TRUE(r.contains("text 20 380 15 \"THE GAME COMES LATER !.  PRESS ENTER or Q to quit\""));
+}
+
+TEST(Tutorials, QInsideTheSequenceReturnsToTheMenuWithoutTheQuestion) {
+    RunResult r = runMass(START + "T" + OMEGAKEYS + "qQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(resultLines(r, "\"MEV COMPARED TO THE ").size(), 1u);
+    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
+}
+
+TEST(Tutorials, LowerCaseQOnTheResultLineQuits) {
+    RunResult r = runMass(START + "X<Enter>" + GO + "q<Enter>Q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
+}
+
+TEST(Tutorials, SpaceAtTheWaitingPromptStopsTheSearchAtOnce) {
+    RunResult r = runMass(START + "X<Enter><wait:1><Space><Enter>NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(hasText(r, "A SPHERE OF RADIUS 1.000 IF THE UNIT"));
+}
+
+TEST(Tutorials, RepeatShowsTheMenuAndGameLeadsBackToTheQuestion) {
+    RunResult r = runMass(START + "X" + XIKEYS + "Y" + "G" + "NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
+    EXPECT_FALSE(hasText(r, "WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING"));
+    EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 3u);
+}
+
+TEST(Tutorials, AppendixChosenInTheRepeatedMenuRunsAfterTheLoop) {
+    RunResult r = runMass(START + "X" + XIKEYS + "YA" + "N" + "<Enter><Enter>Q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
+    std::vector<std::string> pages = r.events("page");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[1].find("APPENDIX 1"), std::string::npos);
+}
+
+TEST(Tutorials, QAtTheFirstScreenEndsTheLesson) {
+    RunResult r = runMass(START + "OqQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(hasText(r, "WAIT FOR YOUR PROGRAM TO SOLVE THE"));
+    EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
+}
+
+TEST(Tutorials, KaonPictureAndItsShiftedResultCircle) {
+    RunResult r = runMass(START + "K" + "<Enter><Enter>" + GO + "<shot:kaon><Enter>NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(hasText(r, "HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,"));
+    EXPECT_TRUE(hasText(r, "VERTICAL CENTER OF THE SCREEN.--PRESS ENTER"));
+    EXPECT_TRUE(hasText(r, "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."));
+}
+
+TEST(Summary, TableNotesAndTwoPages) {
+    RunResult r = runMass(START + "Z<Enter><Enter><Enter>NQ");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("text 50 30 15 \"PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR\""));
+    static const char *const rows[] = {"OMEGA     1672   MEV    1627.348  -2.67  too low",
+                                       "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
+                                       "ETA        548.8         542.449  -1.15  too low ",
+                                       "MUON       105.66*       105.871  + .2   too high"};
+    static const int ys[] = {70, 130, 210, 270};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(r.contains("text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\""))
+            << rows[i];
+    EXPECT_TRUE(r.contains("text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\""));
+    std::vector<std::string> pages = r.events("page");
+    ASSERT_EQ(pages.size(), 3u); // the introductory page and the two summary pages
+    EXPECT_EQ(pages[1].rfind("100 290 ", 0), 0u);
+    EXPECT_NE(pages[1].find("\"THE TABLE ABOVE SHOWS EACH AMOUNT   \""), std::string::npos);
+    EXPECT_NE(pages[1].find("\"                      PRESS ENTER   \""), std::string::npos);
+    EXPECT_EQ(pages[2].rfind("0 20 ", 0), 0u);
+    EXPECT_NE(pages[2].find("\"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY\""),
+              std::string::npos);
+    EXPECT_NE(pages[2].find("MASS 1296.139 MEV"), std::string::npos);
+    EXPECT_NE(pages[2].find("EIGHT-FOLD WAY"), std::string::npos);
+    EXPECT_NE(pages[2].find("\"CONCEPT THAT GEOMETRY IS IMPORTANT.  PRESS ENTER.  \""),
+              std::string::npos);
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 1u);
+}
+
+TEST(Appendix, TwoPages) {
+    RunResult r = runMass(START + "A<Enter><Enter>Q");
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> pages = r.events("page");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].rfind("0 20 ", 0), 0u);
+    EXPECT_NE(pages[1].find("\"HADRONS.............................................\""),
+              std::string::npos);
+    EXPECT_NE(pages[1].find("LAMBDA+c 2285.2"), std::string::npos);
+    EXPECT_NE(pages[1].find("Ds+ 1969"), std::string::npos);
+    EXPECT_NE(pages[1].find("\"FOR THE SECOND APPENDIX                  PRESS ENTER\""),
+              std::string::npos);
+    EXPECT_EQ(pages[2].rfind("60 100 ", 0), 0u);
+    EXPECT_NE(pages[2].find("\" SOME ATTEMPTS AT THE RATIO Mp/Me  \""), std::string::npos);
+    EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
+}
+
+} // namespace
