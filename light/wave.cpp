@@ -38,7 +38,10 @@ constexpr double PI = std::numbers::pi;
 
 void *COUNTIMG = nullptr; // the counter box of the current counter run
 
-// Path of the upper converging wave, read at s + 2.
+} // namespace
+
+// Path of the upper converging wave, read at s + 2; the third mystery's photon wave has its
+// shape too.
 const std::array<int, 165> WAVE553ARRAY = {
     0,  0,  40,  38,  36,  34, 32, 30, 28, 27, 27, 30, 34, 39, 43, 48, 52,  53,  51,  48,  45,
     43, 40, 37,  35,  33,  35, 39, 43, 48, 52, 57, 61, 62, 60, 57, 54, 52,  49,  46,  44,  42,
@@ -48,6 +51,9 @@ const std::array<int, 165> WAVE553ARRAY = {
     70, 70, 73,  77,  82,  86, 91, 95, 96, 94, 91, 88, 86, 83, 80, 78, 76,  76,  79,  83,  88,
     92, 97, 101, 102, 100, 97, 94, 92, 89, 87, 85, 85, 87, 91, 95, 99, 103, 107, 108, 109,
 };
+
+namespace {
+
 // Path of the lower converging wave, read at s + 2.
 const std::array<int, 165> WAVE552ARRAY = {
     35, 60, 85, 82, 78, 75, 71, 69, 69, 71, 73, 76, 79, 81, 84, 87, 89, 88, 84, 79, 75,

@@ -20,6 +20,10 @@ extern int WAVELENGTH, LOCPHOTX, LOCPHOTY, SPEED0, LASERLENGTH, GUNX;
 
 constexpr char UPARROW = 72; // scan code of the up arrow ('H')
 
+// Heights along the upper converging wave, read at index s + 2 for a point s steps behind its
+// front (entries after the last one listed are 0).
+extern const std::array<int, 165> WAVE553ARRAY;
+
 // The wave module's own state: the light's colour, the last picture size, the page buffer and
 // the text window, which the research notes use too.
 namespace MAKEWAVU {

@@ -1,0 +1,473 @@
+// The third mystery through the headless harness: its pages and prompts, the arrows and the
+// photon, the formula screens, the blinking T's, the research pages and the keys of every wait,
+// on VGA and CGA.
+#include "harness.h"
+#include "png.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The light tutor past its title screen.
+RunResult runLesson(const std::string &keys, const std::vector<std::string> &args = {}) {
+    return runLight(LIGHTTITLE + keys, args);
+}
+
+const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
+
+// The waits of the lesson in order, with the key that moves it on.
+struct WAITSTEP {
+    const char *name;
+    std::string key;
+};
+const std::vector<WAITSTEP> WAITS = {
+    {"page1", E},    {"page2", SP},      {"page3", R},   {"pause1", R},        {"pause2", R},
+    {"pause3", R},   {"page4", E},       {"pathToC", R}, {"page5", U},         {"photonWave", R},
+    {"page6", E},    {"pages7and8", SP}, {"page9", E},   {"pages10and11", SP}, {"cancelT", "C"},
+    {"formula3", E}, {"page12", SP},     {"page13", E},  {"page14", SP},
+};
+int waitIndex(const std::string &name) {
+    for (size_t i = 0; i < WAITS.size(); ++i)
+        if (name == WAITS[i].name) return int(i);
+    ADD_FAILURE() << "no wait " << name;
+    return 0;
+}
+
+// The lesson's keys from wait `from` up to (not including) wait `to`.
+std::string keysOf(size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to && i < WAITS.size(); ++i) s += WAITS[i].key + " ";
+    return s;
+}
+// Second menu B, the lesson with `middle` in place of the keys of waits [at, at + skip), then Q at
+// the second menu and at the entry menu.
+std::string lesson(size_t at = 0, const std::string &middle = "", size_t skip = 0) {
+    return "B 6 " + keysOf(0, at) + middle + " " + keysOf(at + skip, WAITS.size()) + " Q Q";
+}
+
+struct ADAPTER {
+    const char *name;
+    int D;
+    int maxx, maxy;
+    int page, ink; // colour the page writer leaves and the lesson's own drawing colour
+    int headAtPause[3], headEnd;
+    int dot[2], c[2]; // the "." and the "C" at the end of the path to C
+};
+const ADAPTER VGA{"vga", 2, 639, 479, 14, 14, {214, 334, 454}, 556, {296, 105}, {312, 121}};
+const ADAPTER CGA{"cga", 1, 319, 199, 2, 3, {107, 167, 227}, 277, {148, 48}, {156, 55}};
+
+std::vector<std::string> adapterArg(const ADAPTER &a) {
+    return {std::string("--adapter=") + a.name};
+}
+int px(const ADAPTER &a, double x) {
+    return int(std::lround(a.maxx / 319.0 * x));
+}
+int py(const ADAPTER &a, double y) {
+    return int(std::lround(a.maxy / 199.0 * y));
+}
+std::string textAt(int x, int y, int colour, const std::string &s) {
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(colour) + " \"" + s +
+           "\"";
+}
+
+// The quoted strings of a trace line.
+std::vector<std::string> stringsOf(const std::string &line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = line.find('"', at)) != std::string::npos) {
+        size_t end = line.find('"', at + 1);
+        if (end == std::string::npos) break;
+        out.push_back(line.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return out;
+}
+// The trace without its key lines: what the user saw and heard.
+std::vector<std::string> drawn(const RunResult &r) {
+    std::vector<std::string> out;
+    for (const auto &l : r.trace)
+        if (l.rfind("key ", 0) != 0) out.push_back(l);
+    return out;
+}
+struct SHOT {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    explicit SHOT(const std::string &path) { READPNG(path, w, h, px); }
+    bool lit(int x, int y) const {
+        return x >= 0 && y >= 0 && x < w && y < h && px[size_t(y) * w + x] != px.back();
+    }
+    // True when a pixel within one of (x, y) is lit.
+    bool near(int x, int y) const {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (lit(x + dx, y + dy)) return true;
+        return false;
+    }
+};
+
+class Lesson : public ::testing::TestWithParam<ADAPTER> {};
+
+// The fourteen pages: where each stands, how many lines it has and how it begins.
+TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
+    const ADAPTER &a = GetParam();
+    RunResult r = runLesson(lesson(), adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    struct {
+        int lines;
+        double y0;
+        const char *first;
+    } pages[14] = {
+        {20, 10, "    THE THIRD MYSTERY OF LIGHT     "},
+        {20, 10, "most mysterious of all. In fact, to"},
+        {8, 77, "To demonstrate the way modern sci- "},
+        {14, 64, "The arrow represents the movement  "},
+        {4, a.maxy == 479 ? 102.0 : 92.0, "Now show a photon coming up from   "},
+        {14, 69, "After the photon is absorbed, the  "},
+        {11, 10, "ment to C times the amplitude for  "},
+        {6, 120, "where PI is the ratio of the diam- "},
+        {22, 10, "This arrangement of fundamental na-"},
+        {8, 10, "some insight as to why so much at- "},
+        {6, 120, "Both parts of the bigger fraction  "},
+        {11, 84, "The Mp and Me are the masses of the"},
+        {21, 10, "This new h is of interest because  "},
+        {20, 10, ",h,and C missing entirely.         "},
+    };
+    std::vector<std::string> shown = r.events("page");
+    ASSERT_EQ(shown.size(), 14u);
+    for (size_t i = 0; i < 14; ++i) {
+        std::string at = std::to_string(px(a, 12)) + " " + std::to_string(py(a, pages[i].y0)) + " ";
+        EXPECT_EQ(shown[i].rfind(at, 0), 0u) << "page " << i + 1 << ": " << shown[i].substr(0, 20);
+        std::vector<std::string> lines = stringsOf(shown[i]);
+        // The writer adds the blank row after the last line.
+        ASSERT_EQ(lines.size(), size_t(pages[i].lines + 1)) << "page " << i + 1;
+        EXPECT_EQ(lines.front(), pages[i].first) << "page " << i + 1;
+        for (int l = 0; l < pages[i].lines; ++l)
+            EXPECT_EQ(lines[size_t(l)].size(), 35u) << "page " << i + 1 << " line " << l + 1;
+    }
+}
+
+TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
+    const ADAPTER &a = GetParam();
+    RunResult r = runLesson(lesson(), adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string RIGHT = "PRESS RIGHT ARROW  OR Q)UIT)";
+    struct {
+        int colour;
+        double y;
+        std::string text;
+    } prompts[] = {
+        {a.page, 187, "PRESS ENTER TO CONTINUE, OR Q)UIT"},
+        {a.page, 187, "PRESS SPACE TO CONTINUE, OR Q)UIT"},
+        {a.page, 187, RIGHT},
+        {a.page, 187, "PRESS ENTER  OR Q)UIT)"},
+        {0, 187, "PRESS ENTER  OR Q)UIT)"},
+        {a.ink, 187, RIGHT},
+        {a.page, 187, "PRESS UP ARROW  OR Q)UIT)"},
+        {0, 187, "PRESS UP ARROW  OR Q)UIT)"},
+        {a.ink, 187, RIGHT},
+        {a.page, 187, "PRESS ENTER OR Q)UIT)"},
+        {a.page, 187, "PRESS SPACE TO CONTINUE, OR Q)UIT"},
+        {a.page, 190, "PRESS ENTER OR R)EFERENCE, OR Q)UIT"},
+        {a.page, 187, "PRESS SPACE R)EFERENCE OR Q)UIT"},
+        {a.page, 187, "PRESS SPACE, OR Q)UIT"},
+        {a.page, 187, "PRESS ENTER OR R)EFERENCE, OR Q)UIT"},
+        {a.page, 187, "PRESS SPACE OR R)EFEREMCE, OR Q)UIT"},
+    };
+    std::vector<std::string> expected, got;
+    for (auto &p : prompts) expected.push_back(textAt(px(a, 20), py(a, p.y), p.colour, p.text));
+    std::string left = std::to_string(px(a, 20)) + " ";
+    for (const auto &t : r.events("text"))
+        if (t.rfind(left, 0) == 0 && t.find("PRESS") != std::string::npos) got.push_back(t);
+    EXPECT_EQ(got, expected);
+}
+
+// The head of the A-to-B arrow, as it stands at each wait of the lesson.
+TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
+    const ADAPTER &a = GetParam();
+    RunResult r = runLesson(lesson(), adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    std::string headY = " " + std::to_string(py(a, 18)) + " " + std::to_string(a.ink) + " \">\"";
+    int head = -1, moves = 0;
+    std::vector<int> atWait;
+    for (const auto &l : r.trace) {
+        if (l.rfind("text ", 0) == 0 && l.size() > headY.size() &&
+            l.compare(l.size() - headY.size(), headY.size(), headY) == 0) {
+            head = std::atoi(l.c_str() + 5);
+            ++moves;
+        }
+        if (l == "key 0") atWait.push_back(head);
+    }
+    // Extended keys: page 3, the three pauses, the path to C, page 5 and the photon wave.
+    std::vector<int> expected = {-1,        a.headAtPause[0], a.headAtPause[1], a.headAtPause[2],
+                                 a.headEnd, a.headEnd,        a.headEnd};
+    EXPECT_EQ(atWait, expected);
+    // One move per step of nearest(gx) from 6 to the end, and the head drawn again after the
+    // recoil.
+    EXPECT_EQ(moves, (a.D == 1 ? 224 : 228) + 1);
+    EXPECT_EQ(head, a.headEnd);
+    EXPECT_TRUE(r.contains("text " + std::to_string(px(a, 280)) + " " + std::to_string(py(a, 16)) +
+                           " " + std::to_string(a.page) + " \". B\""));
+}
+
+TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
+    const ADAPTER &a = GetParam();
+    size_t photon = size_t(waitIndex("photonWave"));
+    std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + WAITS[photon - 1].key +
+                       " <shot:wave> " + keysOf(photon, photon + 1) + " <shot:recoil> Q Q Q";
+    RunResult r = runLesson(keys, adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.contains("text " + textAt(a.dot[0], a.dot[1], a.page, ".")));
+    EXPECT_TRUE(r.contains("text " + textAt(a.c[0], a.c[1], a.page, "C")));
+    SHOT before(r.shot("before")), wave(r.shot("wave")), recoil(r.shot("recoil"));
+    ASSERT_GT(wave.w, 0);
+    ASSERT_GT(recoil.w, 0);
+    // The path from A ends at C, with the arrowhead left there.
+    int ax = px(a, 35), ay = py(a, 21), cx = a.D == 1 ? 150 : 300, cy = a.D == 1 ? 52 : 114;
+    for (double f : {0.1, 0.3, 0.5, 0.7})
+        EXPECT_TRUE(
+            before.near(int(std::lround(ax + f * (cx - ax))), int(std::lround(ay + f * (cy - ay)))))
+            << "path to C at " << f;
+    // The arrowhead's upper corner, at its last place; it lies off the line.
+    int steps = a.D == 1 ? 54 : 108;
+    EXPECT_TRUE(before.near(px(a, 40) + 2 * steps, py(a, 21) + steps / 2)) << "arrowhead at C";
+    // The photon wave rises from lower left to C; before it the band under the path is empty.
+    int ydim = py(a, a.maxy == 479 ? 102 : 92);
+    int top = ydim - py(a, 11 * a.D + 32) + 1, bottom = ydim - 5 * a.D - 1;
+    int x0 = px(a, 40), step = int(std::lround(a.maxx / 319.0));
+    auto band = [&](const SHOT &s, int from, int to, double &meanY) {
+        int n = 0;
+        double sum = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = x0 + from * step; x <= x0 + to * step; ++x)
+                if (s.lit(x, y)) {
+                    ++n;
+                    sum += y;
+                }
+        meanY = n ? sum / n : 0;
+        return n;
+    };
+    double yl = 0, yr = 0, unused = 0;
+    EXPECT_EQ(band(before, 5, 80, unused), 0);
+    EXPECT_GT(band(wave, 2, 25, yl), 5);
+    EXPECT_GT(band(wave, 75, 98, yr), 5);
+    EXPECT_GT(yl, yr + 4 * a.D) << "the wave is lowest farthest behind its front";
+    // The recoil leaves C aimed at B: the line runs up to the right.
+    int bx = px(a, 160) + (a.D == 1 ? 120 : 240), by = a.D == 1 ? 20 : 51;
+    int c2x = cx, c2y = a.D == 1 ? 53 : 117;
+    for (double f : {0.2, 0.4, 0.6, 0.8})
+        EXPECT_TRUE(recoil.near(int(std::lround(c2x + f * (bx - c2x))),
+                                int(std::lround(c2y + f * (by - c2y)))))
+            << "recoil at " << f;
+}
+
+TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
+    const ADAPTER &a = GetParam();
+    RunResult r = runLesson(lesson(), adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    struct {
+        double x, y;
+        const char *text;
+    } texts[] = {{132, 101, "2PI x E"}, {190, 94, "2"},     {140, 114, "h x C"},
+                 {132, 90, "2PI x E"},  {162, 101, "C"},    {164, 113, "h"},
+                 {140, 35, "2 X R"},    {156, 80, "C x T"}, {140, 137, "2 x C x T"},
+                 {108, 67, "h = "},     {212, 60, "Mp"},    {212, 74, "Me"}};
+    std::vector<std::string> all = r.events("text");
+    for (auto &t : texts) {
+        std::string at = std::to_string(px(a, t.x)) + " " + std::to_string(py(a, t.y)) + " ";
+        bool found = false;
+        for (const auto &s : all)
+            found =
+                found || (s.rfind(at, 0) == 0 && stringsOf(s) == std::vector<std::string>{t.text});
+        EXPECT_TRUE(found) << t.text << " at " << t.x << "," << t.y;
+    }
+}
+
+// The T's blink ten times, two seconds each, whatever keys come meanwhile; then C cancels them.
+TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
+    const ADAPTER &a = GetParam();
+    size_t cancel = size_t(waitIndex("cancelT"));
+    std::string keys = "B 6 " + keysOf(0, cancel) + " <wait:100> R <wait:100> " + E +
+                       " <wait:100> C <shot:cancelled> " + E + " Q Q Q";
+    RunResult r = runLesson(keys, adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    int shown = r.find("\"CANCEL T BY PRESSING C.\"");
+    ASSERT_GE(shown, 0);
+    int blinks = 0;
+    for (const auto &t : r.events("text"))
+        blinks += t == textAt(px(a, 140), py(a, 137), 0, "        T");
+    EXPECT_EQ(blinks, 10);
+    // The keys typed ahead are read only when the blinking is over; R and Enter do nothing.
+    int r82 = r.find("key 82", shown), c67 = r.find("key 67", shown);
+    ASSERT_GT(r82, shown);
+    ASSERT_GT(c67, r82);
+    EXPECT_GE(r.times[size_t(r82)] - r.times[size_t(shown)], 20000);
+    EXPECT_EQ(r.find("page ", shown), r.find("page ", c67)) << "no page before the C";
+    int now = r.find("\"NOW PRESS ENTER, OR, OR Q)UIT\"", shown);
+    EXPECT_GT(now, c67);
+    EXPECT_TRUE(r.contains("text " + textAt(px(a, 140), py(a, 137), 0, "      x  ")));
+    // The fraction bar now spans only the denominator 2 x C.
+    SHOT s(r.shot("cancelled"));
+    ASSERT_GT(s.w, 0);
+    EXPECT_TRUE(s.lit(px(a, 160), py(a, 132)));
+    EXPECT_FALSE(s.lit(px(a, 210), py(a, 132)));
+    int t = 0; // the cell of the T after " x "
+    for (int y = py(a, 127); y < py(a, 127) + 8 * a.D; ++y)
+        for (int x = px(a, 228) + 24 * a.D; x < px(a, 228) + 32 * a.D; ++x) t += s.lit(x, y);
+    EXPECT_EQ(t, 0) << "the T is gone";
+}
+
+// Called again, the lesson starts at its first page and draws the same demonstration.
+TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
+    const ADAPTER &a = GetParam();
+    size_t page6 = size_t(waitIndex("page6"));
+    std::string run = "6 " + keysOf(0, page6);
+    RunResult r =
+        runLesson("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
+    ASSERT_EQ(r.exitCode, 0);
+    SHOT first(r.shot("first")), second(r.shot("second"));
+    ASSERT_GT(first.w, 0);
+    EXPECT_EQ(first.px, second.px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values(VGA, CGA),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Keys a wait must not take, by wait.
+struct IGNORED {
+    const char *wait;
+    std::string keys;
+};
+class WaitKeys : public ::testing::TestWithParam<IGNORED> {};
+
+TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
+    const IGNORED &c = GetParam();
+    size_t i = size_t(waitIndex(c.wait));
+    RunResult plain = runLesson(lesson());
+    RunResult extra = runLesson(lesson(i, c.keys + " " + WAITS[i].key, 1));
+    ASSERT_EQ(plain.exitCode, 0);
+    ASSERT_EQ(extra.exitCode, 0);
+    EXPECT_GT(extra.events("key").size(), plain.events("key").size());
+    EXPECT_EQ(drawn(extra), drawn(plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWait, WaitKeys,
+    ::testing::Values(IGNORED{"page2", E + " X " + R + " C"}, IGNORED{"page3", E + " M " + U + SP},
+                      IGNORED{"pause1", "R " + SP + U + " M"}, IGNORED{"pause3", "R <Down> X"},
+                      IGNORED{"page4", SP + R + " C"}, IGNORED{"pathToC", E + U + " m"},
+                      IGNORED{"page5", E + R + " X"}, IGNORED{"photonWave", E + U},
+                      IGNORED{"page6", SP + R}, IGNORED{"pages7and8", E + " X"},
+                      IGNORED{"page9", SP + " X"}, IGNORED{"pages10and11", E + R},
+                      IGNORED{"cancelT", "R " + E + SP + " X"}, IGNORED{"formula3", "R C " + SP},
+                      IGNORED{"page12", E + " C"}, IGNORED{"page13", SP + " X"},
+                      IGNORED{"page14", E + " X"}),
+    [](const auto &info) { return std::string(info.param.wait); });
+
+const std::string MENU = "text 0 20 14 \"SELECT THE ENTRY POINT \"";
+
+// Q (or q) at a wait ends the lesson at once: the next thing drawn is the second menu.
+class QuitAt : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(QuitAt, QEndsTheLessonAtOnce) {
+    size_t i = size_t(waitIndex(GetParam()));
+    for (const char *q : {"Q", "q"}) {
+        RunResult r = runLesson("B 6 " + keysOf(0, i) + q + " Q Q");
+        ASSERT_EQ(r.exitCode, 0) << q;
+        int quit = r.find(std::string("key ") + (q[0] == 'Q' ? "81" : "113"));
+        ASSERT_GE(quit, 0);
+        int next = r.find("text ", quit);
+        ASSERT_GE(next, 0);
+        EXPECT_EQ(r.trace[size_t(next)], MENU) << "after " << q << " at " << GetParam();
+        EXPECT_EQ(r.find("page ", quit), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWait, QuitAt,
+                         ::testing::Values("page1", "page2", "page3", "pause1", "pause2", "pause3",
+                                           "page4", "pathToC", "page5", "photonWave", "page6",
+                                           "pages7and8", "page9", "pages10and11", "cancelT",
+                                           "formula3", "page12", "page13", "page14"));
+
+// R shows a research page, one key later the script goes on where it was.
+struct RESEARCHCASE {
+    const char *wait;
+    int page;
+    std::string key; // the key read at the research page
+};
+const char *const RESEARCHFIRST[7] = {"",
+                                      "Although the EPR paradox generally ",
+                                      "",
+                                      "",
+                                      "",
+                                      "For general interest in FSC        ",
+                                      "More references for advanced mathe-"};
+
+class ResearchAt : public ::testing::TestWithParam<RESEARCHCASE> {};
+
+TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
+    const RESEARCHCASE &c = GetParam();
+    size_t i = size_t(waitIndex(c.wait));
+    RunResult plain = runLesson(lesson());
+    RunResult r = runLesson(lesson(i, "r " + c.key, 1));
+    ASSERT_EQ(r.exitCode, 0);
+    // The research page, with its own prompt, comes right after the R.
+    int rkey = r.find("key 114");
+    ASSERT_GE(rkey, 0);
+    int page = r.find("page ", rkey);
+    ASSERT_GE(page, 0);
+    std::vector<std::string> lines = stringsOf(r.trace[size_t(page)]);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[c.page == 1 ? 1 : 0], RESEARCHFIRST[c.page]);
+    EXPECT_EQ(lines.size(), 24u) << "23 lines and the blank row";
+    int prompt = r.find(c.page % 2 ? "\"ENTER TO CONTINUE, or Q)UIT\""
+                                   : "\"PRESS SPACE TO CONTINUE, or Q)UIT\"",
+                        page);
+    ASSERT_GT(prompt, page);
+    // Apart from the research page, the user sees what he would have seen without it: nothing
+    // drawn before is drawn again.
+    std::vector<std::string> seen;
+    for (size_t l = 0; l < r.trace.size(); ++l)
+        if ((int(l) < page || int(l) > prompt) && r.trace[l].rfind("key ", 0) != 0)
+            seen.push_back(r.trace[l]);
+    EXPECT_EQ(seen, drawn(plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReference, ResearchAt,
+    ::testing::Values(RESEARCHCASE{"page1", 1, "X"}, RESEARCHCASE{"page2", 1, E},
+                      RESEARCHCASE{"page3", 1, R}, RESEARCHCASE{"page4", 1, SP},
+                      RESEARCHCASE{"pathToC", 5, "R"}, RESEARCHCASE{"page5", 6, E},
+                      RESEARCHCASE{"photonWave", 5, U}, RESEARCHCASE{"page6", 6, E},
+                      RESEARCHCASE{"pages7and8", 5, E}, RESEARCHCASE{"page9", 5, SP},
+                      RESEARCHCASE{"pages10and11", 6, E}, RESEARCHCASE{"page12", 5, "X"},
+                      RESEARCHCASE{"page13", 6, E}, RESEARCHCASE{"page14", 5, E}),
+    [](const auto &info) { return std::string(info.param.wait); });
+
+TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
+    RunResult r = runLesson("B 6 " + E + " R Q Q Q");
+    ASSERT_EQ(r.exitCode, 0);
+    int quit = r.find("key 81");
+    ASSERT_GE(quit, 0);
+    EXPECT_EQ(r.trace[size_t(r.find("text ", quit))], MENU);
+    EXPECT_EQ(r.events("page").size(), 3u); // pages 1 and 2 and the research page
+}
+
+// In the middle of the demonstration the research page stays and the drawing goes on over it.
+TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
+    size_t page3 = size_t(waitIndex("page3"));
+    RunResult r = runLesson("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
+    ASSERT_EQ(r.exitCode, 0);
+    SHOT s(r.shot("over"));
+    ASSERT_GT(s.w, 0);
+    // The head at its first pause and the research window's text below it.
+    EXPECT_TRUE(s.near(VGA.headAtPause[0] + 8, py(VGA, 18) + 6));
+    int text = 0;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 40; x < 600; ++x) text += s.lit(x, y);
+    EXPECT_GT(text, 500);
+}
+
+} // namespace
