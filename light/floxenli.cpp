@@ -436,12 +436,7 @@ char readUpper() {
 
 void drawingColourAndStyle() {
     SETCOLOR(D == 1 ? 15 : 14);
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
+    LESSONTEXTSTYLE();
 }
 
 void menuTitle() {

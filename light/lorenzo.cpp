@@ -150,8 +150,7 @@ void REFERENCE(int INT1, char CHMAIN) {
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
     CLEARVIEWPORT();
     referencePage(INT1);
-    SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
-    if (D == 2) SETUSERCHARSIZE(2, 1, 1, 1);
+    LESSONTEXTSTYLE();
     showPage(0, 0, true);
     SETTEXTJUSTIFY(1, 2);
     TEXTAT(160, 187, "ENTER TO CONTINUE  OR Q)UIT");

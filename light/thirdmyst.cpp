@@ -100,12 +100,7 @@ void RESEARCH(int PAGENO) {
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
     XDIM1 = 0;
     YDIM1 = 0;
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
+    LESSONTEXTSTYLE();
     MAKEWAVU::FINAL = true;
     MAKEWAVU::WIND = true;
     SCREENWRAP(RESEARCHPAGE, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
@@ -309,12 +304,7 @@ void THIRDRUN::SHOWPAGE(int n) {
     int y0 = n == 5 && GETMAXX() == 639 && GETMAXY() == 479 ? 102 : p.y0;
     W::XDIM1 = PX(12);
     W::YDIM1 = PY(y0);
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
+    LESSONTEXTSTYLE();
     W::FINAL = true;
     W::WIND = p.frame;
     SCREENWRAP(S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);

@@ -623,12 +623,7 @@ void WAVETEXT(int TEXTNO) {
     FULLVIEWPORT();
     for (int i = 1; i <= 25; ++i) W::S[i] = std::string(56, ' ');
     for (int i = 1; i <= 12; ++i) W::S[i] = WAVEPAGES[TEXTNO - 1][i - 1];
-    if (D == 2) {
-        SETTEXTSTYLE(0, 0, 2);
-        SETUSERCHARSIZE(2, 1, 1, 1);
-    } else {
-        SETTEXTSTYLE(0, 0, 1);
-    }
+    LESSONTEXTSTYLE();
     W::XDIM1 = NEAREST(GETMAXX() * 5 / 319.0);
     W::YDIM1 = NY(83);
     W::XLOC1 = NEAREST(GX() * 180);
