@@ -65,6 +65,14 @@ xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the wind
 "$bin" --headless --keys='<wait:1000><Enter>a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
 "$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
 
+# F12 saves what the user sees beside the program, and the window title says where.
+xdotool key --window "$wid" F12
+for _ in $(seq 100); do [ -f "$work/floxenli-001.png" ] && break; sleep 0.05; done
+[ -f "$work/floxenli-001.png" ] || fail "F12 saved no screenshot"
+sleep 0.2
+"$pngdiff" "$work/floxenli-001.png" "$work/h/a.png" || fail "the screenshot differs from the screen"
+xdotool getwindowname "$wid" | grep -q "floxenli-001.png" || fail "the window title does not say where"
+
 xdotool key --window "$wid" q
 sleep 0.3
 xdotool key --window "$wid" q
