@@ -311,6 +311,11 @@ class Window final : public Platform {
     void present() {
         if (!renderer_) return;
         lastPresent_ = realUs();
+        if (frame_) {
+            shownWritten_ = frame_->written ? *frame_->written : 0;
+            shownPalette_ = frame_->paletteChanges;
+            shownGraphics_ = frame_->graphics;
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (frame_ && frame_->graphics && frame_->width > 0) {
@@ -338,8 +343,18 @@ class Window final : public Platform {
         SDL_RenderPresent(renderer_);
     }
 
+    // At most 60 times a second, and only when the frame has changed since it was last shown:
+    // a still picture costs nothing while an animation waits between its steps.
     void presentIfDue() {
-        if (realUs() - lastPresent_ >= FRAMEUS) present();
+        if (realUs() - lastPresent_ < FRAMEUS || !changed()) return;
+        present();
+    }
+
+    bool changed() const {
+        if (!frame_) return false;
+        uint64_t w = frame_->written ? *frame_->written : 0;
+        return w != shownWritten_ || frame_->paletteChanges != shownPalette_ ||
+               frame_->graphics != shownGraphics_;
     }
 
     // Saves what the user sees, in its colours and 4:3 shape, beside the program.
@@ -376,6 +391,8 @@ class Window final : public Platform {
     std::string title_;
     std::chrono::steady_clock::time_point start_;
     uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0;
+    uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;
+    bool shownGraphics_ = false;
     bool sdl_ = false, fullscreen_ = false, audioTried_ = false;
     SDL_Window *window_ = nullptr;
     SDL_Renderer *renderer_ = nullptr;

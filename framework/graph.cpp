@@ -72,6 +72,7 @@ int reduce(int colour) {
 }
 
 void updatePalette() {
+    ++g.frame.paletteChanges;
     for (int i = 0; i < 16; ++i) g.frame.rgb[i] = 0;
     g.frame.rgb[0] = EGAPALETTE[g.bkcolour & 15];
     if (g.maxcolour == 15) {
@@ -379,6 +380,7 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     g.frame.width = w;
     g.frame.height = h;
     g.frame.pixels = g.fb.data();
+    g.frame.written = &g.pixels;
     g.frame.graphics = true;
     updatePalette();
 }

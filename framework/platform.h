@@ -13,6 +13,10 @@ struct FrameView {
     const uint8_t *pixels = nullptr; // palette indices, row by row
     uint32_t rgb[16] = {};           // 0xRRGGBB for every index the mode uses
     bool graphics = false;           // false in text mode: nothing to show
+    // What has changed: pixels written so far, and a count of palette changes. A frame whose
+    // counts are as they were when last shown needs no new showing.
+    const uint64_t *written = nullptr;
+    uint64_t paletteChanges = 0;
 };
 
 class Platform {

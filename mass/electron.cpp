@@ -74,7 +74,8 @@ std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, in
                 wrapped.push_back(line);
                 line.clear();
             }
-            line += (line.empty() ? "" : " ") + word.substr(0, size_t(cols));
+            if (!line.empty()) line += ' ';
+            line.append(word, 0, size_t(cols));
         }
     }
     if (!line.empty()) wrapped.push_back(line);
