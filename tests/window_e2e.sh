@@ -49,10 +49,11 @@ wait_trace() {
 app=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
 [ -n "$wid" ] || fail "no window appeared"
-# The title plays until a key comes; the menu follows.
-wait_trace 1 'Q)UIT'
+# The title plays until a key comes; the menu follows. A key typed before the animation starts
+# is thrown away, as the title does: the last picture it composes is the one labelled "C+".
+wait_trace 1 '"C+"'
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 0.5
+sleep 0.3
 xdotool key --window "$wid" Return
 wait_trace 1 'Q)uit'
 
@@ -92,7 +93,8 @@ signal_ends() {
   wait_trace 1 'Q)UIT'
   if [ "$2" = menu ]; then
     w=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
-    sleep 0.5 # a key typed before the animation starts is thrown away, as the title does
+    wait_trace 1 '"C+"'
+    sleep 0.3
     xdotool key --window "$w" Return
     wait_trace 1 'Q)uit'
   fi
