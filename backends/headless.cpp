@@ -1,11 +1,12 @@
 // The headless backend: a virtual clock, keys from a script, PNG snapshots. No window, no audio.
 //
-// Script: white space is ignored; a printable character is that key; <Enter>, <Space>, <Esc>,
-// <Backspace>, <Tab>, <Up>, <Down>, <Left>, <Right> and <lt> (the '<' key) are named keys;
+// Script: white space is ignored; a printable character is that key; the keys of the key table
+// (<Enter>, <Up>, <PgDn>, <F1>...) and <lt> (the '<' key) are named keys;
 // <wait:MS> makes the next key arrive MS virtual milliseconds after the previous key was
 // consumed; <shot:NAME> writes NAME.png when the program reads the next key or the script ends.
 // A key without a wait arrives only when the program blocks for a key.
 
+#include "../framework/keys.h"
 #include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
@@ -74,14 +75,12 @@ bool parseScript(const std::string &s, std::vector<ScriptKey> &keys, std::vector
                 next.shots.push_back(n);
                 continue;
             }
-            static const struct {
-                const char *name;
-                std::vector<uint8_t> bytes;
-            } named[] = {{"enter", {13}},    {"space", {32}}, {"esc", {27}},     {"backspace", {8}},
-                         {"tab", {9}},       {"up", {0, 72}}, {"down", {0, 80}}, {"left", {0, 75}},
-                         {"right", {0, 77}}, {"lt", {'<'}}};
-            for (auto &k : named)
-                if (lower == k.name) bytes = k.bytes;
+            if (lower == "lt") {
+                bytes = {'<'};
+            } else if (const NamedKey *k = findNamedKey(name)) {
+                if (k->extended) bytes.push_back(0);
+                bytes.push_back(k->code);
+            }
             if (bytes.empty()) {
                 error = "key script: unknown key name '<" + name + ">'";
                 return false;

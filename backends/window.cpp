@@ -3,6 +3,7 @@
 // charges is slept here, so animations run at the pace of the programs' era; frames are shown
 // at most 60 times a second and before every wait for a key, which sleeps on the event queue.
 
+#include "../framework/keys.h"
 #include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
@@ -232,52 +233,24 @@ class Window final : public Platform {
             if (!k.repeat) screenshot();
             return;
         }
-        switch (sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            push({13});
+        static const struct {
+            SDL_Keycode sym;
+            Key key;
+        } keymap[] = {
+            {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Esc},
+            {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},        {SDLK_UP, Key::Up},
+            {SDLK_DOWN, Key::Down},           {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},
+            {SDLK_HOME, Key::Home},           {SDLK_END, Key::End},        {SDLK_PAGEUP, Key::PgUp},
+            {SDLK_PAGEDOWN, Key::PgDn},       {SDLK_INSERT, Key::Ins},     {SDLK_DELETE, Key::Del},
+        };
+        for (const auto &m : keymap) {
+            if (m.sym != sym) continue;
+            const NamedKey &k = namedKey(m.key);
+            if (k.extended)
+                push({0, k.code});
+            else
+                push({k.code});
             return;
-        case SDLK_ESCAPE:
-            push({27});
-            return;
-        case SDLK_BACKSPACE:
-            push({8});
-            return;
-        case SDLK_TAB:
-            push({9});
-            return;
-        case SDLK_UP:
-            push({0, 72});
-            return;
-        case SDLK_DOWN:
-            push({0, 80});
-            return;
-        case SDLK_LEFT:
-            push({0, 75});
-            return;
-        case SDLK_RIGHT:
-            push({0, 77});
-            return;
-        case SDLK_HOME:
-            push({0, 71});
-            return;
-        case SDLK_END:
-            push({0, 79});
-            return;
-        case SDLK_PAGEUP:
-            push({0, 73});
-            return;
-        case SDLK_PAGEDOWN:
-            push({0, 81});
-            return;
-        case SDLK_INSERT:
-            push({0, 82});
-            return;
-        case SDLK_DELETE:
-            push({0, 83});
-            return;
-        default:
-            break;
         }
         if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) push({uint8_t(sym - SDLK_a + 1)});
     }

@@ -31,7 +31,7 @@ TEST_P(Malformed, IsOneLineOnStandardErrorAndCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Malformed,
     ::testing::Values(BadInvocation{{"--colour=red"}, "Q"}, BadInvocation{{"--adapter=mda"}, "Q"},
-                      BadInvocation{{}, "<Enter"}, BadInvocation{{}, "<F1>"},
+                      BadInvocation{{}, "<Enter"}, BadInvocation{{}, "<F11>"},
                       BadInvocation{{}, "<wait:>Q"}, BadInvocation{{}, "<wait:ten>Q"},
                       BadInvocation{{}, "Q<wait:5>"}, BadInvocation{{}, "<shot:../x>Q"},
                       BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"}));
@@ -72,6 +72,20 @@ std::unique_ptr<Platform> headless(const std::string &keys) {
     auto p = makeHeadlessPlatform(o, error);
     EXPECT_TRUE(p) << error;
     return p;
+}
+
+// The extended keys of the key table reach the program as 0 and their scan code.
+TEST(Script, ExtendedKeysGiveZeroThenTheirScanCode) {
+    const struct {
+        const char *name;
+        int scan;
+    } cases[] = {{"Home", 71}, {"End", 79}, {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},
+                 {"Del", 83},  {"F1", 59},  {"F5", 63},   {"F10", 68}, {"pgdn", 81}};
+    for (const auto &c : cases) {
+        auto p = headless(std::string("<") + c.name + ">");
+        EXPECT_EQ(p->readKey(), 0) << "first byte of <" << c.name << ">";
+        EXPECT_EQ(p->readKey(), c.scan) << "scan code of <" << c.name << ">";
+    }
 }
 
 TEST(VirtualClock, WaitedKeysArriveOnTimeAndPlainKeysOnlyWhenRead) {
