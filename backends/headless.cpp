@@ -6,12 +6,15 @@
 // consumed; <shot:NAME> writes NAME.png when the program reads the next key or the script ends.
 // A key without a wait arrives only when the program blocks for a key.
 
+#include "keyscript.h"
+
 #include "../framework/keys.h"
 #include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,13 +23,7 @@ namespace {
 
 constexpr uint64_t STALLUS = 30ull * 60 * 1000 * 1000; // 30 virtual minutes without a key
 
-struct ScriptKey {
-    std::vector<uint8_t> bytes;
-    long long waitMs = -1;
-    std::vector<std::string> shots;
-};
-
-bool validShotName(const std::string &n) {
+bool validShotName(std::string_view n) {
     if (n.empty() || n.size() > 100 || n[0] == '.') return false;
     for (char c : n)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
@@ -34,65 +31,78 @@ bool validShotName(const std::string &n) {
     return true;
 }
 
-bool parseScript(const std::string &s, std::vector<ScriptKey> &keys, std::vector<std::string> &tail,
-                 std::string &error) {
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+} // namespace
+
+bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
+    script = KeyScript();
     ScriptKey next;
     bool haveWait = false;
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (std::isspace(c)) continue;
-        std::vector<uint8_t> bytes;
         if (c == '<') {
             size_t close = s.find('>', i);
-            if (close == std::string::npos) {
+            if (close == std::string_view::npos) {
                 error = "key script: '<' without '>' at position " + std::to_string(i + 1);
                 return false;
             }
-            std::string name = s.substr(i + 1, close - i - 1), lower;
-            for (char ch : name) lower += char(std::tolower(static_cast<unsigned char>(ch)));
+            std::string_view name = s.substr(i + 1, close - i - 1);
             i = close;
-            if (lower.rfind("wait:", 0) == 0) {
-                std::string ms = name.substr(5);
-                if (ms.empty() || ms.size() > 9 ||
-                    ms.find_first_not_of("0123456789") != std::string::npos) {
-                    error = "key script: bad wait '<" + name + ">' (milliseconds expected)";
+            if (startsWithNoCase(name, "wait:")) {
+                std::string_view ms = name.substr(5);
+                bool digits = !ms.empty() && ms.find_first_not_of("0123456789") == ms.npos;
+                // Leading zeros do not count against the length.
+                size_t first = ms.find_first_not_of('0');
+                std::string_view value = first == ms.npos ? "0" : ms.substr(first);
+                if (!digits || value.size() > 9) {
+                    error =
+                        "key script: bad wait '<" + printable(name) + ">' (milliseconds expected)";
                     return false;
                 }
                 if (haveWait) {
-                    error = "key script: two waits before one key at '<" + name + ">'";
+                    error = "key script: two waits before one key at '<" + printable(name) + ">'";
                     return false;
                 }
-                next.waitMs = std::atoll(ms.c_str());
+                next.waitMs = int32_t(std::strtol(std::string(value).c_str(), nullptr, 10));
                 haveWait = true;
                 continue;
             }
-            if (lower.rfind("shot:", 0) == 0) {
-                std::string n = name.substr(5);
+            if (startsWithNoCase(name, "shot:")) {
+                std::string_view n = name.substr(5);
                 if (!validShotName(n)) {
-                    error = "key script: bad shot name '" + n + "' (letters, digits, _ - . only)";
+                    error = "key script: bad shot name '" + printable(n) +
+                            "' (letters, digits, _ - . only)";
                     return false;
                 }
-                next.shots.push_back(n);
+                script.shots.push_back({script.keys.size(), std::string(n)});
                 continue;
             }
-            if (lower == "lt") {
-                bytes = {'<'};
+            if (startsWithNoCase(name, "lt") && name.size() == 2) {
+                next.count = 1;
+                next.bytes[0] = '<';
             } else if (const NamedKey *k = findNamedKey(name)) {
-                if (k->extended) bytes.push_back(0);
-                bytes.push_back(k->code);
-            }
-            if (bytes.empty()) {
-                error = "key script: unknown key name '<" + name + ">'";
+                next.count = k->extended ? 2 : 1;
+                next.bytes[0] = k->extended ? 0 : k->code;
+                next.bytes[1] = k->extended ? k->code : 0;
+            } else {
+                error = "key script: unknown key name '<" + printable(name) + ">'";
                 return false;
             }
         } else if (c >= 33 && c <= 126) {
-            bytes.push_back(c);
+            next.count = 1;
+            next.bytes[0] = c;
         } else {
             error = "key script: character " + std::to_string(int(c)) + " is not a key";
             return false;
         }
-        next.bytes = bytes;
-        keys.push_back(next);
+        script.keys.push_back(next);
         next = ScriptKey();
         haveWait = false;
     }
@@ -100,14 +110,16 @@ bool parseScript(const std::string &s, std::vector<ScriptKey> &keys, std::vector
         error = "key script: a wait at the end has no key to deliver";
         return false;
     }
-    tail = next.shots;
     return true;
 }
 
+namespace {
+
 class Headless final : public Platform {
   public:
-    Headless(std::vector<ScriptKey> keys, std::vector<std::string> tail, std::string shots)
-        : keys_(std::move(keys)), tail_(std::move(tail)), shotsDir_(std::move(shots)) {}
+    Headless(KeyScript script, std::string shots)
+        : keys_(std::move(script.keys)), shots_(std::move(script.shots)),
+          shotsDir_(std::move(shots)) {}
 
     uint64_t nowUs() override { return t_; }
 
@@ -134,17 +146,16 @@ class Headless final : public Platform {
 
     uint8_t readKey() override {
         if (idx_ >= keys_.size()) endOfScript();
-        ScriptKey &k = keys_[idx_];
+        const ScriptKey &k = keys_[idx_];
         if (byte_ == 0) {
             if (k.waitMs >= 0) {
                 uint64_t arrival = lastConsumed_ + uint64_t(k.waitMs) * 1000;
                 if (t_ < arrival) t_ = arrival;
             }
-            writeShots(k.shots);
-            k.shots.clear();
+            writeShotsBefore(idx_);
         }
         uint8_t b = k.bytes[byte_++];
-        if (byte_ == k.bytes.size()) {
+        if (byte_ == k.count) {
             ++idx_;
             byte_ = 0;
             lastConsumed_ = t_;
@@ -154,40 +165,44 @@ class Headless final : public Platform {
 
     void tone(int) override {}
 
+    // The snapshots after the last key are taken however the program ends; those of keys never
+    // read are not.
     void shutdown(int) override {
-        writeShots(tail_);
-        tail_.clear();
+        while (nextShot_ < shots_.size() && shots_[nextShot_].beforeKey < keys_.size()) ++nextShot_;
+        writeShotsBefore(keys_.size());
     }
 
   private:
     [[noreturn]] void endOfScript() {
-        writeShots(tail_);
-        tail_.clear();
+        writeShotsBefore(keys_.size());
         writeShot("end");
         TRACE("end-of-script");
         HALT(3);
     }
-    void writeShots(const std::vector<std::string> &names) {
-        for (const auto &n : names) writeShot(n);
+    // The snapshots due as key `key` is read, each taken once.
+    void writeShotsBefore(size_t key) {
+        while (nextShot_ < shots_.size() && shots_[nextShot_].beforeKey <= key)
+            writeShot(shots_[nextShot_++].name);
     }
     void writeShot(const std::string &name) {
         if (shotsDir_.empty() || !frame_ || frame_->width <= 0) return;
-        WRITEPNG(shotsDir_ + "/" + name + ".png", *frame_);
+        std::string path = shotsDir_ + "/" + name + ".png";
+        // A test that asked for a snapshot must learn that it did not get it.
+        if (!WRITEPNG(path, *frame_)) failRun("cannot write snapshot '" + path + "'");
     }
 
     std::vector<ScriptKey> keys_;
-    std::vector<std::string> tail_;
+    std::vector<ScriptShot> shots_;
     std::string shotsDir_;
     const FrameView *frame_ = nullptr;
-    size_t idx_ = 0, byte_ = 0;
+    size_t idx_ = 0, byte_ = 0, nextShot_ = 0;
     uint64_t t_ = 0, lastConsumed_ = 0;
 };
 
 } // namespace
 
 std::unique_ptr<Platform> makeHeadlessPlatform(const Options &opt, std::string &error) {
-    std::vector<ScriptKey> keys;
-    std::vector<std::string> tail;
-    if (!parseScript(opt.keys, keys, tail, error)) return nullptr;
-    return std::make_unique<Headless>(std::move(keys), std::move(tail), opt.shotsDir);
+    KeyScript script;
+    if (!parseKeyScript(opt.keys, script, error)) return nullptr;
+    return std::make_unique<Headless>(std::move(script), opt.shotsDir);
 }

@@ -3,13 +3,24 @@
 #include "runtime.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 int lastError = 0;
+// The file createNewFile made, until it is renamed or erased: read by a signal handler, so a
+// fixed buffer and a flag set only once the name is complete.
+char unfinishedName[4096];
+volatile std::sig_atomic_t unfinished = 0;
+
+void forgetUnfinished(const std::string &name) {
+    if (unfinished && name == unfinishedName) unfinished = 0;
+}
 
 void traceFile(const char *what, const std::string &name, size_t bytes) {
     if (TRACING())
@@ -58,6 +69,43 @@ bool REWRITE(FILEVAR &f) {
     lastError = 0;
     traceFile("create", f.name, 0);
     return true;
+}
+
+bool createNewFile(FILEVAR &f) {
+    if (f.fp) std::fclose(f.fp);
+    f.fp = nullptr;
+    if (f.name.empty() || f.name.size() >= sizeof unfinishedName) return fail(f.name, ENAMETOOLONG);
+    struct stat st;
+    if (::lstat(f.name.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail(f.name, EISDIR);
+        if (::unlink(f.name.c_str()) != 0) return fail(f.name, errno);
+    }
+    unfinished = 0;
+    std::memcpy(unfinishedName, f.name.c_str(), f.name.size() + 1);
+    unfinished = 1; // before the file exists, so that no moment leaves it behind
+    int fd = ::open(f.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        unfinished = 0;
+        return fail(f.name, err);
+    }
+    f.fp = ::fdopen(fd, "wb");
+    if (!f.fp) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(f.name.c_str());
+        unfinished = 0;
+        return fail(f.name, err);
+    }
+    lastError = 0;
+    traceFile("create", f.name, 0);
+    return true;
+}
+
+void removeUnfinishedFile() {
+    if (!unfinished) return;
+    unfinished = 0;
+    ::unlink(unfinishedName);
 }
 
 size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count) {
@@ -114,13 +162,16 @@ long FILESIZE(FILEVAR &f) {
 }
 
 bool RENAMEFILE(const std::string &from, const std::string &to) {
+    // rename replaces the entry `to` itself: a link of that name is replaced, never followed.
     if (std::rename(from.c_str(), to.c_str()) != 0) return fail(to, errno);
+    forgetUnfinished(from);
     lastError = 0;
     return true;
 }
 
 bool ERASEFILE(const std::string &name) {
     if (std::remove(name.c_str()) != 0) return fail(name, errno);
+    forgetUnfinished(name);
     lastError = 0;
     return true;
 }

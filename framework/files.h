@@ -17,6 +17,14 @@ void ASSIGN(FILEVAR &f, const std::string &name);
 bool RESET(FILEVAR &f);
 // Create (or truncate) for writing; true on success.
 bool REWRITE(FILEVAR &f);
+// Create a new file for writing under a temporary name, never through a link: whatever entry
+// of that name is there (a file, a link, a hard link to a file elsewhere) is removed first and
+// the file is made exclusively. Until it is renamed into place or erased, an end of the program
+// removes it. True on success.
+bool createNewFile(FILEVAR &f);
+// Removes the file createNewFile made and that is not yet renamed or erased. Safe in a signal
+// handler.
+void removeUnfinishedFile();
 // Move up to `count` bytes; returns the number moved.
 size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count);
 size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count);

@@ -397,6 +397,11 @@ void SETADAPTER(const std::string &name) {
 void SETFAILINGREGISTRATION(const std::string &name) {
     g.failing = name;
 }
+bool isRegistrationName(const std::string &name) {
+    for (const char *n : IMAGENAMES)
+        if (name == n) return true;
+    return false;
+}
 const FrameView &CURRENTFRAME() {
     return g.frame;
 }

@@ -93,6 +93,8 @@ void DRAWTEXTXY(int x, int y, const std::string &text);
 void SETADAPTER(const std::string &name);
 // Makes one registration fail with the given name ("CGA", "Gothic", ...), for tests.
 void SETFAILINGREGISTRATION(const std::string &name);
+// True when `name` is the name of a driver or font that SETFAILINGREGISTRATION can fail.
+bool isRegistrationName(const std::string &name);
 // The frame the backends show.
 const FrameView &CURRENTFRAME();
 // Pixels written so far (the drawing-speed model charges time for them).

@@ -1,14 +1,19 @@
 #include "runtime.h"
 
+#include "../backends/keyscript.h"
+#include "files.h"
 #include "graph.h"
 #include "heap.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +24,7 @@ std::FILE *traceFile = nullptr;
 uint64_t pacedPixels = 0;
 double pendingUs = 0;
 bool halting = false;
+std::string programName = "floxen"; // as the command was called, for messages
 
 bool startsWith(const char *s, const char *prefix, const char *&rest) {
     size_t n = std::strlen(prefix);
@@ -27,33 +33,115 @@ bool startsWith(const char *s, const char *prefix, const char *&rest) {
     return true;
 }
 
+// A termination signal (SIGHUP, SIGTERM) waiting to end the run, and how many have come.
+volatile std::sig_atomic_t stopSignals = 0;
+
+void onStopSignal(int) {
+    // The first one ends the run at the next call to the platform, cleanly; a second one at
+    // once, removing a file left half written.
+    if (stopSignals == 0) {
+        stopSignals = 1;
+        return;
+    }
+    removeUnfinishedFile();
+    std::_Exit(0);
+}
+
+// SIGHUP (a closed terminal) ends the run as SIGTERM does. The window library turns SIGTERM
+// into a closed window; where it has taken SIGTERM, SIGHUP is handed to the same handler.
+void catchStopSignals() {
+    struct sigaction term {};
+    ::sigaction(SIGTERM, nullptr, &term);
+    if (term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN) {
+        ::sigaction(SIGHUP, &term, nullptr);
+        return;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+// Reads a key script file of at most kMaxKeyScriptBytes into `keys`.
+bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) {
+    std::string why;
+    std::FILE *f = std::fopen(path, "rb");
+    struct stat st;
+    if (!f) {
+        why = std::strerror(errno);
+    } else if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+    } else {
+        char buf[65536];
+        size_t n;
+        while (why.empty() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            if (keys.size() + n > kMaxKeyScriptBytes)
+                why = "longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+            else
+                keys.append(buf, n);
+        }
+        if (why.empty() && std::ferror(f)) why = std::strerror(errno ? errno : EIO);
+    }
+    if (f) std::fclose(f);
+    if (why.empty()) return true;
+    keys.clear();
+    keys.shrink_to_fit();
+    error = "cannot read key script '" + printable(path) + "': " + why;
+    return false;
+}
+
+} // namespace
+
+std::string printable(std::string_view s) {
+    constexpr size_t kLongest = 200;
+    std::string out;
+    size_t i = 0;
+    for (; i < s.size() && out.size() < kLongest; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else {
+            out += char(c);
+        }
+    }
+    if (i < s.size()) out += "...";
+    return out;
+}
+
 bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
+    bool scriptGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i], *v = nullptr;
+        bool keysOption = startsWith(a, "--keys=", v) || (startsWith(a, "--keys-file=", v) && *v);
+        if (keysOption && scriptGiven) {
+            error = "give one key script: --keys or --keys-file, once";
+            return false;
+        }
         if (std::strcmp(a, "--headless") == 0) {
             o.headless = true;
         } else if (startsWith(a, "--adapter=", v)) {
             o.adapter = v;
             if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" &&
                 o.adapter != "herc") {
-                error = "unknown adapter '" + o.adapter + "' (use vga, ega, cga or herc)";
+                error =
+                    "unknown adapter '" + printable(o.adapter) + "' (use vga, ega, cga or herc)";
                 return false;
             }
         } else if (startsWith(a, "--keys=", v)) {
             o.keys = v;
-            o.haveKeys = true;
-        } else if (startsWith(a, "--keys-file=", v) && *v) {
-            // A long script (thousands of keys) does not fit in one argument.
-            std::FILE *f = std::fopen(v, "rb");
-            if (!f) {
-                error = std::string("cannot read key script '") + v + "'";
+            if (o.keys.size() > kMaxKeyScriptBytes) {
+                error =
+                    "key script longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
                 return false;
             }
-            char buf[4096];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) o.keys.append(buf, n);
-            std::fclose(f);
-            o.haveKeys = true;
+            o.haveKeys = scriptGiven = true;
+        } else if (startsWith(a, "--keys-file=", v) && *v) {
+            // A long script (thousands of keys) does not fit in one argument.
+            if (!readKeyScriptFile(v, o.keys, error)) return false;
+            o.haveKeys = scriptGiven = true;
         } else if (startsWith(a, "--trace=", v) && *v) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
@@ -62,8 +150,12 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.traceHeap = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
             o.failRegister = v;
+            if (!isRegistrationName(o.failRegister)) {
+                error = "unknown driver or font '" + printable(o.failRegister) + "'";
+                return false;
+            }
         } else {
-            error = std::string("unknown option '") + a + "'";
+            error = "unknown option '" + printable(a) + "'";
             return false;
         }
     }
@@ -74,48 +166,44 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return true;
 }
 
-} // namespace
-
 bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
-    if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+    programName = prog;
+    auto refuse = [&](const std::string &why) {
+        std::fprintf(stderr, "%s: %s\n", prog, why.c_str());
         exitCode = 2;
         return false;
+    };
+    if (!parseOptions(argc, argv, options, error)) return refuse(error);
+    // The key script is read whole before any file is touched: a refused run changes nothing.
+    std::unique_ptr<Platform> headless;
+    if (options.headless) {
+        headless = makeHeadlessPlatform(options, error);
+        if (!headless) return refuse(error);
+        options.keys.clear();
+        options.keys.shrink_to_fit();
     }
     if (!options.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.shotsDir, ec);
-        if (!std::filesystem::is_directory(options.shotsDir, ec)) {
-            std::fprintf(stderr, "%s: cannot make shots directory '%s'\n", prog,
-                         options.shotsDir.c_str());
-            exitCode = 2;
-            return false;
-        }
+        if (!std::filesystem::is_directory(options.shotsDir, ec))
+            return refuse("cannot make shots directory '" + printable(options.shotsDir) + "'");
+        if (::access(options.shotsDir.c_str(), W_OK | X_OK) != 0)
+            return refuse("cannot write snapshots to '" + printable(options.shotsDir) +
+                          "': " + std::strerror(errno));
     }
     if (!options.tracePath.empty()) {
         traceFile = std::fopen(options.tracePath.c_str(), "w");
-        if (!traceFile) {
-            std::fprintf(stderr, "%s: cannot write trace '%s': %s\n", prog,
-                         options.tracePath.c_str(), std::strerror(errno));
-            exitCode = 2;
-            return false;
-        }
+        if (!traceFile)
+            return refuse("cannot write trace '" + printable(options.tracePath) +
+                          "': " + std::strerror(errno));
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
-    if (options.headless) {
-        platform = makeHeadlessPlatform(options, error);
-        if (!platform) {
-            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
-            exitCode = 2;
-            return false;
-        }
-    } else {
-        platform = makeWindowPlatform(options, title);
-    }
+    platform = headless ? std::move(headless) : makeWindowPlatform(options, title);
+    catchStopSignals();
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
     return true;
@@ -128,6 +216,8 @@ void SETPLATFORM(std::unique_ptr<Platform> p) {
 }
 
 Platform &PLATFORM() {
+    // Every call of the programs to the platform passes here: a stop signal ends the run now.
+    if (stopSignals && platform && !halting) HALT(0);
     return platform ? *platform : *keptPlatform;
 }
 const Options &OPTIONS() {
@@ -148,6 +238,18 @@ void TRACE(const std::string &event) {
     PACESYNC();
     std::fprintf(traceFile, "%llu %s\n", static_cast<unsigned long long>(PLATFORM().nowUs() / 1000),
                  event.c_str());
+    // A test that asked for a trace must learn that it did not get it.
+    if (std::ferror(traceFile)) {
+        int err = errno;
+        std::fclose(traceFile);
+        traceFile = nullptr;
+        failRun("cannot write trace '" + printable(options.tracePath) + "': " + std::strerror(err));
+    }
+}
+
+void failRun(const std::string &why) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), why.c_str());
+    HALT(2);
 }
 
 std::string QUOTE(const std::string &s) {
@@ -177,6 +279,7 @@ void PACESYNC() {
 }
 
 void HALT(int code) {
+    removeUnfinishedFile();
     if (halting) std::_Exit(code); // a failure while ending: leave at once
     halting = true;
     if (platform) {

@@ -5,10 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Parses the options and makes the backend. Returns false with `exitCode` set when the program
 // must end at once (bad options: one line on standard error, code 2).
 bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode);
+// Reads the command line into `o` without touching any file (a key script file is only read).
+// False with a one-line reason in `error` when an option is unknown, malformed or repeated.
+bool parseOptions(int argc, char **argv, Options &o, std::string &error);
+// Outside text as a message quotes it: control characters as \xNN codes, so that the message
+// stays one line, and a very long text cut short.
+std::string printable(std::string_view s);
 // Installs a backend directly (unit tests).
 void SETPLATFORM(std::unique_ptr<Platform> platform);
 Platform &PLATFORM();
@@ -16,6 +23,9 @@ const Options &OPTIONS();
 
 // Ends the program: traces `exit <code>`, stops the tone and leaves with that code.
 [[noreturn]] void HALT(int code);
+// Ends a run that cannot give what its options asked for (a snapshot or trace that cannot be
+// written): one line on standard error, code 2.
+[[noreturn]] void failRun(const std::string &why);
 
 // Trace lines: "<ms> <event> <fields>". Nothing is written without --trace.
 bool TRACING();

@@ -292,7 +292,7 @@ bool loadFrames(FRAMESET &F) {
 bool saveFrames(const FRAMESET &F) {
     FILEVAR STKFILE;
     ASSIGN(STKFILE, IMAGETEMPNAME);
-    if (!REWRITE(STKFILE)) {
+    if (!createNewFile(STKFILE)) {
         IORESULT();
         return false;
     }
@@ -301,7 +301,7 @@ bool saveFrames(const FRAMESET &F) {
         ok = BLOCKWRITE(STKFILE, F.POINTARRAY[size_t(k)], F.SIZE) == F.SIZE;
     ok = CLOSE(STKFILE) && ok;
     if (ok) ok = RENAMEFILE(IMAGETEMPNAME, IMAGEFILENAME);
-    if (!ok) ERASEFILE(IMAGETEMPNAME); // only ever the file made here
+    if (!ok) ERASEFILE(IMAGETEMPNAME); // only ever the file made here, never through a link
     IORESULT();
     return ok;
 }
@@ -773,6 +773,16 @@ void LEPTONS() {
     if (!loaded) generate(F, FILEERROR == ENOENT);
     replay(F);
     F.release();
+}
+
+bool PLAYIMAGEFILE() {
+    FULLVIEWPORT();
+    FRAMESET F;
+    F.SIZE = frameSize();
+    if (!loadFrames(F)) return false;
+    for (int k = 1; k <= FRAMES; ++k) PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+    F.release();
+    return true;
 }
 
 void ROTATE(char &CH) {

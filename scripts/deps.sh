@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build (and, with --tests, the tests) need, when missing.
+# Installs the Debian packages the build (and, with --tests, the tests; with --fuzz,
+# bench/fuzz.sh) need, when missing.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev hershey-fonts-data console-setup-linux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev xvfb xdotool x11-apps)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,33 @@
+// The key script reader of the headless harness: the text of `--keys` or `--keys-file` read into
+// the keys it delivers. It touches nothing outside: a script is checked whole before a run starts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The longest script read, in bytes: far above any test's, and a bound on what a run holds.
+constexpr size_t kMaxKeyScriptBytes = 16u << 20;
+
+// One key of a script, compact: a script of N bytes holds at most N keys.
+struct ScriptKey {
+    int32_t waitMs = -1; // arrives this long after the previous key was consumed; -1: when read
+    uint8_t count = 0;   // 1, or 2 for an extended key (0 then its scan code)
+    uint8_t bytes[2] = {};
+};
+
+// A snapshot to take as the program reads key `beforeKey` (keys.size(): when the script ends).
+struct ScriptShot {
+    size_t beforeKey;
+    std::string name;
+};
+
+struct KeyScript {
+    std::vector<ScriptKey> keys;
+    std::vector<ScriptShot> shots; // in script order, so by beforeKey
+};
+
+// Reads a script. False, with a one-line reason in `error`, when it is malformed.
+bool parseKeyScript(std::string_view text, KeyScript &script, std::string &error);
