@@ -1,10 +1,16 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
+#include "files.h"
 #include "harness.h"
 #include "platform.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -34,7 +40,70 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInvocation{{}, "<Enter"}, BadInvocation{{}, "<F11>"},
                       BadInvocation{{}, "<wait:>Q"}, BadInvocation{{}, "<wait:ten>Q"},
                       BadInvocation{{}, "Q<wait:5>"}, BadInvocation{{}, "<shot:../x>Q"},
-                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"}));
+                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"},
+                      BadInvocation{{}, "<wait:1000000000>Q"}, BadInvocation{{}, "<a\nb>"},
+                      BadInvocation{{"--fail-register=NoSuch"}, "Q"},
+                      BadInvocation{{"--keys=Q"}, "Q"},
+                      BadInvocation{{"--keys-file=/dev/null"}, "Q"}));
+
+// A command line refused, for whatever reason, is refused before any file is touched: the
+// trace named is not emptied and the snapshot folder is not made.
+TEST(Options, ARefusedCommandLineChangesNoFile) {
+    const std::string kept = "a trace of an earlier run\n";
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a bad script", {"--keys=<bad"}},
+        {"a script file that is a folder", {"--keys-file=folder"}},
+        {"a script file of more than 16 MB", {"--keys-file=big.txt"}},
+        {"an endless script file", {"--keys-file=/dev/zero"}},
+        {"a script file, then a script", {"--keys-file=keys.txt", "--keys=Z"}},
+        {"a script, then a script file", {"--keys=Z", "--keys-file=keys.txt"}},
+        {"a script file twice", {"--keys-file=keys.txt", "--keys-file=keys.txt"}},
+        {"an unknown driver or font", {"--keys=Q", "--fail-register=NoSuch"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"--headless", "--trace=p.txt", "--shots=newdir"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runArguments(FLOXENLI_BIN, args, [&] {
+            std::ofstream("p.txt") << kept;
+            std::ofstream("keys.txt") << "Q";
+            std::filesystem::create_directory("folder");
+            std::filesystem::resize_file((std::ofstream("big.txt"), "big.txt"),
+                                         16 * 1024 * 1024 + 1);
+        });
+        EXPECT_EQ(r.exitCode, 2) << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        std::ifstream trace(r.shots + "/p.txt");
+        std::string seen((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(seen, kept) << c.what << ": the trace named was changed";
+        EXPECT_FALSE(exists(r.shots + "/newdir")) << c.what << ": the snapshot folder was made";
+    }
+}
+
+// A run that cannot write the snapshot or trace it was asked for ends with one line and code 2,
+// wherever it finds out.
+TEST(Options, AnUnwritableSnapshotOrTraceIsCodeTwo) {
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a trace on a full disk", {"--trace=/dev/full", "--keys=" + LIGHTTITLE + "Q"}},
+        {"snapshots in a folder that takes no file",
+         {"--shots=/sys/kernel", "--keys=" + LIGHTTITLE + "<shot:menu>Q"}},
+        {"the end snapshot in a folder that takes no file",
+         {"--shots=/sys/kernel", "--keys=" + LIGHTTITLE}},
+        {"snapshots in a file", {"--shots=/dev/null", "--keys=" + LIGHTTITLE + "Q"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runArguments(FLOXENLI_BIN, args);
+        EXPECT_EQ(r.exitCode, 2) << c.what;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    }
+}
 
 TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
     RunResult r = runLight(LIGHTTITLE);
@@ -80,7 +149,7 @@ TEST(Script, ExtendedKeysGiveZeroThenTheirScanCode) {
         const char *name;
         int scan;
     } cases[] = {{"Home", 71}, {"End", 79}, {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},
-                 {"Del", 83},  {"F1", 59},  {"F5", 63},   {"F10", 68}, {"pgdn", 81}};
+                 {"Del", 83},  {"F1", 59},  {"F5", 63},   {"F10", 68},  {"pgdn", 81}};
     for (const auto &c : cases) {
         auto p = headless(std::string("<") + c.name + ">");
         EXPECT_EQ(p->readKey(), 0) << "first byte of <" << c.name << ">";
@@ -111,6 +180,22 @@ TEST(VirtualClock, ABlockingReadJumpsToTheWaitedKey) {
     EXPECT_EQ(p->nowUs(), 2'500'000u);
 }
 
+// Leading zeros do not count against the length of a wait.
+TEST(VirtualClock, WaitsMayHaveLeadingZeros) {
+    const struct {
+        const char *script;
+        uint64_t us;
+    } cases[] = {{"<wait:0000001000>Z", 1'000'000u},
+                 {"<wait:0000000000000>Z", 0u},
+                 {"<WAIT:00999999999>Z", 999'999'999'000u}};
+    for (const auto &c : cases) {
+        auto p = headless(c.script);
+        ASSERT_TRUE(p) << c.script;
+        EXPECT_EQ(p->readKey(), 'Z') << c.script;
+        EXPECT_EQ(p->nowUs(), c.us) << c.script;
+    }
+}
+
 TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStallWhileKeysRemain) {
     EXPECT_EXIT(
         {
@@ -128,6 +213,37 @@ TEST(VirtualClockDeath, PollingPastTheLastKeyIsTheEndOfTheScript) {
             for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+// A headless run that gets `sig` while it writes `temp` under its temporary name.
+void signalledWhileWriting(int sig, const std::string &temp) {
+    std::vector<std::string> args = {"floxenma", "--headless", "--keys=Q"};
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int code = 0;
+    if (!STARTRUNTIME(int(args.size()), argv.data(), "floxenma", code)) std::_Exit(99);
+    FILEVAR f;
+    ASSIGN(f, temp);
+    if (!createNewFile(f)) std::_Exit(98);
+    BLOCKWRITE(f, "half", 4);
+    std::raise(sig);
+    PLATFORM().keyPending(); // the next call to the platform ends the run
+    std::_Exit(97);
+}
+
+// SIGHUP (a closed terminal) and SIGTERM end a run as a quit does, code 0, and a file being
+// written under its temporary name is removed, not left half written.
+TEST(SignalDeath, HangUpAndTerminateEndTheRunCleanly) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        std::string dir = ::testing::TempDir() + "/signal-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(sig);
+        std::filesystem::create_directories(dir);
+        std::string temp = dir + "/FLOXENFILE.TMP";
+        EXPECT_EXIT(signalledWhileWriting(sig, temp), ::testing::ExitedWithCode(0), "")
+            << "signal " << sig;
+        EXPECT_FALSE(exists(temp)) << "signal " << sig << " left " << temp;
+    }
 }
 
 } // namespace

@@ -442,6 +442,47 @@ INSTANTIATE_TEST_SUITE_P(
                  true, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A link planted at the temporary name, pointing out of the lesson's folder: the file is made
+// new in the folder, and what lies outside is never written.
+TEST_F(Lepton, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    Reference vga = reference("vga");
+    const std::string outsideText = "a file of the user's, outside the folder";
+    const struct {
+        const char *name;
+        bool outsideExists;
+        std::function<void(const fs::path &outside)> plant;
+    } cases[] = {
+        {"symbolic link", true, [](const fs::path &o) { fs::create_symlink(o, IMAGETEMPNAME); }},
+        {"dangling symbolic link", false,
+         [](const fs::path &o) { fs::create_symlink(o, IMAGETEMPNAME); }},
+        {"hard link", true, [](const fs::path &o) { fs::create_hard_link(o, IMAGETEMPNAME); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir_ / "lesson", outside = dir_ / "outside.txt";
+        fs::remove_all(folder);
+        fs::remove(outside);
+        fs::create_directory(folder);
+        if (c.outsideExists) writeBytes(outside.string(), outsideText);
+        fs::current_path(folder);
+        c.plant(outside);
+
+        start("vga", "<Enter> <wait:1> <Enter>");
+        LEPTONS();
+        Trace t = stopTrace();
+        EXPECT_TRUE(t.contains("THE IMAGE FILE HAS BEEN CREATED IN"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(IMAGETEMPNAME))) << "the temporary name is left";
+        EXPECT_FALSE(fs::is_symlink(IMAGEFILENAME)) << IMAGEFILENAME << " is a link";
+        EXPECT_TRUE(fs::is_regular_file(IMAGEFILENAME) && readBytes(IMAGEFILENAME) == vga.file)
+            << IMAGEFILENAME << " is not this mode's file";
+        fs::current_path(dir_);
+        if (c.outsideExists)
+            EXPECT_EQ(readBytes(outside.string()), outsideText) << "the outside file was written";
+        else
+            EXPECT_FALSE(fs::exists(outside)) << "the link's target was created";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The lesson
 

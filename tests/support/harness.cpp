@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -56,20 +57,17 @@ int RunResult::find(const std::string &part, int from) const {
     return -1;
 }
 
-RunResult runProgram(const std::string &bin, const std::string &keys,
-                     const std::vector<std::string> &args, const std::string &input) {
+namespace {
+
+// Runs `argv` in the folder `dir` (input from `input`, output kept) and reads what it left.
+RunResult launch(std::vector<std::string> argv, const std::string &dir, const std::string &input,
+                 const std::string &tracePath) {
     RunResult r;
-    std::string dir = tempDir();
-    r.shots = dir + "/shots";
-    std::string tracePath = dir + "/trace.txt", outPath = dir + "/out.txt",
-                errPath = dir + "/err.txt", inPath = dir + "/in.txt";
+    std::string outPath = dir + "/out.txt", errPath = dir + "/err.txt", inPath = dir + "/in.txt";
     {
         std::ofstream in(inPath, std::ios::binary);
         in << input;
     }
-    std::vector<std::string> argv = {bin, "--headless", "--trace=" + tracePath,
-                                     "--shots=" + r.shots, "--keys=" + keys};
-    argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = ::fork();
     if (pid == 0) {
         int fin = ::open(inPath.c_str(), O_RDONLY);
@@ -82,7 +80,7 @@ RunResult runProgram(const std::string &bin, const std::string &keys,
         std::vector<char *> cargv;
         for (auto &a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);
-        ::execv(bin.c_str(), cargv.data());
+        ::execv(argv[0].c_str(), cargv.data());
         ::_exit(127);
     }
     int status = 0;
@@ -97,6 +95,33 @@ RunResult runProgram(const std::string &bin, const std::string &keys,
         r.times.push_back(std::atol(line.substr(0, sp).c_str()));
         r.trace.push_back(sp == std::string::npos ? "" : line.substr(sp + 1));
     }
+    return r;
+}
+
+} // namespace
+
+RunResult runProgram(const std::string &bin, const std::string &keys,
+                     const std::vector<std::string> &args, const std::string &input) {
+    std::string dir = tempDir(), tracePath = dir + "/trace.txt", shots = dir + "/shots";
+    std::vector<std::string> argv = {bin, "--headless", "--trace=" + tracePath, "--shots=" + shots,
+                                     "--keys=" + keys};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunResult r = launch(argv, dir, input, tracePath);
+    r.shots = shots;
+    return r;
+}
+
+RunResult runArguments(const std::string &bin, const std::vector<std::string> &args,
+                       const std::function<void()> &prepare) {
+    std::string dir = tempDir();
+    std::string home = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+    if (prepare) prepare();
+    std::filesystem::current_path(home);
+    std::vector<std::string> argv = {bin};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunResult r = launch(argv, dir, "", dir + "/trace.txt");
+    r.shots = dir;
     return r;
 }
 

@@ -1,6 +1,7 @@
 // Test support: runs a program through the headless harness and reads what it left behind.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ inline const std::string LIGHTTITLE = "<wait:1000><Enter>";
 // Runs `bin --headless --trace=... --shots=... args...` with the key script.
 RunResult runProgram(const std::string &bin, const std::string &keys,
                      const std::vector<std::string> &args = {}, const std::string &input = "");
+// Runs `bin args...` exactly as given, in a fresh folder of its own (the result's `shots`),
+// after `prepare` has run in that folder; `trace` holds trace.txt of that folder, if any.
+RunResult runArguments(const std::string &bin, const std::vector<std::string> &args,
+                       const std::function<void()> &prepare = {});
 inline RunResult runLight(const std::string &keys, const std::vector<std::string> &args = {}) {
     return runProgram(FLOXENLI_BIN, keys, args);
 }

@@ -3,14 +3,18 @@
 // a random time after the one before, so that animations, blinks and searches get interrupted.
 //
 // usage: keyfuzz PROGRAM [--adapter=vga|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+//                        [--timeout=SECONDS]
 //
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
-// of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
+// of the script (3), anything on standard error (a sanitizer report), a stall, a launch that has
+// not ended after SECONDS of real time (300 by default: a hang, killed), or memory that
 // does not come back to the same level at the top menu. A quit at the top menu ends the program;
-// the run then starts it again with the keys that are left, so that every key is used. The same seed gives the same keys, so
-// `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
-// The closing line reads "N passed, M failed".
+// the run then starts it again with the keys that are left, so that every key is used. The same
+// seed gives the same keys, so `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and
+// keeps its script and trace. The closing line reads "N passed, M failed".
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +26,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,10 +85,13 @@ struct Outcome {
     std::string why;
 };
 
+// The longest a launch may run, in real seconds, before it counts as hung and is killed.
+int launchSeconds = 300;
+
 // Runs the program once on the items from `from` on; returns its exit status and sets
-// `consumed` to the number of items it read.
+// `consumed` to the number of items it read and `hung` when it had to be killed.
 int launch(const std::string &program, const std::string &adapter, const std::vector<Item> &items,
-           size_t from, const std::string &dir, size_t &consumed, std::string &trace) {
+           size_t from, const std::string &dir, size_t &consumed, std::string &trace, bool &hung) {
     std::string script = dir + "/keys.txt", tracePath = dir + "/trace.txt",
                 err = dir + "/stderr.txt", out = dir + "/stdout.txt";
     {
@@ -112,7 +120,17 @@ int launch(const std::string &program, const std::string &adapter, const std::ve
         ::_exit(127);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launchSeconds);
+    hung = false;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            hung = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     trace = readAll(tracePath);
     long bytes = 0;
     for (size_t at = trace.find(" key "); at != std::string::npos; at = trace.find(" key ", at + 1))
@@ -137,8 +155,14 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
     for (size_t from = 0; from < items.size() && o.ok;) {
         size_t consumed = 0;
         std::string trace;
-        int status = launch(program, adapter, items, from, dir, consumed, trace);
+        bool hung = false;
+        int status = launch(program, adapter, items, from, dir, consumed, trace, hung);
         ++launches;
+        if (hung) {
+            o.ok = false;
+            o.why = "hung: no end within " + std::to_string(launchSeconds) + " s, killed";
+            break;
+        }
         if (!WIFEXITED(status)) {
             o.ok = false;
             o.why = "killed by signal " + std::to_string(WTERMSIG(status));
@@ -160,7 +184,8 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             size_t at = line.find(" heap ");
             if (at == std::string::npos) continue;
             std::string h = line.substr(at + 6);
-            if (first.empty()) first = h;
+            if (first.empty())
+                first = h;
             else if (h != first && o.ok) {
                 o.ok = false;
                 o.why = "heap at the menu " + h + " after " + first;
@@ -170,8 +195,7 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
         if (code == 3 || consumed == 0) break; // the script ran out (or nothing more is read)
         from += consumed;
     }
-    if (o.ok)
-        o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
+    if (o.ok) o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
     return o;
 }
 
@@ -179,8 +203,9 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
-                             "[--keep=DIR]\n");
+        std::fprintf(stderr,
+                     "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
+                     "[--keep=DIR] [--timeout=SECONDS]\n");
         return 2;
     }
     // Absolute: each run starts in a folder of its own.
@@ -190,11 +215,18 @@ int main(int argc, char **argv) {
     int runs = 10, keys = 2000;
     for (int i = 2; i < argc; ++i) {
         const char *a = argv[i];
-        if (!std::strncmp(a, "--adapter=", 10)) adapter = a + 10;
-        else if (!std::strncmp(a, "--seed=", 7)) seed = unsigned(std::strtoul(a + 7, nullptr, 10));
-        else if (!std::strncmp(a, "--runs=", 7)) runs = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keys=", 7)) keys = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keep=", 7)) keep = a + 7;
+        if (!std::strncmp(a, "--adapter=", 10))
+            adapter = a + 10;
+        else if (!std::strncmp(a, "--seed=", 7))
+            seed = unsigned(std::strtoul(a + 7, nullptr, 10));
+        else if (!std::strncmp(a, "--runs=", 7))
+            runs = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keys=", 7))
+            keys = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keep=", 7))
+            keep = a + 7;
+        else if (!std::strncmp(a, "--timeout=", 10))
+            launchSeconds = std::atoi(a + 10);
         else {
             std::fprintf(stderr, "keyfuzz: unknown option %s\n", a);
             return 2;
