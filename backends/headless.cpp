@@ -125,8 +125,8 @@ class Headless final : public Platform {
 
     void sleepUs(uint64_t us) override {
         t_ += us;
-        if (t_ - lastConsumed_ > STALLUS) {
-            t_ = lastConsumed_ + STALLUS;
+        if (t_ - lastRead_ > STALLUS) {
+            t_ = lastRead_ + STALLUS;
             // With no key left to give, a program that polls this long (a blinking prompt) is
             // waiting for a key: that is the end of the script, not a stall.
             if (idx_ >= keys_.size()) endOfScript();
@@ -155,6 +155,9 @@ class Headless final : public Platform {
             writeShotsBefore(idx_);
         }
         uint8_t b = k.bytes[byte_++];
+        // The stall clock runs from the last byte read: a long wait before an extended key is
+        // not a stall between its two bytes.
+        lastRead_ = t_;
         if (byte_ == k.count) {
             ++idx_;
             byte_ = 0;
@@ -196,7 +199,7 @@ class Headless final : public Platform {
     std::string shotsDir_;
     const FrameView *frame_ = nullptr;
     size_t idx_ = 0, byte_ = 0, nextShot_ = 0;
-    uint64_t t_ = 0, lastConsumed_ = 0;
+    uint64_t t_ = 0, lastConsumed_ = 0, lastRead_ = 0;
 };
 
 } // namespace

@@ -33,12 +33,21 @@ bool startsWith(const char *s, const char *prefix, const char *&rest) {
     return true;
 }
 
-// A termination signal (SIGHUP, SIGTERM) waiting to end the run, and how many have come.
+// A termination signal (SIGHUP, SIGTERM) waiting to end the run.
 volatile std::sig_atomic_t stopSignals = 0;
 
 void onStopSignal(int) {
-    // The first one ends the run at the next call to the platform, cleanly; a second one at
-    // once, removing a file left half written.
+    // The window library turns SIGTERM into a closed window once it has started (it takes
+    // SIGTERM only when no one else has): a SIGHUP then goes to it, as a SIGTERM.
+    struct sigaction term {};
+    if (::sigaction(SIGTERM, nullptr, &term) == 0 && !(term.sa_flags & SA_SIGINFO) &&
+        term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN &&
+        term.sa_handler != onStopSignal) {
+        term.sa_handler(SIGTERM);
+        return;
+    }
+    // Else the first one ends the run at the next call to the platform, cleanly; a second one
+    // at once, removing a file left half written.
     if (stopSignals == 0) {
         stopSignals = 1;
         return;
@@ -47,20 +56,14 @@ void onStopSignal(int) {
     std::_Exit(0);
 }
 
-// SIGHUP (a closed terminal) ends the run as SIGTERM does. The window library turns SIGTERM
-// into a closed window; where it has taken SIGTERM, SIGHUP is handed to the same handler.
-void catchStopSignals() {
-    struct sigaction term {};
-    ::sigaction(SIGTERM, nullptr, &term);
-    if (term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN) {
-        ::sigaction(SIGHUP, &term, nullptr);
-        return;
-    }
+// SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM here,
+// a window run leaves it to the window library.
+void catchStopSignals(bool headless) {
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
+    if (headless) ::sigaction(SIGTERM, &sa, nullptr);
 }
 
 // Reads a key script file of at most kMaxKeyScriptBytes into `keys`.
@@ -203,7 +206,7 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
     platform = headless ? std::move(headless) : makeWindowPlatform(options, title);
-    catchStopSignals();
+    catchStopSignals(options.headless);
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
     return true;

@@ -180,6 +180,16 @@ TEST(VirtualClock, ABlockingReadJumpsToTheWaitedKey) {
     EXPECT_EQ(p->nowUs(), 2'500'000u);
 }
 
+// A wait longer than the stall limit before an extended key: the key arrives whole, its scan
+// code read after a little time has passed as well.
+TEST(VirtualClock, ALongWaitBeforeAnExtendedKeyIsNoStall) {
+    auto p = headless("<wait:3600000><Up>");
+    EXPECT_EQ(p->readKey(), 0);
+    p->sleepUs(1000);
+    EXPECT_EQ(p->readKey(), 72);
+    EXPECT_EQ(p->nowUs(), 3'600'001'000u);
+}
+
 // Leading zeros do not count against the length of a wait.
 TEST(VirtualClock, WaitsMayHaveLeadingZeros) {
     const struct {

@@ -85,7 +85,7 @@ app=""
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
 
 # A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
-# title's animation, SIGINT while the menu waits for a key.
+# title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key.
 signal_ends() {
   rm -f "$work/win.txt"
   (cd "$work" && exec "$bin" --trace="$work/win.txt") &
@@ -108,4 +108,5 @@ signal_ends() {
 }
 signal_ends TERM title
 signal_ends INT menu
+signal_ends HUP menu
 echo "window end-to-end: passed"
