@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "heap.h"
+#include "usage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,8 +81,18 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    // --help and --version answer at once, whatever else the command line holds.
+    for (int i = 1; i < argc; ++i) {
+        bool help = std::strcmp(argv[i], "--help") == 0;
+        if (help || std::strcmp(argv[i], "--version") == 0) {
+            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::fputs(text.c_str(), stdout);
+            exitCode = 0;
+            return false;
+        }
+    }
     if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        std::fprintf(stderr, "%s: %s; try --help\n", prog, error.c_str());
         exitCode = 2;
         return false;
     }
@@ -109,7 +120,7 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     if (options.headless) {
         platform = makeHeadlessPlatform(options, error);
         if (!platform) {
-            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+            std::fprintf(stderr, "%s: %s; try --help\n", prog, error.c_str());
             exitCode = 2;
             return false;
         }

@@ -7,7 +7,8 @@
 #include <string>
 
 // Parses the options and makes the backend. Returns false with `exitCode` set when the program
-// must end at once (bad options: one line on standard error, code 2).
+// must end at once: after --help or --version (code 0), or on bad options (one line on standard
+// error, code 2).
 bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode);
 // Installs a backend directly (unit tests).
 void SETPLATFORM(std::unique_ptr<Platform> platform);
