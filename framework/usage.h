@@ -27,6 +27,7 @@ std::span<const HelpRow> helpOptions();
 std::span<const HelpRow> helpWindowKeys();
 std::span<const HelpRow> helpFiles(const ProgramAbout &program);
 std::span<const HelpRow> helpExitCodes();
+// What the image cache's folder depends on.
 std::span<const HelpRow> helpEnvironment();
 
 // `text` with every "{prog}" replaced by `program`.
