@@ -7,7 +7,7 @@ set(FLOXEN_ICON_SIZES 32 64 128 256)
 
 # The icons, drawn from the title art by the graphics layer itself.
 add_executable(mkicons tools/mkicons.cpp)
-target_link_libraries(mkicons PRIVATE framework)
+target_link_libraries(mkicons PRIVATE framework backend_headless)
 # The manual pages, from the tables --help prints.
 add_executable(mkman tools/mkman.cpp framework/usage.cpp)
 target_include_directories(mkman PRIVATE framework)

@@ -5,6 +5,7 @@
 // usage: mkicons OUTDIR PROGRAM... writes OUTDIR/<size>x<size>/apps/<PROGRAM>.png for the sizes
 // 32, 64, 128 and 256.
 
+#include "../backends/headless.h"
 #include "graph.h"
 #include "platform.h"
 #include "png.h"
