@@ -130,8 +130,8 @@ install_checks() {
 cache_checks() {
   local bin
   bin=$(realpath "$1")
-  # Up to the lepton lesson's wait for Enter after the file has been written.
-  keys='<Enter> <Enter> L <Enter> <Enter>'
+  # Through the lepton lesson until the model has been stopped, after the file was written.
+  keys='<Enter> <Enter> L <Enter> <Enter> <wait:1> <Enter>'
   local home=$work/home
   mkdir -p "$home" "$work/xdg" "$work/folder"
   # run WHERE ENV... : runs the lesson in WHERE with HOME set; exit 3 is the end of the keys.
