@@ -27,11 +27,13 @@ add_custom_command(
 
 set(FLOXEN_DESKTOP_FILES ${FLOXEN_ICONS})
 foreach(program ${FLOXEN_PROGRAMS})
-  set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.6)
+  # Compressed, as Debian keeps its manual pages; man reads them either way.
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.6.gz)
   add_custom_command(
     OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-    COMMAND mkman ${program} ${page}
+    COMMAND mkman ${program} ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.6
+    COMMAND gzip -9nf ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.6
     DEPENDS mkman
     COMMENT "Writing the manual page of ${program}")
   configure_file(desktop/${program}.metainfo.xml.in
@@ -45,6 +47,8 @@ foreach(program ${FLOXEN_PROGRAMS})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
 add_custom_target(desktop_files ALL DEPENDS ${FLOXEN_DESKTOP_FILES})
+# The acknowledgements the fonts' licence asks to go with the font data in the programs.
+install(FILES desktop/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${FLOXEN_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The Debian package: run-time dependencies found by dpkg-shlibdeps from the installed programs.

@@ -42,6 +42,8 @@ install_checks() {
   readme_options=$(grep -o '^- `--[a-z-]*' "$readme" | sed 's/^- `//' | sort -u)
   [ -n "$readme_options" ] || fail "no options found in $readme"
 
+  grep -q "Hershey" "$prefix/share/doc/floxen/copyright" 2>/dev/null ||
+    fail "no font acknowledgements in $prefix/share/doc/floxen/copyright"
   for program in floxenli floxenma; do
     local bin=$prefix/bin/$program
     [ -x "$bin" ] || { fail "$bin is not installed as a program"; continue; }
@@ -67,7 +69,7 @@ install_checks() {
       fi
     done
 
-    local page=$prefix/share/man/man6/$program.6
+    local page=$prefix/share/man/man6/$program.6.gz
     if [ ! -f "$page" ]; then
       fail "no manual page $page"
     else
