@@ -2,14 +2,17 @@
 // keys (letters of both cases, digits, Enter, space, Esc, backspace, arrows), every key arriving
 // a random time after the one before, so that animations, blinks and searches get interrupted.
 //
-// usage: keyfuzz PROGRAM [--adapter=vga|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+// usage: keyfuzz PROGRAM [--adapter=vga|ega|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
 //
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
 // of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
-// does not come back to the same level at the top menu. A quit at the top menu ends the program;
+// does not come back to the same level at the top menu, or a page that fails the page check
+// (support/pagecheck.h: a page past the screen, or text written into the page just drawn). A quit at the top menu ends the program;
 // the run then starts it again with the keys that are left, so that every key is used. The same seed gives the same keys, so
 // `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
 // The closing line reads "N passed, M failed".
+
+#include "pagecheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +155,13 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
         } else if (!errText.empty()) {
             o.ok = false;
             o.why = "standard error: " + errText.substr(0, errText.find('\n'));
+        }
+        if (o.ok) {
+            std::vector<std::string> faults = pageFaults(trace);
+            if (!faults.empty()) {
+                o.ok = false;
+                o.why = std::to_string(faults.size()) + " page faults, the first at " + faults[0];
+            }
         }
         // Memory at the top menu must always come back to where it was the first time.
         std::istringstream t(trace);
