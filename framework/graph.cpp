@@ -63,6 +63,7 @@ struct State {
     double userx = 1, usery = 1;
     int hjust = 0, vjust = 2;
     uint64_t pixels = 0;
+    uint64_t cgaPoints = 0; // PUTPIXEL calls in a CGA mode, charged extra by the speed model
 };
 
 State g;
@@ -403,6 +404,9 @@ const FrameView &CURRENTFRAME() {
 uint64_t PIXELSWRITTEN() {
     return g.pixels;
 }
+uint64_t cgaPointsPlotted() {
+    return g.cgaPoints;
+}
 bool GRAPHICSOPEN() {
     return g.open;
 }
@@ -627,6 +631,7 @@ void ARC(int x, int y, int startAngle, int endAngle, int radius) {
 void PUTPIXEL(int x, int y, int colour) {
     if (!g.open) return;
     plot(x, y, reduce(colour), false);
+    if (g.bpp == 2) ++g.cgaPoints;
 }
 
 int GETPIXEL(int x, int y) {

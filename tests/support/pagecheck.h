@@ -76,9 +76,9 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
             if (!(f >> x >> y) || x < x1 || x > x2) continue;
             for (long top : rows)
                 if (std::labs(y - top) < h) {
-                    where("text over a line of the page of trace line " +
-                          std::to_string(pageLine) + " (its line at y " + std::to_string(top) +
-                          ", " + std::to_string(h) + " pixels high)");
+                    where("text over a line of the page of trace line " + std::to_string(pageLine) +
+                          " (its line at y " + std::to_string(top) + ", " + std::to_string(h) +
+                          " pixels high)");
                     break;
                 }
         }
