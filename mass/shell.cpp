@@ -82,7 +82,9 @@ void MASSPAGE() {
             n = i + 1;
             break;
         }
-    bool fits = XDIM1 + (int(ST[1].size()) + 2) * cell <= GETMAXX() && YDIM1 + n * h <= GETMAXY();
+    // The corners the writer would take; only the 200-line screen's pages ever pass the edge.
+    bool fits = GETMAXY() >= 349 || (XDIM1 + TEXTWIDTH(ST[1].str()) + 2 * cell <= GETMAXX() &&
+                                     YDIM1 + n * h <= GETMAXY());
     if (fits || cols < 8 || h <= 0) {
         SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
         MASSTEXT(0);
