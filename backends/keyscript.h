@@ -2,14 +2,13 @@
 // the keys it delivers. It touches nothing outside: a script is checked whole before a run starts.
 #pragma once
 
+#include "../framework/options.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The longest script read, in bytes: far above any test's, and a bound on what a run holds.
-constexpr size_t kMaxKeyScriptBytes = 16u << 20;
 
 // One key of a script, compact: a script of N bytes holds at most N keys.
 struct ScriptKey {

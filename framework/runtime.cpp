@@ -1,9 +1,9 @@
 #include "runtime.h"
 
-#include "../backends/keyscript.h"
 #include "files.h"
 #include "graph.h"
 #include "heap.h"
+#include "usage.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,6 +22,7 @@ Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroye
 Options options;
 std::FILE *traceFile = nullptr;
 uint64_t pacedPixels = 0;
+uint64_t pacedCgaPoints = 0;
 double pendingUs = 0;
 bool halting = false;
 std::string programName = "floxen"; // as the command was called, for messages
@@ -169,22 +170,33 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return true;
 }
 
-bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
+bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
+                  int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    // --help and --version answer at once, whatever else the command line holds.
+    for (int i = 1; i < argc; ++i) {
+        bool help = std::strcmp(argv[i], "--help") == 0;
+        if (help || std::strcmp(argv[i], "--version") == 0) {
+            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::fputs(text.c_str(), stdout);
+            exitCode = 0;
+            return false;
+        }
+    }
     programName = prog;
     auto refuse = [&](const std::string &why) {
-        std::fprintf(stderr, "%s: %s\n", prog, why.c_str());
+        std::fprintf(stderr, "%s: %s; try --help\n", prog, why.c_str());
         exitCode = 2;
         return false;
     };
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
     // The key script is read whole before any file is touched: a refused run changes nothing.
-    std::unique_ptr<Platform> headless;
+    // The one place that picks a backend: scripts run headless, everything else is a person's.
     if (options.headless) {
-        headless = makeHeadlessPlatform(options, error);
-        if (!headless) return refuse(error);
+        platform = backends.script(options, error);
+        if (!platform) return refuse(error);
         options.keys.clear();
         options.keys.shrink_to_fit();
     }
@@ -205,7 +217,15 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
-    platform = headless ? std::move(headless) : makeWindowPlatform(options, title);
+    if (!options.headless) {
+        platform = backends.person(options, title, error);
+        if (!platform) {
+            // A window that cannot open is not a bad option.
+            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+            exitCode = 1;
+            return false;
+        }
+    }
     catchStopSignals(options.headless);
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
@@ -215,6 +235,7 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
 void SETPLATFORM(std::unique_ptr<Platform> p) {
     platform = std::move(p);
     pacedPixels = PIXELSWRITTEN();
+    pacedCgaPoints = cgaPointsPlotted();
     pendingUs = 0;
 }
 
@@ -274,6 +295,9 @@ void PACESYNC() {
     uint64_t px = PIXELSWRITTEN();
     pendingUs += double(px - pacedPixels) * (1.0e6 / PIXELSPERSECOND);
     pacedPixels = px;
+    uint64_t points = cgaPointsPlotted();
+    pendingUs += double(points - pacedCgaPoints) * CGAPOINTUS;
+    pacedCgaPoints = points;
     if (pendingUs >= 1.0) {
         auto whole = uint64_t(pendingUs);
         pendingUs -= double(whole);

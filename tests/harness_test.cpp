@@ -1,7 +1,7 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
+#include "backends/headless.h"
 #include "files.h"
 #include "harness.h"
-#include "platform.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +232,9 @@ void signalledWhileWriting(int sig, const std::string &temp) {
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int code = 0;
-    if (!STARTRUNTIME(int(args.size()), argv.data(), "floxenma", code)) std::_Exit(99);
+    Backends headlessOnly{nullptr, makeHeadlessPlatform};
+    if (!STARTRUNTIME(int(args.size()), argv.data(), "floxenma", headlessOnly, code))
+        std::_Exit(99);
     FILEVAR f;
     ASSIGN(f, temp);
     if (!createNewFile(f)) std::_Exit(98);

@@ -3,6 +3,7 @@
 // is replayed that the checks did not accept, and no memory is kept.
 #include "check.h"
 
+#include "../../backends/headless.h"
 #include "../../mass/electron.h"
 #include "graph.h"
 #include "heap.h"

@@ -3,6 +3,7 @@
 // and the backend delivers exactly the bytes of its keys, in order.
 #include "check.h"
 
+#include "../../backends/headless.h"
 #include "../../backends/keyscript.h"
 #include "platform.h"
 

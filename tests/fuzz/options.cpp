@@ -2,9 +2,8 @@
 // NUL bytes. A command line is taken or refused in one line, and what is taken is consistent.
 #include "check.h"
 
-#include "../../backends/keyscript.h"
 #include "graph.h"
-#include "platform.h"
+#include "options.h"
 #include "runtime.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // line or the page (the sanitizers watch), and the heap as before.
 #include "check.h"
 
+#include "../../backends/headless.h"
 #include "graph.h"
 #include "graphwrf.h"
 #include "heap.h"

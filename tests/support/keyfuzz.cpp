@@ -2,16 +2,20 @@
 // keys (letters of both cases, digits, Enter, space, Esc, backspace, arrows), every key arriving
 // a random time after the one before, so that animations, blinks and searches get interrupted.
 //
-// usage: keyfuzz PROGRAM [--adapter=vga|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
-//                        [--timeout=SECONDS]
+// usage: keyfuzz PROGRAM [--adapter=vga|ega|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+//                        [--page-check] [--timeout=SECONDS]
 //
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
 // of the script (3), anything on standard error (a sanitizer report), a stall, a launch that has
-// not ended after SECONDS of real time (300 by default: a hang, killed), or memory that
-// does not come back to the same level at the top menu. A quit at the top menu ends the program;
-// the run then starts it again with the keys that are left, so that every key is used. The same
-// seed gives the same keys, so `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and
-// keeps its script and trace. The closing line reads "N passed, M failed".
+// not ended after SECONDS of real time (300 by default: a hang, killed), or memory that does not
+// come back to the same level at the top menu, and with --page-check a trace that fails the page
+// check (support/pagecheck.h: a page past the screen, or text written over the page just drawn).
+// A quit at the top menu ends the program; the run then starts it again with the keys that are
+// left, so that every key is used. The same seed gives the same keys, so `keyfuzz PROGRAM
+// --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace. The closing
+// line reads "N passed, M failed".
+
+#include "pagecheck.h"
 
 #include <chrono>
 #include <csignal>
@@ -31,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+bool checkPages = false; // --page-check: a page fault fails the run
 
 // One script item per key, with the number of bytes the program reads for it.
 struct Item {
@@ -177,6 +183,13 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             o.ok = false;
             o.why = "standard error: " + errText.substr(0, errText.find('\n'));
         }
+        if (o.ok && checkPages) {
+            std::vector<std::string> faults = pageFaults(trace);
+            if (!faults.empty()) {
+                o.ok = false;
+                o.why = std::to_string(faults.size()) + " page faults, the first at " + faults[0];
+            }
+        }
         // Memory at the top menu must always come back to where it was the first time.
         std::istringstream t(trace);
         std::string line;
@@ -205,7 +218,7 @@ int main(int argc, char **argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
-                     "[--keep=DIR] [--timeout=SECONDS]\n");
+                     "[--keep=DIR] [--page-check] [--timeout=SECONDS]\n");
         return 2;
     }
     // Absolute: each run starts in a folder of its own.
@@ -225,6 +238,8 @@ int main(int argc, char **argv) {
             keys = std::atoi(a + 7);
         else if (!std::strncmp(a, "--keep=", 7))
             keep = a + 7;
+        else if (!std::strcmp(a, "--page-check"))
+            checkPages = true;
         else if (!std::strncmp(a, "--timeout=", 10))
             launchSeconds = std::atoi(a + 10);
         else {
