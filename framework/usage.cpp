@@ -27,7 +27,7 @@ constexpr HelpRow kOptions[] = {
     {"--headless", "no window and no sound; keys from a script"},
     {"--adapter=vga|ega|cga|herc", "the adapter the program finds (default vga)"},
     {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:900>Q'"},
-    {"--keys-file=FILE", "(headless) the key script read from FILE"},
+    {"--keys-file=FILE", "(headless) the key script read from FILE, at most 16 MB"},
     {"--trace=FILE", "one line per event into FILE"},
     {"--trace-heap", "(with --trace) the heap at every top menu"},
     {"--shots=DIR", "(headless) the folder for snapshots"},
