@@ -790,6 +790,7 @@ void LEPTONS() {
 }
 
 bool PLAYIMAGEFILE() {
+    imageFolder.clear();
     FULLVIEWPORT();
     FRAMESET F;
     F.SIZE = frameSize();

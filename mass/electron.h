@@ -18,7 +18,8 @@ void ROTATE();
 // there, else loads them, and rocks the model until a key, then waits for Enter.
 void LEPTONS();
 
-// The image cache file as the lesson takes it, on the graphics mode now open: when the file
-// passes every check the lesson makes, its frames are put on the screen once each and true is
-// returned; else nothing is put and false. No memory is kept either way.
+// The image cache file of the current directory as the lesson takes it, on the graphics mode
+// now open: when the file passes every check the lesson makes, its frames are put on the
+// screen once each and true is returned; else nothing is put and false. No memory is kept
+// either way.
 bool PLAYIMAGEFILE();
