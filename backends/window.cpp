@@ -245,11 +245,11 @@ class Window final : public Platform {
         };
         for (const auto &m : keymap) {
             if (m.sym != sym) continue;
-            const NamedKey &k = namedKey(m.key);
-            if (k.extended)
-                push({0, k.code});
+            const NamedKey &named = namedKey(m.key);
+            if (named.extended)
+                push({0, named.code});
             else
-                push({k.code});
+                push({named.code});
             return;
         }
         if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) push({uint8_t(sym - SDLK_a + 1)});

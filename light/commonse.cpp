@@ -296,6 +296,6 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
 } // namespace COMMONSE
 
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
-    COMMONSE::MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
+void MEASUREC(int testMove, bool swoosh, char &lastKey) {
+    COMMONSE::MEASUREC(testMove, swoosh, lastKey);
 }

@@ -175,7 +175,6 @@ class PHOTONLESSON {
     double SPEED4 = 0;
     int WAVESPEED2 = 0, WAVESPEED3 = 0, WAVESPEED4 = 0;
     bool FIRST = true, FIRSTBIGWAVE = true, INTERFERE = false;
-    char CH = ' ';
 };
 
 void PHOTONLESSON::PAIR(int n) const {

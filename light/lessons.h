@@ -21,18 +21,18 @@ extern bool SHOWCOUNTER;
 // Title screen.
 void COPYWRITE();
 // Introduction and the light-speed test device; the shrinking picture.
-void INTRODUCTION(char &CHMAIN);
-void LITEVELOCITY(char &CHMAIN);
-void TEXTSTUFF(char &CHMAIN);
-void TEXTSTUFF2(char &CHMAIN);
-void SHRINKIT(char &CHMAIN);
+void INTRODUCTION(char &lastKey);
+void LITEVELOCITY(char &lastKey);
+void TEXTSTUFF(char &lastKey);
+void TEXTSTUFF2(char &lastKey);
+void SHRINKIT(char &lastKey);
 void ZIPBY();
 // Measuring the speed of light.
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN);
+void MEASUREC(int testMove, bool swoosh, char &lastKey);
 // Relativity.
-void DILATION(char &CHMAIN);
-void LORENZ(char &CHMAIN);
-void NEWCOMMONSENSE(char &CHMAIN);
+void DILATION(char &lastKey);
+void LORENZ(char &lastKey);
+void NEWCOMMONSENSE(char &lastKey);
 // Second mystery.
 void MAKEWAVEARRAY();
 void LASER();

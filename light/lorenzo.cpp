@@ -88,7 +88,7 @@ void PUT(const char *name, const void *picture, int x, int y) {
 
 // --- the shared prompt answer and the reference screens ---
 
-void REFERENCE(int INT1, char CHMAIN);
+void REFERENCE(int page, char CHMAIN);
 
 // Reads one key for an Enter/R/Q prompt. Q is handed back in CHMAIN; R shows reference page 1.
 // Returns the key read, upper-cased.
@@ -141,15 +141,15 @@ void referencePage(int page) {
     }
 }
 
-// Saves the whole screen, shows reference page INT1 and puts the screen back exactly. R on the
+// Saves the whole screen, shows reference page `page` and puts the screen back exactly. R on the
 // page opens page 1 over it; closing that one comes back here for another key.
-void REFERENCE(int INT1, char CHMAIN) {
+void REFERENCE(int page, char CHMAIN) {
     FULLVIEWPORT();
     unsigned SIZE = IMAGESIZE(0, 0, GETMAXX(), GETMAXY());
     void *REFSAVE = GETMEM(SIZE);
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
     CLEARVIEWPORT();
-    referencePage(INT1);
+    referencePage(page);
     LESSONTEXTSTYLE();
     showPage(0, 0, true);
     SETTEXTJUSTIFY(1, 2);
@@ -320,15 +320,15 @@ void LORENZ(char &CHMAIN) {
 // --- time dilation ---
 
 // The cursor step: acts only on an extended key's zero byte, whose scan code it then reads.
-void ARROWRIGHT(int &NEWEQUAT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 0x4D) NEWEQUAT += 4 * D;
+void ARROWRIGHT(int &NEWEQUAT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 0x4D) NEWEQUAT += 4 * D;
 }
-void ARROWLEFT(int &NEWEQUAT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 0x4B) NEWEQUAT -= 4 * D;
+void ARROWLEFT(int &NEWEQUAT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 0x4B) NEWEQUAT -= 4 * D;
 }
 
 enum ROW { TIMEROW, XAROW, BOTTOMROW };
@@ -612,12 +612,12 @@ void DILATION(char &CHMAIN) {
 
 } // namespace LORENZO
 
-void NEWCOMMONSENSE(char &CHMAIN) {
-    LORENZO::NEWCOMMONSENSE(CHMAIN);
+void NEWCOMMONSENSE(char &lastKey) {
+    LORENZO::NEWCOMMONSENSE(lastKey);
 }
-void LORENZ(char &CHMAIN) {
-    LORENZO::LORENZ(CHMAIN);
+void LORENZ(char &lastKey) {
+    LORENZO::LORENZ(lastKey);
 }
-void DILATION(char &CHMAIN) {
-    LORENZO::DILATION(CHMAIN);
+void DILATION(char &lastKey) {
+    LORENZO::DILATION(lastKey);
 }

@@ -596,11 +596,11 @@ void WAVERUN::MOVECOUNTER(int p) {
 
 } // namespace
 
-void ARROWMOVE(bool &GORIGHT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 'M') GORIGHT = true;
-    if (CH == 'P') GORIGHT = false;
+void ARROWMOVE(bool &GORIGHT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 'M') GORIGHT = true;
+    if (key == 'P') GORIGHT = false;
 }
 
 char READARROWKEY(bool UPPER, bool &GORIGHT) {

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Modes,
                          ::testing::Values(ModeCase{"vga", VGA, 2, 639, 479, 15, 10000},
                                            ModeCase{"ega", EGA, 2, 639, 349, 15, 7292},
                                            ModeCase{"cga", CGA, 0, 319, 199, 3, 8333}),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(ImageSize, CountsAsTheDriversDo) {
     openVga();

@@ -170,7 +170,7 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     const Geometry &g = GetParam();
     RunResult r =
         runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
     for (int y = 0; y <= g.barrierBottom; ++y) {
@@ -188,14 +188,14 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     EXPECT_FALSE(p.lit(g.GUNX - 1, top));
     EXPECT_FALSE(p.lit(g.LOCPHOTX + 1, top));
     EXPECT_FALSE(p.lit(g.LOCPHOTX + 1, g.LOCPHOTY)) << "no photon is left in front of the gun";
-    EXPECT_TRUE(r.contains(std::string("text ") + g.laserText + " "));
+    EXPECT_IN_TRACE(r.trace, std::string("text ") + g.laserText + " ");
 }
 
 TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
     const Geometry &g = GetParam();
     RunResult r =
         runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
     // The beam starts one pixel right of START and keeps within the amplitude.
@@ -218,7 +218,7 @@ TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
 TEST_P(Scenery, PlateTurnsAndShowsEightyOneStripesInFiveBands) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 2 " + plateRun(), adapterArg(g)); // ends at page 6
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     EXPECT_EQ(pagesShown(r).back(), 6);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -244,7 +244,7 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
     for (int k = 1; k <= 4; ++k) keys += "<shot:move" + std::to_string(k) + "> " + R;
     keys += "<shot:slot5>" + E + SP + "<shot:label>" + E;
     RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     int width = 40 * g.D, height = 2 * g.counterHalf;
     auto boxAt = [&](const Picture &p, int slot) {
         int y = g.slotStep * (slot - 1);
@@ -267,14 +267,14 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
         EXPECT_TRUE(end.lit(g.plotX0 + dx, g.peaksY[i])) << "peak at y " << g.peaksY[i];
         EXPECT_FALSE(end.lit(g.plotX0 + dx + 1, g.peaksY[i]));
     }
-    for (const char *t : g.countsText) EXPECT_TRUE(r.contains(std::string("text ") + t));
+    for (const char *t : g.countsText) EXPECT_IN_TRACE(r.trace, std::string("text ") + t);
     EXPECT_EQ(pagesShown(r).back(), 13);
 }
 
 TEST_P(Scenery, ClicksComeFasterTheBrighterTheSlot) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 3 " + counterRun() + " Q Q", adapterArg(g));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     // Clicks between the right-arrow presses that move the counter in the counting pass.
     int from = r.find("The waves will  ");
     ASSERT_GE(from, 0);
@@ -302,7 +302,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
                        rep(R, 4) + "<shot:cancel62>" + E + U + E + U + E + U + "<shot:cancel15>" +
                        R + rep(U, 7) + "<shot:caught>" + E;
     RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     // A picture's first and last columns each hold one point, on its axis; where the other
     // picture covers the first column only the last one is checked.
     int last = g.D == 1 ? 41 : 78;
@@ -336,7 +336,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Scenery, ::testing::Values(VGA, CGAGEO),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 // Key rules of the waits: each case runs a script from the second menu's A variant and names the
 // pages it must end on, and whether control is back at the second menu when the script runs out.
@@ -352,7 +352,7 @@ class KeyRules : public ::testing::TestWithParam<std::tuple<KeyCase, Geometry>> 
 TEST_P(KeyRules, WaitsTakeOnlyTheirKeys) {
     const auto &[c, g] = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A " + c.keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3) << r.err;
+    ASSERT_EQ(r.exitCode, kExitEndOfScript) << r.err;
     std::vector<int> pages = pagesShown(r);
     ASSERT_GE(pages.size(), c.lastPages.size());
     std::vector<int> tail(pages.end() - long(c.lastPages.size()), pages.end());
@@ -439,8 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 0},
                     true}),
         ::testing::Values(VGA, CGAGEO)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).adapter;
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).adapter;
     });
 
 // The first line of every page, and the prompt it shows.
@@ -504,7 +504,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     args.push_back("--trace-heap");
     RunResult r = runLight(
         LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, kExitQuit) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
     for (int n = 0; n < 3; ++n) expected.push_back(0);
@@ -542,7 +542,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
 TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 5 " + SP + E + SP + " Q Q", adapterArg(g));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
     auto corners = [](const std::string &p) { return p.substr(0, p.find('"')); };
@@ -562,6 +562,6 @@ TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, WholeMystery, ::testing::Values(VGA, CGAGEO),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 } // namespace

@@ -12,10 +12,12 @@ done
 work=$(mktemp -d)
 app=""
 xvfb=""
+# The work folder goes when the test passes and stays, named, when it fails.
 cleanup() {
+  status=$?
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
+  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept the test's files in $work"; fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
