@@ -752,7 +752,7 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
         }
     }
     EXPECT_EQ(pages, 6);
-    EXPECT_GT(texts, 80);
+    EXPECT_EQ(texts, 111) << "every text line of the lesson, on each adapter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega", "cga"),

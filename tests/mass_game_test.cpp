@@ -241,7 +241,7 @@ TEST(MassGame, FourMarksWithoutASolutionRunUntilSpace) {
     int readouts = 0;
     for (const auto &t : texts)
         if (t.rfind("20 60 15 ", 0) == 0) ++readouts;
-    EXPECT_GT(readouts, 100); // it kept searching, showing the radius as it went
+    EXPECT_EQ(readouts, 7822); // it kept searching until Space, showing the radius as it went
     EXPECT_IN_TRACE(r.events("text"), quotedText("COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER"));
 }
 

@@ -55,9 +55,30 @@ struct ADAPTER {
     int page, ink; // colour the page writer leaves and the lesson's own drawing colour
     int headAtPause[3], headEnd;
     int dot[2], c[2]; // the "." and the "C" at the end of the path to C
+    int waveBand;     // lit pixels in each of the two end bands of the sinking wave
 };
-const ADAPTER VGA{"vga", 2, 639, 479, 14, 14, {214, 334, 454}, 556, {296, 105}, {312, 121}};
-const ADAPTER CGA{"cga", 1, 319, 199, 2, 3, {107, 167, 227}, 277, {148, 48}, {156, 55}};
+const ADAPTER VGA{.name = "vga",
+                  .D = 2,
+                  .maxx = 639,
+                  .maxy = 479,
+                  .page = 14,
+                  .ink = 14,
+                  .headAtPause = {214, 334, 454},
+                  .headEnd = 556,
+                  .dot = {296, 105},
+                  .c = {312, 121},
+                  .waveBand = 47};
+const ADAPTER CGA{.name = "cga",
+                  .D = 1,
+                  .maxx = 319,
+                  .maxy = 199,
+                  .page = 2,
+                  .ink = 3,
+                  .headAtPause = {107, 167, 227},
+                  .headEnd = 277,
+                  .dot = {148, 48},
+                  .c = {156, 55},
+                  .waveBand = 12};
 
 std::vector<std::string> adapterArg(const ADAPTER &a) {
     return {std::string("--adapter=") + a.name};
@@ -252,8 +273,8 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     };
     double yl = 0, yr = 0, unused = 0;
     EXPECT_EQ(band(before, 5, 80, unused), 0);
-    EXPECT_GT(band(wave, 2, 25, yl), 5);
-    EXPECT_GT(band(wave, 75, 98, yr), 5);
+    EXPECT_EQ(band(wave, 2, 25, yl), a.waveBand);
+    EXPECT_EQ(band(wave, 75, 98, yr), a.waveBand);
     EXPECT_GT(yl, yr + 4 * a.D) << "the wave is lowest farthest behind its front";
     // The recoil leaves C aimed at B: the line runs up to the right.
     int bx = px(a, 160) + (a.D == 1 ? 120 : 240), by = a.D == 1 ? 20 : 51;
@@ -468,7 +489,7 @@ TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     int text = 0;
     for (int y = 200; y < 260; ++y)
         for (int x = 40; x < 600; ++x) text += s.lit(x, y);
-    EXPECT_GT(text, 500);
+    EXPECT_EQ(text, 7068);
 }
 
 } // namespace
