@@ -4,7 +4,7 @@
 #include "runtime.h"
 #include "startup.h"
 
-int D = 0;
+int D = 0; // the display factor: 1 on CGA, 2 on EGA and VGA, 0 before start-up
 
 namespace {
 

@@ -15,11 +15,12 @@ void *SPEEDTEST = nullptr, *SPEEDTESTA = nullptr, *SPEEDTESTB = nullptr, *GAMMAP
 namespace COMMONSE {
 
 // The module's state: wave geometry shared by the picture building and the run, and its page.
-int YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
-unsigned SIZE = 0;
-STRARRAYTYPE S;
-bool WIND = true, FINAL = true;
-int XLOC1 = 0, YLOC1 = 0, INT1 = 0;
+int YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
+int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
+unsigned SIZE = 0;    // bytes of the last picture captured
+STRARRAYTYPE S;       // the text page handed to the page writer
+bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
+int XLOC1 = 0, YLOC1 = 0;       // the page window's corner
 
 const double PI = 3.14159265358979323846;
 

@@ -12,10 +12,12 @@
 #include <cstring>
 #include <string>
 
-char CH1 = ' ', CH2 = ' ', CHMAIN = ' ', CH = ' ';
-HEAPMARK HEAPMARKPTR = 0;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0;
-STRARRAYTYPE S;
+char CH1 = ' ', CH2 = ' '; // the entry menu's choice, and the one before it
+char CHMAIN = ' ';         // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
+char CH = ' ';             // last key of a second-menu lesson
+HEAPMARK HEAPMARKPTR = 0;  // the heap as the menu found it, given back after each lesson
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0; // second-mystery geometry
+STRARRAYTYPE S; // page buffer handed to the third mystery
 
 // The photon lessons of the second mystery.
 

@@ -10,11 +10,12 @@
 namespace INTRO_SHRINK {
 
 // The module's page, its window corners and flags, and the light-speed geometry.
-STRARRAYTYPE S;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, INT1 = 0;
-bool WIND = false, FINAL = true;
-unsigned SIZE = 0;
-int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
+STRARRAYTYPE S;                                 // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
+unsigned SIZE = 0;               // bytes of the last picture captured
+int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
+int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
 void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 
 const double PI = 3.14159265358979323846;

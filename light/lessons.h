@@ -41,10 +41,10 @@ void DRAWHOLES(int X1LINE, int YLOC1);
 void MAKEWAVE(char &CH);
 void PHOTOPLATE(int XDIM1, int YDIM1, int X1LINE, int XLOC1, int YLOC1, char &CH);
 void PHOTONONLY(char &CH);
-void MYSTERY(void *GAMMAP3, void *DOUBLE);
+void MYSTERY(void *gammap3, void *twice);
 // Third mystery and the research notes.
 void RESEARCH(int PAGENO);
-void THIRDMYST(STRARRAYTYPE &S);
+void THIRDMYST(STRARRAYTYPE &page);
 
 // Pictures of the light-speed lessons (heap blocks made with GETIMAGE). The title screen builds
 // them (SPEEDTEST, SPEEDTESTA, SPEEDTESTB and GAMMAP through MEASUREC) and they live for the

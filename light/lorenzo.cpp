@@ -12,11 +12,10 @@
 // meet the shell's globals of the same names.
 namespace LORENZO {
 
-STRARRAYTYPE S;
-int XLOC1 = 0, YLOC1 = 0;
-bool WIND = false, FINAL = true;
-int INT1 = 0;
-char CH = ' ';
+STRARRAYTYPE S;                  // the text page handed to the page writer
+int XLOC1 = 0, YLOC1 = 0;        // the page window's corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
+char CH = ' ';                   // the last key a lesson of the module read
 
 // Pictures of the equation screen: made by LORENZ (or by DILATION when it runs alone) and given
 // back when that lesson ends.

@@ -23,10 +23,10 @@ int WAVELENGTH = 0, LOCPHOTX = 0, LOCPHOTY = 0, SPEED0 = 0, LASERLENGTH = 0, GUN
 
 namespace MAKEWAVU {
 unsigned COLORIT = 14;
-unsigned SIZE = 0;
-STRARRAYTYPE S;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
-bool WIND = true, FINAL = true;
+unsigned SIZE = 0;                              // bytes of the last picture captured
+STRARRAYTYPE S;                                 // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
 } // namespace MAKEWAVU
 
 using MAKEWAVU::COLORIT;

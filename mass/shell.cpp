@@ -14,13 +14,18 @@
 #include <cmath>
 #include <cstring>
 
-char CHQ = ' ', CH = ' ', YN = ' ', CH1 = ' ';
-bool VERYFIRST = true, TUTORMENU = false, Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false,
-     BAD = false;
+char CHQ = ' '; // the first menu's choice
+char CH = ' ';  // the last key a lesson read
+char YN = ' ';  // the last answer to a yes/no (or Q) question
+char CH1 = ' '; // the tutorial's part, '1' to '9', as it runs them in turn
+bool VERYFIRST = true, TUTORMENU = false;
+// Which of the lambda lesson's five steps runs next: exactly one of them is true.
+bool Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false;
+bool BAD = false; // the search would start on a marked sphere's centre: it is not run
 double DIAX = 4000, DIAY = 0;
-STRARRAYTYPE ST;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
-bool WIND = false, FINAL = true;
+STRARRAYTYPE ST;                                // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
 
 void CLEARTEXT() {
     CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
