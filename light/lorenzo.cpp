@@ -1,4 +1,6 @@
 // Relativity: a new common sense, the reference screens, the Lorentz equations and time dilation.
+#include "lorenzo.h"
+
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/runtime.h"
@@ -17,8 +19,6 @@ int XLOC1 = 0, YLOC1 = 0;        // the page window's corner
 bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
 char CH = ' ';                   // the last key a lesson of the module read
 
-// Pictures of the equation screen: made by LORENZ (or by DILATION when it runs alone) and given
-// back when that lesson ends.
 void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
 unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
 

@@ -1,6 +1,6 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
+#include "backends/headless.h"
 #include "harness.h"
-#include "platform.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>

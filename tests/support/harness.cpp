@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "backends/headless.h"
 #include "platform.h"
 #include "png.h"
 #include "runtime.h"
