@@ -105,15 +105,15 @@ void MASSPAGE() {
             ++from; // a part does not begin with its paragraph break
             continue;
         }
-        size_t n = std::min(lines.size() - from, size_t(rows));
-        bool more = from + n < lines.size();
+        size_t part = std::min(lines.size() - from, size_t(rows));
+        bool more = from + part < lines.size();
         CLEARPAGE(ST);
-        for (size_t i = 0; i < n; ++i) ST[int(i) + 1] = lines[from + i];
-        if (more) ST[int(n) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
+        for (size_t i = 0; i < part; ++i) ST[int(i) + 1] = lines[from + i];
+        if (more) ST[int(part) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
         XDIM1 = std::max(x, 0);
         YDIM1 = top;
         SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        from += n;
+        from += part;
         if (more) {
             WAITFOR("\r");
             CLEARVIEWPORT();
