@@ -547,14 +547,14 @@ TEST_F(Lepton, WholeLessonShowsEveryFixedTextInOrder) {
     Trace t = stopTrace();
     int at = t.find("\"RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER\"");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 10 2 ", 0), 0u);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 10 2 ");
     at = t.find("\"YOU STOPPED THE MODEL", at);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 10 340 ", 0), 0u);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 10 340 ");
     EXPECT_HAS(t.lines[size_t(at)], "\"PRESS ENTER\"");
     at = t.find("\"WAYS. GET READY TO MOVE THINGS. PRESS ENTER \"", at);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 50 340 ", 0), 0u);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 50 340 ");
     at = t.find("page 50 340 ", at + 1);
     ASSERT_GE(at, 0);
     EXPECT_NE(t.lines[size_t(at)].find("\"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----\" "

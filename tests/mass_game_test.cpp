@@ -45,7 +45,7 @@ TEST(MassStart, TitleIntroductionAndEveryMenuEntry) {
     EXPECT_IN_TRACE(r.trace, "text 324 337 14 \"PRESS ENTER TO CONTINUE,Q)UIT\"");
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].rfind("0 20 ", 0), 0u);
+    EXPECT_STARTS(pages[0], "0 20 ");
     EXPECT_HAS(pages[0], "\"MODERN PARTICLE PHYSICISTS ARE FRANTICALLY TRYING TO\"");
     EXPECT_HAS(pages[0], "PRESS ENTER \"");
     static const char *const menu[] = {"40 10 15 \"FIRST MENU\"",

@@ -168,10 +168,10 @@ TEST(Summary, TableNotesAndTwoPages) {
                     "text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\"");
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u); // the introductory page and the two summary pages
-    EXPECT_EQ(pages[1].rfind("100 290 ", 0), 0u);
+    EXPECT_STARTS(pages[1], "100 290 ");
     EXPECT_HAS(pages[1], "\"THE TABLE ABOVE SHOWS EACH AMOUNT   \"");
     EXPECT_HAS(pages[1], "\"                      PRESS ENTER   \"");
-    EXPECT_EQ(pages[2].rfind("0 20 ", 0), 0u);
+    EXPECT_STARTS(pages[2], "0 20 ");
     EXPECT_HAS(pages[2], "\"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY\"");
     EXPECT_HAS(pages[2], "MASS 1296.139 MEV");
     EXPECT_HAS(pages[2], "EIGHT-FOLD WAY");
@@ -184,12 +184,12 @@ TEST(Appendix, TwoPages) {
     EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[1].rfind("0 20 ", 0), 0u);
+    EXPECT_STARTS(pages[1], "0 20 ");
     EXPECT_HAS(pages[1], "\"HADRONS.............................................\"");
     EXPECT_HAS(pages[1], "LAMBDA+c 2285.2");
     EXPECT_HAS(pages[1], "Ds+ 1969");
     EXPECT_HAS(pages[1], "\"FOR THE SECOND APPENDIX                  PRESS ENTER\"");
-    EXPECT_EQ(pages[2].rfind("60 100 ", 0), 0u);
+    EXPECT_STARTS(pages[2], "60 100 ");
     EXPECT_HAS(pages[2], "\" SOME ATTEMPTS AT THE RATIO Mp/Me  \"");
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }

@@ -40,8 +40,28 @@ struct Adapter {
     std::vector<int> bounds;         // NEWEQUAT after the cursor-only and carrying loops
 };
 
-const Adapter CGAA{"cga", 1, 160, 191, 140, 122, 179, 191, 92, 36, {156, 36, 112, 236, 148}};
-const Adapter VGAA{"vga", 2, 321, 460, 337, 294, 431, 383, 183, 86, {312, 72, 224, 472, 296}};
+const Adapter CGAA{.name = "cga",
+                   .d = 1,
+                   .promptX = 160,
+                   .promptY = 191,
+                   .timeRow = 140,
+                   .xaRow = 122,
+                   .bottomRow = 179,
+                   .deviceX = 191,
+                   .synchroX = 92,
+                   .synchroY = 36,
+                   .bounds = {156, 36, 112, 236, 148}};
+const Adapter VGAA{.name = "vga",
+                   .d = 2,
+                   .promptX = 321,
+                   .promptY = 460,
+                   .timeRow = 337,
+                   .xaRow = 294,
+                   .bottomRow = 431,
+                   .deviceX = 383,
+                   .synchroX = 183,
+                   .synchroY = 86,
+                   .bounds = {312, 72, 224, 472, 296}};
 
 RunResult run(const Adapter &a, const std::string &keys) {
     return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + a.name});

@@ -160,7 +160,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     ASSERT_EQ(shown.size(), 14u);
     for (size_t i = 0; i < 14; ++i) {
         std::string at = std::to_string(px(a, 12)) + " " + std::to_string(py(a, pages[i].y0)) + " ";
-        EXPECT_EQ(shown[i].rfind(at, 0), 0u) << "page " << i + 1 << ": " << shown[i].substr(0, 20);
+        EXPECT_STARTS(shown[i], at) << "page " << i + 1;
         std::vector<std::string> lines = stringsOf(shown[i]);
         // The writer adds the blank row after the last line.
         ASSERT_EQ(lines.size(), size_t(pages[i].lines + 1)) << "page " << i + 1;

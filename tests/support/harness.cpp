@@ -263,6 +263,14 @@ std::string quoted(const std::string &s) {
     return failure;
 }
 
+::testing::AssertionResult textStarts(const char *textExpr, const char *prefixExpr,
+                                      const std::string &text, const std::string &prefix) {
+    if (text.starts_with(prefix)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << textExpr << " does not start with " << prefixExpr
+           << "\n  expected: " << quoted(prefix) << "\n  at the start of: " << quoted(text);
+}
+
 ::testing::AssertionResult traceHas(const char *linesExpr, const char *partExpr, const char *,
                                     const std::vector<std::string> &lines, const std::string &part,
                                     bool wanted) {

@@ -61,7 +61,7 @@ std::string compareGolden(const std::string &png, const std::string &name);
 void useHeadlessPlatform(const std::string &keys = "");
 
 // Substring checks whose failures show the text that was searched:
-//   EXPECT_HAS(text, part), EXPECT_LACKS(text, part) on one string;
+//   EXPECT_HAS(text, part), EXPECT_LACKS(text, part) on one string, EXPECT_STARTS(text, prefix);
 //   EXPECT_IN_TRACE(lines, part), EXPECT_NOT_IN_TRACE(lines, part) on trace lines (a RunResult's
 //   `trace`), and EXPECT_IN_TRACE_IF(lines, part, wanted) when whether it is there is a case's.
 ::testing::AssertionResult textHas(const char *textExpr, const char *partExpr,
@@ -70,6 +70,9 @@ void useHeadlessPlatform(const std::string &keys = "");
 ::testing::AssertionResult traceHas(const char *linesExpr, const char *partExpr,
                                     const char *wantedExpr, const std::vector<std::string> &lines,
                                     const std::string &part, bool wanted);
+::testing::AssertionResult textStarts(const char *textExpr, const char *prefixExpr,
+                                      const std::string &text, const std::string &prefix);
+#define EXPECT_STARTS(text, prefix) EXPECT_PRED_FORMAT2(textStarts, text, prefix)
 #define EXPECT_HAS(text, part) EXPECT_PRED_FORMAT3(textHas, text, part, true)
 #define EXPECT_LACKS(text, part) EXPECT_PRED_FORMAT3(textHas, text, part, false)
 #define ASSERT_HAS(text, part) ASSERT_PRED_FORMAT3(textHas, text, part, true)
