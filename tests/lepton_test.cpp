@@ -327,7 +327,8 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     else
         fs::current_path(dir_);
 
-    EXPECT_EQ(seen, own.screen) << "the model as it stops is not the model as drawn";
+    EXPECT_EQ(frameDifference(own.screen.px, seen.px, own.screen.width), "")
+        << "the model as it stops is not the model as drawn";
     EXPECT_IN_TRACE_IF(t.lines, "THERE IS NO FLOXENFILE.BIN", c.regenerates && c.missingMessage);
     EXPECT_IN_TRACE_IF(t.lines, "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE",
                        c.regenerates && !c.missingMessage);

@@ -230,7 +230,8 @@ TEST_P(Lesson, TestDeviceRepeatLeavesNothingOfTheFirstRun) {
     char ch = ' ';
     LITEVELOCITY(ch);
     EXPECT_EQ(ticks.size(), 16u);
-    EXPECT_EQ(stops[0], stops[1]) << "the second stop shows exactly what the first showed";
+    EXPECT_EQ(frameDifference(stops[0], stops[1], GETMAXX() + 1), "")
+        << "the second stop shows exactly what the first showed";
 }
 
 // ---- Measuring the speed of light ----
@@ -387,7 +388,8 @@ TEST_P(Lesson, ShrinkingPictureStagesStopWhereTheyShould) {
     for (int i = 1; i <= 3; ++i)
         stops.push_back(changedEdge(waits[0], waits[size_t(i)], laterRow, false));
     EXPECT_EQ(stops, cga() ? (std::vector<int>{98, 146, 210}) : (std::vector<int>{196, 292, 420}));
-    EXPECT_EQ(frame(), blank) << "the lesson clears the screen as it returns";
+    EXPECT_EQ(frameDifference(blank, frame(), GETMAXX() + 1), "")
+        << "the lesson clears the screen as it returns";
 }
 
 TEST_P(Lesson, ShrinkingPictureRepeatsRestoreTheirStage) {
@@ -506,7 +508,7 @@ TEST_P(Lesson, BuildingThePicturesLeavesTheScreenAsItWas) {
     COPYDONE = true;
     for (void *p : old) FREEMEM(p); // the new pictures take the title's place
     HEAPMARKPTR = MARK();
-    EXPECT_EQ(frame(), before);
+    EXPECT_EQ(frameDifference(before, frame(), GETMAXX() + 1), "");
     EXPECT_EQ(ch, 'z');
     EXPECT_EQ(reads, 0u);
     EXPECT_FALSE(FIRSTIMAGE);

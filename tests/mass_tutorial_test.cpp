@@ -103,14 +103,14 @@ TEST(Tutorials, QInsideTheSequenceReturnsToTheMenuWithoutTheQuestion) {
     RunResult r = runMass(START + "T" + OMEGAKEYS + "qQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "\"MEV COMPARED TO THE ").size(), 1u);
-    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS"), std::vector<std::string>{});
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 
 TEST(Tutorials, LowerCaseQOnTheResultLineQuits) {
     RunResult r = runMass(START + "X<Enter>" + GO + "q<Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
-    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS"), std::vector<std::string>{});
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 

@@ -333,7 +333,8 @@ TEST_P(Relativity, QEndsEveryLessonAtOnce) {
             EXPECT_NE(l.rfind("page ", 0), 0u) << l;
             if (l.rfind("put ", 0) == 0) puts.push_back(l);
         }
-        EXPECT_TRUE(puts.empty() || (puts.size() == 2 && puts[0] == puts[1]));
+        EXPECT_TRUE(puts.empty() || (puts.size() == 2 && puts[0] == puts[1]))
+            << ::testing::PrintToString(puts);
     }
 }
 

@@ -104,35 +104,53 @@ std::string hexColour(uint32_t c) {
     return buf;
 }
 
-// Empty when the pixels are equal, else how many differ, the first (in reading order) and the
-// box around them all; the differing pixels are marked in `diffPath`.
+// Where two pictures of the same size differ: how many pixels, the first in reading order
+// and the box around them all.
+struct Difference {
+    long count = 0;
+    int firstX = -1, firstY = -1, left = 0, top = 0, right = -1, bottom = -1;
+};
+
+template <class Pixel>
+Difference differences(const std::vector<Pixel> &want, const std::vector<Pixel> &got, int width) {
+    Difference d;
+    d.left = width;
+    d.top = int(want.size() / size_t(width));
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (want[i] == got[i]) continue;
+        int x = int(i % size_t(width)), y = int(i / size_t(width));
+        if (d.count++ == 0) d.firstX = x, d.firstY = y;
+        d.left = std::min(d.left, x), d.right = std::max(d.right, x);
+        d.top = std::min(d.top, y), d.bottom = std::max(d.bottom, y);
+    }
+    return d;
+}
+
+std::string describe(const Difference &d, size_t pixels, const std::string &want,
+                     const std::string &got) {
+    return std::to_string(d.count) + " of " + std::to_string(pixels) +
+           " pixels differ; the first at (" + std::to_string(d.firstX) + "," +
+           std::to_string(d.firstY) + "): expected " + want + ", got " + got + "; all within x " +
+           std::to_string(d.left) + ".." + std::to_string(d.right) + ", y " +
+           std::to_string(d.top) + ".." + std::to_string(d.bottom);
+}
+
+// Empty when the pixels are equal, else how many differ and where; the differing pixels are
+// marked in `diffPath`.
 std::string pixelDifference(const Pixels &want, const Pixels &got, const std::string &diffPath) {
     if (want.w != got.w || want.h != got.h)
         return "the size differs: expected " + std::to_string(want.w) + "x" +
                std::to_string(want.h) + ", got " + std::to_string(got.w) + "x" +
                std::to_string(got.h);
-    long count = 0;
-    int firstX = -1, firstY = -1, left = want.w, top = want.h, right = -1, bottom = -1;
+    Difference d = differences(want.rgb, got.rgb, want.w);
+    if (d.count == 0) return "";
+    // The actual image dimmed, with the differing pixels in red.
     std::vector<uint32_t> marks(got.rgb.size());
-    for (int y = 0; y < want.h; ++y)
-        for (int x = 0; x < want.w; ++x) {
-            size_t i = size_t(y) * size_t(want.w) + size_t(x);
-            // The actual image dimmed, with the differing pixels in red.
-            marks[i] = (got.rgb[i] >> 2) & 0x3f3f3f;
-            if (want.rgb[i] == got.rgb[i]) continue;
-            marks[i] = 0xff0000;
-            if (count++ == 0) firstX = x, firstY = y;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    if (count == 0) return "";
+    for (size_t i = 0; i < marks.size(); ++i)
+        marks[i] = want.rgb[i] == got.rgb[i] ? (got.rgb[i] >> 2) & 0x3f3f3f : 0xff0000;
     WRITERGBPNG(diffPath, got.w, got.h, marks);
-    size_t first = size_t(firstY) * size_t(want.w) + size_t(firstX);
-    return std::to_string(count) + " of " + std::to_string(long(want.w) * want.h) +
-           " pixels differ; the first at (" + std::to_string(firstX) + "," +
-           std::to_string(firstY) + "): expected " + hexColour(want.rgb[first]) + ", got " +
-           hexColour(got.rgb[first]) + "; all within x " + std::to_string(left) + ".." +
-           std::to_string(right) + ", y " + std::to_string(top) + ".." + std::to_string(bottom);
+    size_t first = size_t(d.firstY) * size_t(want.w) + size_t(d.firstX);
+    return describe(d, want.rgb.size(), hexColour(want.rgb[first]), hexColour(got.rgb[first]));
 }
 
 } // namespace
@@ -200,6 +218,18 @@ RunResult runProgram(const std::string &bin, const std::string &keys,
         r.trace.push_back(sp == std::string::npos ? "" : line.substr(sp + 1));
     }
     return r;
+}
+
+std::string frameDifference(const std::vector<uint8_t> &want, const std::vector<uint8_t> &got,
+                            int width) {
+    if (want.size() != got.size() || width <= 0)
+        return "the size differs: expected " + std::to_string(want.size()) + " pixels, got " +
+               std::to_string(got.size());
+    Difference d = differences(want, got, width);
+    if (d.count == 0) return "";
+    size_t first = size_t(d.firstY) * size_t(width) + size_t(d.firstX);
+    return describe(d, want.size(), "colour " + std::to_string(want[first]),
+                    "colour " + std::to_string(got[first]));
 }
 
 std::string compareGolden(const std::string &png, const std::string &name) {

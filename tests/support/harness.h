@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ std::string makeTestFolder();
 // the golden one as NAME.png.actual and the differing pixels are marked in NAME.png.diff.png.
 // Returns an empty string when they match, else how many pixels differ and where.
 std::string compareGolden(const std::string &png, const std::string &name);
+
+// Empty when two frames of palette colours, `width` pixels a row, are equal; else how many
+// pixels differ, the first and the box around them.
+std::string frameDifference(const std::vector<uint8_t> &want, const std::vector<uint8_t> &got,
+                            int width);
 
 // A fresh headless backend with the given key script (none by default), for tests that call the
 // layer or a lesson directly.
