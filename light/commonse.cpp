@@ -182,7 +182,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         READPROMPT = false;
     }
     char CH = 0;
-    do CH = UPCASE(READKEY());
+    do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
         CHMAIN = 'Q';
@@ -226,7 +226,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
         if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
             CLOCKSTART = true;
-            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = READKEY();
+            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
             if (!ONCEENOUGH) {
                 if (!VIEWOFB) {
                     CARRYLINE = true; // B's hand travels with B
@@ -263,7 +263,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
                               NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 - NEAREST(CHEIGHT / 10.0)),
                           "C");
             }
-            if (!VIEWOFB) CH2 = READKEY();
+            if (!VIEWOFB) CH2 = readWaitKey(false);
             if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
         }
         if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
@@ -275,7 +275,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
         if (CH2 == 'q') CH2 = 'Q';
         if (KEYPRESSED()) {
-            CH = READKEY();
+            CH = readWaitKey(false);
             if (CH != 13) CH2 = 'Q';
         }
         if (CH2 == 'Q') break;
@@ -291,7 +291,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             OUTTEXTXY(CIRCLEX - LEAVEITTHERE - NEAREST(0.07 * W), CIRCLEY - NEAREST(0.037 * H),
                       "C");
     }
-    CHMAIN = UPCASE(READKEY());
+    CHMAIN = readWaitKey();
 }
 
 } // namespace COMMONSE

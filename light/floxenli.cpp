@@ -431,7 +431,7 @@ namespace {
 const char BLANK = ' ';
 
 char readUpper() {
-    return UPCASE(READKEY());
+    return readWaitKey();
 }
 
 void drawingColourAndStyle() {
@@ -521,7 +521,7 @@ void beginningChain() {
 }
 
 void waitFor(char key) {
-    while (READKEY() != key) {
+    while (readWaitKey(false) != key) {
     }
 }
 

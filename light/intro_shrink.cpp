@@ -21,7 +21,7 @@ const double PI = 3.14159265358979323846;
 const char *const ENTERPROMPT = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
 char readUpper() {
-    return UPCASE(READKEY());
+    return readWaitKey();
 }
 
 // Every page goes through the writer with the module's corners and flags.
@@ -500,7 +500,7 @@ void SHRINKIT(char &CHMAIN) {
     shrinkPage(2);
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(ENTERPROMPT, SPACEPROMPT);
-    if (KEYPRESSED()) READKEY();
+    if (KEYPRESSED()) readWaitKey();
     CH = waitFor(" QR");
     if (CH == 'Q') return finish();
 

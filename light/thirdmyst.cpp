@@ -319,7 +319,7 @@ void THIRDRUN::REPROMPT(const char *old, const char *now) const {
 }
 
 char THIRDRUN::KEY() {
-    CH = UPCASE(READKEY());
+    CH = readWaitKey();
     ARROWMOVE(GORIGHT, CH);
     return CH;
 }
@@ -456,7 +456,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
             CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                          W::YDIM1 - 5 * D);
+                      W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {

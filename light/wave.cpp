@@ -604,8 +604,7 @@ void ARROWMOVE(bool &GORIGHT, char &CH) {
 }
 
 char READARROWKEY(bool UPPER, bool &GORIGHT) {
-    char c = READKEY();
-    if (UPPER) c = UPCASE(c);
+    char c = readWaitKey(UPPER);
     ARROWMOVE(GORIGHT, c);
     return c;
 }
