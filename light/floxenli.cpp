@@ -476,9 +476,9 @@ void entry4Prompt() {
 
 void beginningChain() {
     INTRODUCTION(CHMAIN);
-    CLEARDEVICE();
     if (CHMAIN == 'Q') quitProgram();
     do {
+        CLEARDEVICE(); // a repeat starts on a clear screen, as the first run does
         lightSpeedFlags(true, false, false);
         MEASUREC(0, false, CHMAIN);
         if (CHMAIN == 'Q') quitProgram();
@@ -504,7 +504,7 @@ void beginningChain() {
         VIEWOFB = true;
         CLEARDEVICE();
         TEXTSTUFF2(CHMAIN);
-        ZIPBY();
+        if (CHMAIN != 'Q') ZIPBY(); // Q on the page ends the program, as on every chain page
         if (CHMAIN == 'Q') quitProgram();
     } while (CHMAIN != 13);
     do {
@@ -572,7 +572,8 @@ void secondMenu() {
             DRAWHOLES(X1LINE, YLOC1);
             SHOWCOUNTER = false;
             MAKEWAVE(CH);
-            PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
+            // Q in the wave lesson goes back to the menu, as it does in entry 1.
+            if (CH != 'Q') PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
             break;
         case '3':
             PHOTONONLY(CH);
