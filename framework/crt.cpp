@@ -3,6 +3,8 @@
 #include "graph.h"
 #include "runtime.h"
 
+#include <algorithm>
+
 namespace {
 
 // An arrow's scan code that readWaitKey has taken from the platform to look at; the next READKEY
@@ -81,12 +83,34 @@ void DELAY(int ms) {
     if (ms > 0) PLATFORM().sleepUs(uint64_t(ms) * 1000);
 }
 
+namespace {
+
+// When the sounding click may end, in microseconds on the platform's clock; 0 when no click is
+// sounding.
+uint64_t clickEndsUs = 0;
+
+} // namespace
+
 void SOUND(int hz) {
+    clickEndsUs = 0;
     if (TRACING()) TRACE("sound " + std::to_string(hz));
     PLATFORM().tone(hz);
 }
 
+void CLICK(int hz, int ms) {
+    SOUND(hz);
+    PACESYNC();
+    clickEndsUs = PLATFORM().nowUs() + uint64_t(std::max(ms, 0)) * 1000;
+}
+
 void NOSOUND() {
+    if (clickEndsUs != 0) {
+        PACESYNC();
+        Platform &p = PLATFORM();
+        uint64_t now = p.nowUs();
+        if (now < clickEndsUs) p.sleepUs(clickEndsUs - now);
+        clickEndsUs = 0;
+    }
     if (TRACING()) TRACE("nosound");
     PLATFORM().tone(0);
 }
