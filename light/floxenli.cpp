@@ -202,8 +202,9 @@ bool PHOTONLESSON::PACKET() {
         FULLVIEW();
         FIRST = false;
     }
-    // It slides into the barrier, one sample a frame, its right end cut off just before it.
-    int right = std::max(WAVESPEED3, PACKETX(83));
+    // It slides into the barrier, one sample a frame, its right end cut off just before it. The
+    // clear reaches the standing packet's last sample too, which the sliding frames do not draw.
+    int right = std::max(WAVESPEED3, PACKETX(84));
     do {
         for (; M <= 83; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
         ++K;

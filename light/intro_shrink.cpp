@@ -473,6 +473,14 @@ void SHRINKIT(char &CHMAIN) {
         PUTIMAGE(GAMMAX2, bY, GAMMAP3, XORPUT);
         PUTIMAGE(bx - GAMMAX2, 0, bDevice, XORPUT);
     };
+    // The page area is cleared under the moving pictures: they are taken off first and put back
+    // whole, so that the next XOR step takes off exactly what is there (a cut-off trough of A's
+    // light would come back as dots under A's bench).
+    auto clearUnderPictures = [&] {
+        pictures();
+        clearPageArea();
+        pictures();
+    };
     // A's light moves four times as fast as B's light and device.
     auto stepUntil = [&](int limit) {
         do {
@@ -507,7 +515,7 @@ void SHRINKIT(char &CHMAIN) {
     // Stage 3: B's light reaches B's second detector.
     const char *C = "C";
     auto markC = [&] { OUTTEXTXY(SYNCHROX + NEAREST(0.15 * W), NEAREST(0.185 * H), C); };
-    clearPageArea();
+    clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;
         GAMMAX2 = REPEAT2GAMMAX2;
@@ -533,7 +541,7 @@ void SHRINKIT(char &CHMAIN) {
         bDevice = SHRINK;
         FIRST2 = true;
     }
-    clearPageArea();
+    clearUnderPictures();
 
     // Stage 4: B's second detector arrives where the light was first stopped.
     FIRST2 = false;
