@@ -114,6 +114,10 @@ void INTRODUCTION(char &CHMAIN) {
 
 void LITEVELOCITY(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
+    // Drawn in copy mode with thin solid lines, whatever the lesson before left set: in XOR
+    // mode the joints of the device would be drawn twice and vanish.
+    SETWRITEMODE(COPYPUT);
+    SETLINESTYLE(0, 0, 1);
     LESSONTEXTSTYLE();
     SETTEXTJUSTIFY(0, 1);
     const int CIRCLEX = NEAREST(W / 2.0), CIRCLEY = NEAREST(H / 3.0);
@@ -390,7 +394,10 @@ void SHRINKIT(char &CHMAIN) {
     };
     COLORIT = D == 1 ? 3 : 14;
 
-    // B's light: the half-size wave at twice its frequency, drawn as connected dots.
+    // B's light: the half-size wave at twice its frequency, drawn as connected dots, in copy
+    // mode and thin solid lines (in XOR mode the segments' joints would vanish).
+    SETWRITEMODE(COPYPUT);
+    SETLINESTYLE(0, 0, 1);
     const int SPEEDWAVE = NEAREST(0.8 * W), SPEEDWAVEY = NEAREST(0.8 * H);
     int OLDX = 0, OLDSWAVE = 0;
     X = 0;
