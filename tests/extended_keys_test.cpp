@@ -47,6 +47,8 @@ TEST_P(ExtendedKey, ActsAsAKeyWithoutMeaningThere) {
     const Wait &w = GetParam();
     auto run = [&](const std::string &key, const char *adapter) {
         std::string keys = w.before + key + w.after;
+        // On CGA the sphere-mass program's introductory page comes in two parts.
+        if (w.mass && std::string(adapter) == "cga") keys = "<Enter>" + keys;
         std::vector<std::string> args{std::string("--adapter=") + adapter};
         return w.mass ? runMass(keys, args) : runLight(LIGHTTITLE + keys, args);
     };

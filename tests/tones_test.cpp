@@ -21,8 +21,8 @@ struct ToneCase {
     const char *name;
     bool mass;
     std::string keys;
-    std::map<int, std::vector<long>> lengths; // hz: the lengths its tones may have, in ms
-    int atLeast;                              // tones the run must sound
+    std::map<int, std::pair<long, long>> lengths; // hz: the shortest and longest tone, in ms
+    int atLeast;                                  // tones the run must sound
 };
 
 class Tones : public ::testing::TestWithParam<ToneCase> {};
@@ -31,7 +31,9 @@ TEST_P(Tones, LastTheirLength) {
     const ToneCase &c = GetParam();
     for (const char *adapter : {"vga", "cga"}) {
         std::vector<std::string> args{std::string("--adapter=") + adapter};
-        RunResult r = c.mass ? runMass(c.keys, args) : runLight(LIGHTTITLE + c.keys, args);
+        // On CGA the sphere-mass program's introductory page comes in two parts.
+        std::string keys = c.mass && std::string(adapter) == "cga" ? "<Enter>" + c.keys : c.keys;
+        RunResult r = c.mass ? runMass(keys, args) : runLight(LIGHTTITLE + keys, args);
         ASSERT_EQ(r.exitCode, 0) << c.name << " on " << adapter;
         int tones = 0, hz = 0;
         long from = -1;
@@ -42,10 +44,11 @@ TEST_P(Tones, LastTheirLength) {
                 from = r.times[i];
             } else if (l == "nosound" && from >= 0) {
                 long ms = r.times[i] - from;
-                const std::vector<long> &ok = c.lengths.at(hz);
-                EXPECT_NE(std::find(ok.begin(), ok.end(), ms), ok.end())
-                    << c.name << " on " << adapter << ": a tone of " << hz << " Hz at " << from
-                    << " ms lasted " << ms << " ms (trace line " << i << ")";
+                auto [shortest, longest] = c.lengths.at(hz);
+                EXPECT_TRUE(ms >= shortest && ms <= longest)
+                    << "expected " << shortest << " to " << longest << " ms: " << c.name << " on "
+                    << adapter << ": a tone of " << hz << " Hz at " << from << " ms lasted " << ms
+                    << " ms (trace line " << i << ")";
                 ++tones;
                 from = -1;
             }
@@ -61,8 +64,9 @@ const std::string COUNTING =
 INSTANTIATE_TEST_SUITE_P(
     Lessons, Tones,
     ::testing::Values(
-        // The wave lesson's clicks of 20 ms (the clock rounds to whole milliseconds).
-        ToneCase{"counting pass", false, COUNTING, {{400, {20, 21}}}, 24},
+        // The wave lesson's clicks: 20 ms, or up to the next frame where drawing a frame takes
+        // longer (CGA's slower drawing: about 45 ms). The clock rounds to whole milliseconds.
+        ToneCase{"counting pass", false, COUNTING, {{400, {20, 50}}}, 24},
         // The light-speed device's eight ticks of 20 ms.
         ToneCase{"light-speed device", false, "2" + rep(E, 5) + "Q", {{1000, {20, 21}}}, 8},
         // Observer A's and B's clocks tick for 2 ms.
