@@ -72,8 +72,8 @@ const char *const RESEARCHPAGES[6][23] = {
      "pi^4) times (pi^5/1920)^(1/4) =    ", "1/137.036, was derived from        ",
      "symmetric spaces in a short note by", "A. Wyler, Comptes Rendus de        ",
      "l'Academie des Sciences, Paris,    ", "vol. 269, p. 743, 1969.            ",
-     "                                   ", "                                   ",
-     "                                   "},
+     "A Mathematician's Version of the   ", "Fine-Structure Constant, Gloria B. ",
+     "Lubkin, Physics Today, August 1971."},
     {"More references for advanced mathe-", "maticians: the closed expression   ",
      "agrees with the measured value to  ", "about one part in a million, but   ",
      "many physicists hold it to be a    ", "numerical coincidence with no      ",
@@ -319,7 +319,7 @@ void THIRDRUN::REPROMPT(const char *old, const char *now) const {
 }
 
 char THIRDRUN::KEY() {
-    CH = UPCASE(READKEY());
+    CH = readWaitKey();
     ARROWMOVE(GORIGHT, CH);
     return CH;
 }
@@ -456,7 +456,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
             CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                          W::YDIM1 - 5 * D);
+                      W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {
