@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with --tests, the tests) need, when missing.
 set -eu
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev hershey-fonts-data console-setup-linux)
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev libgif-dev hershey-fonts-data console-setup-linux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev xvfb xdotool x11-apps)
 fi
