@@ -2,6 +2,7 @@
 
 #include "fontdata.h"
 #include "runtime.h"
+#include "watch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -542,6 +543,7 @@ void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
     g.pixels += g.fb.size() / FILLBYTEPIXELS;
+    transcribeClear();
 }
 
 void FULLVIEWPORT() {
@@ -682,6 +684,7 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
     if (TRACING())
         TRACE("text " + std::to_string(x) + " " + std::to_string(y) + " " +
               std::to_string(g.colour) + " " + QUOTE(text));
+    transcribeText(text);
     drawText(x, y, text);
 }
 

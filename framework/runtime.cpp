@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "heap.h"
+#include "watch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +59,10 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (startsWith(a, "--record=", v) && *v) {
+            o.recordPath = v;
+        } else if (startsWith(a, "--transcript=", v) && *v) {
+            o.transcriptPath = v;
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
@@ -116,6 +121,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
     } else {
         platform = makeWindowPlatform(options, title);
     }
+    startWatching(options, prog);
+    platform = watchPlatform(std::move(platform));
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
     return true;
