@@ -3,6 +3,7 @@
 // (--transcript, and the text the window copies to the clipboard).
 #pragma once
 
+#include "options.h"
 #include "platform.h"
 
 #include <memory>
