@@ -377,6 +377,7 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     g.bpp = bpp;
     g.cgapalette = cgapalette;
     g.fb.assign(size_t(w) * h, 0);
+    transcribeClear();
     resetDefaults();
     g.frame.width = w;
     g.frame.height = h;

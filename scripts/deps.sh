@@ -3,7 +3,7 @@
 set -eu
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev libgif-dev hershey-fonts-data console-setup-linux)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev xvfb xdotool x11-apps)
+  packages+=(libgtest-dev xvfb xdotool x11-apps xclip)
 fi
 missing=()
 for p in "${packages[@]}"; do
