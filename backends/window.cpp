@@ -378,6 +378,8 @@ class Window final : public Platform {
 
     // F10 starts a recording of the screen beside the program, and stops it.
     void toggleRecording() {
+        // Recordings keep real time, also while the program waits for a key.
+        clock_ = std::max(clock_, realUs());
         std::string error, msg;
         if (recording()) {
             msg = stopRecording(error) ? title_ + " - recording saved as " + recordingName_

@@ -152,7 +152,7 @@ bool startRecording(const std::string &path, std::string &error) {
     if (!gif->open(path, error)) return false;
     w.gif = std::move(gif);
     w.gifPath = path;
-    see(0); // from the picture shown now
+    see(UINT64_MAX); // the picture shown now is the first frame, whatever comes next
     return true;
 }
 

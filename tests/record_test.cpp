@@ -1,8 +1,13 @@
 // Recordings (--record) and transcripts (--transcript) against what the headless run shows.
+#include "../backends/headless.h"
+#include "crt.h"
 #include "gifmovie.h"
+#include "graph.h"
 #include "harness.h"
 #include "png.h"
 #include "recorder.h"
+#include "runtime.h"
+#include "watch.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +225,44 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
     EXPECT_EQ(gif.last[0], 0xFF0000u);
     EXPECT_EQ(gif.last[size_t(10) * 64 + 10], 0x222222u);
     EXPECT_EQ(gif.last[size_t(31) * 64 + 21], 0x333333u);
+}
+
+// The window's F10: a recording started while the program waits begins with the picture shown
+// then, and one stopped later ends with the picture shown then.
+TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
+    Options o;
+    o.headless = true;
+    o.keys = "ab";
+    std::string error;
+    auto backend = makeHeadlessPlatform(o, error);
+    ASSERT_TRUE(backend) << error;
+    SETPLATFORM(watchPlatform(std::move(backend)));
+    SETADAPTER("vga");
+    int d = VGA, m = 2;
+    INITGRAPH(d, m, "");
+    PUTPIXEL(1, 1, 15);
+    READKEY();
+    char dir[] = "/tmp/floxen-f10-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir));
+    std::string path = std::string(dir) + "/f10.gif";
+    ASSERT_TRUE(startRecording(path, error)) << error;
+    EXPECT_TRUE(recording());
+    EXPECT_FALSE(startRecording(path, error)) << "a second recording at once";
+    PUTPIXEL(2, 2, 15);
+    DELAY(500);
+    ASSERT_TRUE(stopRecording(error)) << error;
+    EXPECT_FALSE(recording());
+    CLOSEGRAPH();
+
+    GifMovie gif;
+    std::vector<std::vector<uint32_t>> shown;
+    ASSERT_EQ(gif.read(path, {0}, &shown), "");
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.totalMs(), 500);
+    const uint32_t white = CURRENTFRAME().rgb[15];
+    EXPECT_EQ(shown[0][641], white) << "the first frame lacks the picture shown at the start";
+    EXPECT_NE(shown[0][2 * 640 + 2], white) << "the first frame holds a later change";
+    EXPECT_EQ(gif.last[2 * 640 + 2], white) << "the last frame lacks the last change";
 }
 
 } // namespace
