@@ -205,7 +205,7 @@ bool GifRecorder::finish(const FrameView *frame, uint64_t nowUs, std::string &er
     if (file_ && frame) {
         see(*frame, nowUs, nowUs);
         if (file_ && !headerDone_) capture(*frame, nowUs); // nothing was ever shown: one frame
-        if (file_ && dirty_) take(*frame, pending_);       // the last change, merged in
+        if (file_ && dirty_) capture(*frame, changeUs_);   // the last change
     }
     if (file_ && havePending_) emit(std::max(nowUs, pendingUs_ + kMinFrameCs * kUsPerCs));
     if (gif_) {

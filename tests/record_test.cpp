@@ -206,6 +206,8 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
     f.rgb[1] = 0xFF0000; // a palette change: the whole screen in its own colours
     ++f.paletteChanges;
     rec.see(f, 500000, 1000000);
+    change(5, 5, 4); // at the very end: a frame of its own, the one before kept
+    rec.see(f, 1000000, 1000000);
     ASSERT_TRUE(rec.finish(&f, 1000000, error)) << error;
 
     GifMovie gif;
@@ -213,7 +215,10 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
     struct Want {
         int x, y, w, h, delayCs;
         bool ownPalette;
-    } want[] = {{0, 0, 64, 48, 10, false}, {20, 30, 2, 2, 40, false}, {0, 0, 64, 48, 50, true}};
+    } want[] = {{0, 0, 64, 48, 10, false},
+                {20, 30, 2, 2, 40, false},
+                {0, 0, 64, 48, 50, true},
+                {5, 5, 1, 1, 2, true}};
     ASSERT_EQ(gif.frames.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
         const auto &g = gif.frames[i];
@@ -223,6 +228,7 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
             << "frame " << i << ": x y w h delay own-palette";
     }
     EXPECT_EQ(gif.last[0], 0xFF0000u);
+    EXPECT_EQ(gif.last[size_t(5) * 64 + 5], 0x444444u);
     EXPECT_EQ(gif.last[size_t(10) * 64 + 10], 0x222222u);
     EXPECT_EQ(gif.last[size_t(31) * 64 + 21], 0x333333u);
 }
