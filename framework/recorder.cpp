@@ -197,7 +197,6 @@ bool GifRecorder::writeFrame(const Picture &p, int x0, int y0, int x1, int y1, u
                                                    : GifErrorString(gif_->Error));
         return false;
     }
-    ++frames_;
     return true;
 }
 

@@ -36,8 +36,6 @@ class GifRecorder {
     bool finish(const FrameView *frame, uint64_t nowUs, std::string &error);
     // Why writing failed, once: the recording has stopped and the file is closed.
     std::string takeError();
-    // Number of frames written so far.
-    size_t frames() const { return frames_; }
 
   private:
     struct Picture {
@@ -66,5 +64,4 @@ class GifRecorder {
     bool havePending_ = false, haveShown_ = false;
     uint64_t pendingUs_ = 0;
     uint64_t changeUs_ = 0; // when the first change not yet taken into a picture was seen
-    size_t frames_ = 0;
 };
