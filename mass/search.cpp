@@ -308,8 +308,8 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
             if (KEYPRESSED()) {
                 // An extended key stops the search too; its scan code must not answer the
                 // result page's question as a letter.
-                KeyPress k = readKeyPress();
-                PASSKEY = k.extended ? 0 : k.code;
+                KeyPress pressed = readKeyPress();
+                PASSKEY = pressed.extended ? 0 : pressed.code;
             }
             ++TIMEINPROCESS;
             if (TIMEINPROCESS % 20 == 0) READOUT();

@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // the prompt where R opens the reference screen.
                       Wait{"reference prompt", false, "8<wait:600>", "QQ"},
                       Wait{"sphere-mass menu", true, "<Enter><Enter>", "q", "~"}),
-    [](const auto &info) {
+    [](const auto &test) {
         std::string n;
-        for (char c : std::string(info.param.name)) n += std::isalnum((unsigned char)c) ? c : '_';
+        for (char c : std::string(test.param.name)) n += std::isalnum((unsigned char)c) ? c : '_';
         return n;
     });
 

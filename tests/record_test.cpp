@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Recording,
                                            Moment{"MassVga", false, "vga", 640, 480, MASSKEYS},
                                            Moment{"MassEga", false, "ega", 640, 350, MASSKEYS},
                                            Moment{"MassCga", false, "cga", 320, 200, MASSKEYS}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // A recording or transcript that cannot be written is one line on standard error; the lesson
 // runs exactly as it does without.

@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Enter><Enter>M<Enter><Enter><wait:1><Enter><Enter><Enter>NQ",
                  {{60, {10, 11}}},
                  1}),
-    [](const auto &info) {
+    [](const auto &test) {
         std::string n;
-        for (char ch : std::string(info.param.name))
+        for (char ch : std::string(test.param.name))
             n += std::isalnum((unsigned char)ch) ? ch : '_';
         return n;
     });
