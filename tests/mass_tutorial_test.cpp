@@ -162,8 +162,7 @@ TEST(Summary, TableNotesAndTwoPages) {
                                        "MUON       105.66*       105.871  + .2   too high"};
     static const int ys[] = {70, 130, 210, 270};
     for (int i = 0; i < 4; ++i)
-        EXPECT_IN_TRACE(r.trace, "text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\"")
-            << rows[i];
+        EXPECT_IN_TRACE(r.trace, "text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\"");
     EXPECT_IN_TRACE(r.trace,
                     "text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\"");
     std::vector<std::string> pages = r.events("page");
