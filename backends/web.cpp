@@ -10,6 +10,7 @@
 
 #include "../framework/keys.h"
 #include "../framework/runtime.h"
+#include "headless.h"
 
 #include <emscripten.h>
 
@@ -227,4 +228,8 @@ std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string 
     std::unique_ptr<Platform> inner = makeHeadlessPlatform(opt, error);
     if (!inner) return nullptr;
     return std::make_unique<ScriptedPage>(std::move(inner));
+}
+
+void endPage(int exitCode) {
+    jsEnded(exitCode);
 }

@@ -3,8 +3,9 @@
 // charges is slept here, so animations run at the pace of the programs' era; frames are shown
 // at most 60 times a second and before every wait for a key, which sleeps on the event queue.
 
+#include "person.h"
+
 #include "../framework/keys.h"
-#include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
 
@@ -378,6 +379,6 @@ class Window final : public Platform {
 
 } // namespace
 
-std::unique_ptr<Platform> makeWindowPlatform(const Options &, const char *title) {
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title, std::string &) {
     return std::make_unique<Window>(title);
 }

@@ -76,7 +76,8 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
 
 } // namespace
 
-bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
+bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
+                  int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
@@ -106,15 +107,13 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
-    if (options.headless) {
-        platform = makeHeadlessPlatform(options, error);
-        if (!platform) {
-            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
-            exitCode = 2;
-            return false;
-        }
-    } else {
-        platform = makeWindowPlatform(options, title);
+    // The one place that picks a backend: scripts run headless, everything else is a person's.
+    platform =
+        options.headless ? backends.script(options, error) : backends.person(options, title, error);
+    if (!platform) {
+        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        exitCode = options.headless ? 2 : 1;
+        return false;
     }
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);

@@ -1,14 +1,17 @@
 // Program start-up (options and backend), the trace, the drawing-speed model and the one way out.
 #pragma once
 
+#include "options.h"
 #include "platform.h"
 
 #include <cstdint>
 #include <string>
 
-// Parses the options and makes the backend. Returns false with `exitCode` set when the program
-// must end at once (bad options: one line on standard error, code 2).
-bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode);
+// Parses the options and makes the backend: the script one with --headless, else the person's.
+// Returns false with `exitCode` set when the program must end at once (bad options: one line on
+// standard error, code 2; no way to show a person the program: code 1).
+bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
+                  int &exitCode);
 // Installs a backend directly (unit tests).
 void SETPLATFORM(std::unique_ptr<Platform> platform);
 Platform &PLATFORM();

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build (and, with --tests, the tests) need, when missing.
+# Installs the Debian packages the build needs, when missing: with --web what the browser site
+# needs as well, and with --tests what the tests need (the browser test's too).
 set -eu
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev hershey-fonts-data console-setup-linux)
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev xvfb xdotool x11-apps)
-fi
+web=(emscripten node-acorn python3)
+case "${1:-}" in
+  --web) packages+=("${web[@]}") ;;
+  --tests) packages+=(libgtest-dev xvfb xdotool x11-apps "${web[@]}" chromium chromium-driver python3-selenium) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -3,10 +3,10 @@
 #include "harness.h"
 
 #include "../mass/electron.h"
+#include "backends/headless.h"
 #include "crt.h"
 #include "graph.h"
 #include "heap.h"
-#include "platform.h"
 #include "runtime.h"
 #include "startup.h"
 

@@ -7,9 +7,9 @@
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
 // of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
 // does not come back to the same level at the top menu. A quit at the top menu ends the program;
-// the run then starts it again with the keys that are left, so that every key is used. The same seed gives the same keys, so
-// `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
-// The closing line reads "N passed, M failed".
+// the run then starts it again with the keys that are left, so that every key is used. The same
+// seed gives the same keys, so `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and
+// keeps its script and trace. The closing line reads "N passed, M failed".
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +160,8 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             size_t at = line.find(" heap ");
             if (at == std::string::npos) continue;
             std::string h = line.substr(at + 6);
-            if (first.empty()) first = h;
+            if (first.empty())
+                first = h;
             else if (h != first && o.ok) {
                 o.ok = false;
                 o.why = "heap at the menu " + h + " after " + first;
@@ -170,8 +171,7 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
         if (code == 3 || consumed == 0) break; // the script ran out (or nothing more is read)
         from += consumed;
     }
-    if (o.ok)
-        o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
+    if (o.ok) o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
     return o;
 }
 
@@ -179,8 +179,9 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
-                             "[--keep=DIR]\n");
+        std::fprintf(stderr,
+                     "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
+                     "[--keep=DIR]\n");
         return 2;
     }
     // Absolute: each run starts in a folder of its own.
@@ -190,11 +191,16 @@ int main(int argc, char **argv) {
     int runs = 10, keys = 2000;
     for (int i = 2; i < argc; ++i) {
         const char *a = argv[i];
-        if (!std::strncmp(a, "--adapter=", 10)) adapter = a + 10;
-        else if (!std::strncmp(a, "--seed=", 7)) seed = unsigned(std::strtoul(a + 7, nullptr, 10));
-        else if (!std::strncmp(a, "--runs=", 7)) runs = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keys=", 7)) keys = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keep=", 7)) keep = a + 7;
+        if (!std::strncmp(a, "--adapter=", 10))
+            adapter = a + 10;
+        else if (!std::strncmp(a, "--seed=", 7))
+            seed = unsigned(std::strtoul(a + 7, nullptr, 10));
+        else if (!std::strncmp(a, "--runs=", 7))
+            runs = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keys=", 7))
+            keys = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keep=", 7))
+            keep = a + 7;
         else {
             std::fprintf(stderr, "keyfuzz: unknown option %s\n", a);
             return 2;
