@@ -102,6 +102,7 @@
   let image = null;
   let pixels32 = null;
   let drawPending = false;
+  let firstDrawn = false;
   function fit() {
     if (!frame || !frame.graphics) return;
     if (bare) {
@@ -151,6 +152,10 @@
     const src = heap.subarray(frame.pixels, frame.pixels + frame.w * frame.h);
     for (let i = 0; i < src.length; ++i) pixels32[i] = lut[src[i] & 15];
     ctx.putImageData(image, 0, 0);
+    if (!firstDrawn) {
+      firstDrawn = true;
+      performance.mark('first-frame'); // read by the benchmark
+    }
   }
 
   // --- The tone: a square-wave oscillator, once the browser lets the page make sound.

@@ -1,0 +1,341 @@
+"""The browser site as a person and as a test use it: the pages served from 127.0.0.1 in headless
+Chromium, compared with the headless harness running the same keys.
+
+- Scripted runs (keys=, bare=1, trace=1) of both programs on VGA and CGA: the canvas equals the
+  harness's end.png pixel for pixel, a screenshot of the bare page equals it too, and the trace
+  on the console equals the harness's trace line for line.
+- Real key events typed into the light tutor's page: the canvas shows what the harness renders
+  for the same keys, and the live region holds the text of the pages.
+- The image cache file: stored in the browser, used again after a reload, drawn again when the
+  stored file is damaged, with the same trace as the native program in a folder of its own.
+
+usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
+Exit code 77: skipped (no Chromium or chromedriver).
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import zlib
+
+SKIP = 77
+failures = []
+
+
+def fail(where, expected, seen):
+    failures.append(f"{where}: expected {expected}, saw {seen}")
+    print(f"FAIL {where}: expected {expected}, saw {seen}", flush=True)
+
+
+# --- PNG files: the harness's own (palette, unfiltered) and the browser's screenshots.
+def read_png(data):
+    """Returns (width, height, [0xRRGGBB ...]) of an 8-bit RGB, RGBA or palette PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, pal = 8, b"", b""
+    while pos < len(data):
+        (n,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0, "only 8-bit, non-interlaced PNGs"
+        elif kind == b"PLTE":
+            pal = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    bpp = {2: 3, 3: 1, 6: 4}[ctype]
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    out = []
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(w):
+            if ctype == 3:
+                r, g, bl = pal[3 * line[x]:3 * line[x] + 3]
+            else:
+                r, g, bl = line[x * bpp:x * bpp + 3]
+            out.append(r << 16 | g << 8 | bl)
+        prev = line
+    return w, h, out
+
+
+def compare_pixels(where, expected, seen):
+    (ew, eh, ep), (sw, sh, sp) = expected, seen
+    if (ew, eh) != (sw, sh):
+        fail(where, f"a {ew}x{eh} picture", f"{sw}x{sh}")
+        return
+    diff = [i for i in range(len(ep)) if ep[i] != sp[i]]
+    if diff:
+        i = diff[0]
+        fail(where, f"the harness's picture; first difference at ({i % ew},{i // ew}): "
+             f"#{ep[i]:06x}", f"#{sp[i]:06x}, {len(diff)} pixels differ")
+
+
+# --- The native harness.
+def harness(binary, keys, adapter, folder):
+    shots = os.path.join(folder, "shots")
+    trace = os.path.join(folder, "trace.txt")
+    subprocess.run([binary, "--headless", "--adapter=" + adapter, "--keys=" + keys,
+                    "--trace=" + trace, "--shots=" + shots], cwd=folder,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    with open(trace, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    with open(os.path.join(shots, "end.png"), "rb") as f:
+        return lines, read_png(f.read())
+
+
+# --- The browser.
+class Browser:
+    def __init__(self, base):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        self.base = base
+        self.profile = tempfile.mkdtemp(prefix="floxen-chromium-")
+        opts = webdriver.ChromeOptions()
+        opts.binary_location = shutil.which("chromium")
+        for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--force-color-profile=srgb", "--hide-scrollbars",
+                  "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
+                  "--user-data-dir=" + self.profile, "--window-size=1024,768"]:
+            opts.add_argument(a)
+        if os.getuid() == 0:
+            opts.add_argument("--no-sandbox")
+        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=opts)
+        self.log = []
+
+    def quit(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self, page, **params):
+        self.log = []
+        self.drain()
+        query = urllib.parse.urlencode(params, quote_via=urllib.parse.quote)
+        self.driver.get(f"{self.base}/{page}?{query}")
+
+    def drain(self):
+        """Takes in the console's new lines; keeps the trace lines."""
+        for e in self.driver.get_log("browser"):
+            m = re.match(r'^\S+ \d+:\d+ (".*")$', e["message"], re.S)
+            if m and e["source"] == "console-api":
+                text = json.loads(m.group(1))
+                if re.match(r"^\d+ \S", text):
+                    self.log.append(text)
+        return self.log
+
+    def wait_for(self, what, test, seconds=60):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.drain()
+            if test():
+                return True
+            time.sleep(0.05)
+        fail(what, "to happen within %d s" % seconds,
+             f"title {self.driver.title!r}, last trace lines {self.log[-3:]}")
+        return False
+
+    def wait_end(self, where):
+        return self.wait_for(where + ": the end of the run",
+                             lambda: self.driver.title == "end-of-script"
+                             or self.driver.title.startswith("exit "))
+
+    def canvas(self):
+        data = self.driver.execute_script(
+            "const c = document.getElementById('canvas');"
+            "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "let s = ''; for (let i = 0; i < d.length; i += 8192)"
+            "  s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            "return [c.width, c.height, btoa(s)];")
+        w, h, b64 = data
+        rgba = base64.b64decode(b64)
+        px = [rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
+        return w, h, px
+
+    def screenshot(self, w, h):
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": 0, "y": 0, "width": w, "height": h, "scale": 1}})
+        return read_png(base64.b64decode(shot["data"]))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}"
+
+
+LIGHT = "<wait:1000><Enter>"  # past the light tutor's title animation
+SCRIPTED = [
+    # program, adapter, keys
+    ("floxenli", "vga", LIGHT + "a"),
+    ("floxenli", "cga", LIGHT + "a"),
+    ("floxenma", "vga", "<Enter> <Enter> T <Enter>"),
+    ("floxenma", "cga", "<Enter> <Enter> T <Enter>"),
+]
+
+
+def scripted_runs(browser, bins, work):
+    for program, adapter, keys in SCRIPTED:
+        where = f"{program} {adapter} keys={keys}"
+        folder = tempfile.mkdtemp(dir=work)
+        want_trace, want_png = harness(bins[program], keys, adapter, folder)
+        browser.open(program + ".html", adapter=adapter, keys=keys, bare=1, trace=1)
+        if not browser.wait_end(where):
+            continue
+        if browser.driver.title != "end-of-script":
+            fail(where, "the title end-of-script", repr(browser.driver.title))
+        seen = browser.drain()
+        if seen != want_trace:
+            n = next((i for i, (a, b) in enumerate(zip(want_trace, seen)) if a != b),
+                     min(len(want_trace), len(seen)))
+            fail(where + f": trace line {n + 1}",
+                 repr(want_trace[n] if n < len(want_trace) else "(end)"),
+                 repr(seen[n] if n < len(seen) else "(end)"))
+        compare_pixels(where + ": canvas", want_png, browser.canvas())
+        compare_pixels(where + ": screenshot of the bare page", want_png,
+                       browser.screenshot(want_png[0], want_png[1]))
+
+
+def typed_run(browser, bins, work):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli typed"
+    browser.open("floxenli.html", adapter="vga", trace=1)
+    # The title plays until a key comes; a key typed before its last picture is thrown away.
+    if not browser.wait_for(where + ": the title", lambda: any('"C+"' in l for l in browser.log)):
+        return
+    time.sleep(0.3)
+    ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+    if not browser.wait_for(where + ": the entry menu",
+                            lambda: any("Q)uit" in l for l in browser.log)):
+        return
+    ActionChains(browser.driver).send_keys("a").perform()
+    if not browser.wait_for(where + ": the menu after a",
+                            lambda: sum("Q)uit" in l for l in browser.log) >= 2):
+        return
+    time.sleep(0.5)
+    folder = tempfile.mkdtemp(dir=work)
+    _, want_png = harness(bins["floxenli"], LIGHT + "a", "vga", folder)
+    compare_pixels(where + ": canvas after Enter, a", want_png, browser.canvas())
+    live = browser.driver.execute_script("return document.getElementById('live').textContent")
+    for text in ["SELECT THE ENTRY POINT", "Q)uit"]:
+        if text not in live:
+            fail(where + ": live region", repr(text), repr(live[-300:]))
+    keys = [k for k in browser.log if k.split(" ")[1] == "key"]
+    if [k.split(" ", 1)[1] for k in keys] != ["key 13", "key 97"]:
+        fail(where + ": keys read", "key 13 then key 97", keys)
+
+
+def cache_runs(browser, bins, work):
+    """The lepton lesson's image cache file: written, used again, drawn again when damaged."""
+    # The lesson's page, then two waited Enters: past the file's making and the spinning model.
+    keys = "<Enter> <Enter> L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
+    folder = tempfile.mkdtemp(dir=work)
+    name = "FLOXENFILE.BIN"
+    damage = bytes([7]) * 100
+    steps = [("first visit", "create"), ("reload", "open"), ("damaged file", "create")]
+    for step, (label, expect) in enumerate(steps):
+        where = f"image cache, {label}"
+        if step == 2:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(damage)
+            err = browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                f"Module.FS.writeFile('/store/{name}', new Uint8Array(100).fill(7));"
+                "Module.FS.syncfs(false, (e) => done(e ? String(e) : ''));")
+            if err:
+                fail(where, "the damaged file stored", err)
+        want_trace, _ = harness(bins["floxenma"], keys, "vga", folder)
+        browser.open("floxenma.html", keys=keys, trace=1)
+        if not browser.wait_end(where):
+            return
+        time.sleep(0.2)
+        seen = browser.drain()
+        if seen != want_trace:
+            n = next((i for i, (a, b) in enumerate(zip(want_trace, seen)) if a != b),
+                     min(len(want_trace), len(seen)))
+            fail(where + f": trace line {n + 1}",
+                 repr(want_trace[n] if n < len(want_trace) else "(end)"),
+                 repr(seen[n] if n < len(seen) else "(end)"))
+        files = [l.split(" ", 1)[1] for l in seen if " file " in l]
+        if not any(l.startswith(f"file {expect} ") for l in files):
+            fail(where, f"a 'file {expect}' line", files)
+        if step == 1 and any(l.startswith("file create") for l in files):
+            fail(where, "the stored file read, not made again", files)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    site, light, mass = sys.argv[1:]
+    for tool in ["chromium", "chromedriver"]:
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed (scripts/deps.sh --tests installs it)")
+            return SKIP
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("skipped: python3-selenium is not installed (scripts/deps.sh --tests installs it)")
+        return SKIP
+    bins = {"floxenli": light, "floxenma": mass}
+    server, base = serve(site)
+    work = tempfile.mkdtemp(prefix="floxen-web-")
+    browser = Browser(base)
+    try:
+        scripted_runs(browser, bins, work)
+        typed_run(browser, bins, work)
+        cache_runs(browser, bins, work)
+    finally:
+        browser.quit()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print(f"browser end-to-end: {len(failures)} failures")
+        return 1
+    print("browser end-to-end: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
