@@ -98,6 +98,15 @@ def compare_pixels(where, expected, seen):
              f"#{ep[i]:06x}", f"#{sp[i]:06x}, {len(diff)} pixels differ")
 
 
+def compare_traces(where, expected, seen):
+    if seen == expected:
+        return
+    n = next((i for i, (a, b) in enumerate(zip(expected, seen)) if a != b),
+             min(len(expected), len(seen)))
+    fail(where + f": trace line {n + 1}", repr(expected[n] if n < len(expected) else "(end)"),
+         repr(seen[n] if n < len(seen) else "(end)"))
+
+
 # --- The native harness.
 def harness(binary, keys, adapter, folder):
     shots = os.path.join(folder, "shots")
@@ -224,12 +233,7 @@ def scripted_runs(browser, bins, work):
         if browser.driver.title != "end-of-script":
             fail(where, "the title end-of-script", repr(browser.driver.title))
         seen = browser.drain()
-        if seen != want_trace:
-            n = next((i for i, (a, b) in enumerate(zip(want_trace, seen)) if a != b),
-                     min(len(want_trace), len(seen)))
-            fail(where + f": trace line {n + 1}",
-                 repr(want_trace[n] if n < len(want_trace) else "(end)"),
-                 repr(seen[n] if n < len(seen) else "(end)"))
+        compare_traces(where, want_trace, seen)
         compare_pixels(where + ": canvas", want_png, browser.canvas())
         compare_pixels(where + ": screenshot of the bare page", want_png,
                        browser.screenshot(want_png[0], want_png[1]))
@@ -267,41 +271,55 @@ def typed_run(browser, bins, work):
 
 
 def cache_runs(browser, bins, work):
-    """The lepton lesson's image cache file: written, used again, drawn again when damaged."""
+    """The lepton lesson's image cache file: written, used again, drawn again when it does not
+    fit, and a failed write, each with the native program's trace in a folder of its own."""
     # The lesson's page, then two waited Enters: past the file's making and the spinning model.
     keys = "<Enter> <Enter> L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
     folder = tempfile.mkdtemp(dir=work)
-    name = "FLOXENFILE.BIN"
-    damage = bytes([7]) * 100
-    steps = [("first visit", "create"), ("reload", "open"), ("damaged file", "create")]
-    for step, (label, expect) in enumerate(steps):
+    name, temp = "FLOXENFILE.BIN", "FLOXENFILE.TMP"
+
+    def damage():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bytes([7]) * 100)
+
+    def block():
+        os.remove(os.path.join(folder, name))
+        os.mkdir(os.path.join(folder, temp))
+
+    # label, adapter, what is done to the folder before (natively, in the browser), the file
+    # event expected, and one that must not happen
+    steps = [
+        ("first visit", "vga", None, None, f'create "{temp}"', None),
+        ("reload", "vga", None, None, f'read "{name}"', "create"),
+        ("damaged file", "vga", damage,
+         f"Module.FS.writeFile('/store/{name}', new Uint8Array(100).fill(7));",
+         f'create "{temp}"', None),
+        ("file of the VGA screen on CGA", "cga", None, None, f'create "{temp}"', None),
+        ("temporary name taken by a folder", "vga", block,
+         f"Module.FS.unlink('/store/{name}'); Module.FS.mkdir('/store/{temp}');",
+         f'fail "{temp}"', f'create "{temp}"'),
+    ]
+    for label, adapter, native, script, expect, never in steps:
         where = f"image cache, {label}"
-        if step == 2:
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(damage)
+        if native:
+            native()
             err = browser.driver.execute_async_script(
                 "const done = arguments[arguments.length - 1];"
-                f"Module.FS.writeFile('/store/{name}', new Uint8Array(100).fill(7));"
+                f"try {{ {script} }} catch (e) {{ done(String(e)); return; }}"
                 "Module.FS.syncfs(false, (e) => done(e ? String(e) : ''));")
             if err:
-                fail(where, "the damaged file stored", err)
-        want_trace, _ = harness(bins["floxenma"], keys, "vga", folder)
-        browser.open("floxenma.html", keys=keys, trace=1)
+                fail(where, "the folder prepared in the browser", err)
+        want_trace, _ = harness(bins["floxenma"], keys, adapter, folder)
+        browser.open("floxenma.html", adapter=adapter, keys=keys, trace=1)
         if not browser.wait_end(where):
             return
-        time.sleep(0.2)
         seen = browser.drain()
-        if seen != want_trace:
-            n = next((i for i, (a, b) in enumerate(zip(want_trace, seen)) if a != b),
-                     min(len(want_trace), len(seen)))
-            fail(where + f": trace line {n + 1}",
-                 repr(want_trace[n] if n < len(want_trace) else "(end)"),
-                 repr(seen[n] if n < len(seen) else "(end)"))
+        compare_traces(where, want_trace, seen)
         files = [l.split(" ", 1)[1] for l in seen if " file " in l]
-        if not any(l.startswith(f"file {expect} ") for l in files):
+        if not any(expect in l for l in files):
             fail(where, f"a 'file {expect}' line", files)
-        if step == 1 and any(l.startswith("file create") for l in files):
-            fail(where, "the stored file read, not made again", files)
+        if never and any(never in l for l in files):
+            fail(where, f"no 'file {never}' line", files)
 
 
 def main():

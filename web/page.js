@@ -163,11 +163,21 @@
   let osc = null;
   let gain = null;
   let toneHz = 0;
+  let quietTimer = 0;
   function applyTone() {
     if (!audio) return;
     const t = audio.currentTime;
     if (toneHz > 0) osc.frequency.setValueAtTime(toneHz, t);
     gain.gain.setValueAtTime(toneHz > 0 ? 0.06 : 0, t);
+    // A running audio context costs CPU even when silent: it sleeps between tones.
+    clearTimeout(quietTimer);
+    if (toneHz > 0) {
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+    } else {
+      quietTimer = setTimeout(() => {
+        if (toneHz === 0 && audio.state === 'running') audio.suspend().catch(() => {});
+      }, 500);
+    }
   }
   function startAudio() {
     if (audio) return;
