@@ -5,7 +5,10 @@ Chromium, compared with the headless harness running the same keys.
   harness's end.png pixel for pixel, a screenshot of the bare page equals it too, and the trace
   on the console equals the harness's trace line for line.
 - Real key events typed into the light tutor's page: the canvas shows what the harness renders
-  for the same keys, and the live region holds the text of the pages.
+  for the same keys, an arrow key arrives as 0 and its scan code, the live region holds the
+  text of the pages, and Save picture downloads the screen as shown.
+- Pages that end at once (no graphics mode, a bad option or script) say why in the page and
+  set the title to the exit code.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
   stored file is damaged, with the same trace as the native program in a folder of its own.
 
@@ -253,21 +256,54 @@ def typed_run(browser, bins, work):
     if not browser.wait_for(where + ": the entry menu",
                             lambda: any("Q)uit" in l for l in browser.log)):
         return
-    ActionChains(browser.driver).send_keys("a").perform()
-    if not browser.wait_for(where + ": the menu after a",
-                            lambda: sum("Q)uit" in l for l in browser.log) >= 2):
+    # An arrow key is two bytes, 0 and its scan code; the menu takes no arrows and stays.
+    ActionChains(browser.driver).send_keys("a").send_keys(Keys.ARROW_UP).perform()
+    if not browser.wait_for(where + ": the menu after a and Up",
+                            lambda: sum("key" in l for l in browser.log) >= 4):
         return
     time.sleep(0.5)
     folder = tempfile.mkdtemp(dir=work)
-    _, want_png = harness(bins["floxenli"], LIGHT + "a", "vga", folder)
-    compare_pixels(where + ": canvas after Enter, a", want_png, browser.canvas())
+    _, want_png = harness(bins["floxenli"], LIGHT + "a<Up>", "vga", folder)
+    compare_pixels(where + ": canvas after Enter, a, Up", want_png, browser.canvas())
+
+    # Save picture: a PNG of the screen as shown, 640x480 like the VGA screen itself.
+    downloads = tempfile.mkdtemp(dir=work)
+    browser.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": downloads})
+    browser.driver.find_element("id", "save").click()
+    saved = os.path.join(downloads, "floxenli-001.png")
+    if browser.wait_for(where + ": Save picture", lambda: os.path.exists(saved)):
+        time.sleep(0.2)
+        with open(saved, "rb") as f:
+            compare_pixels(where + ": the saved picture", want_png, read_png(f.read()))
     live = browser.driver.execute_script("return document.getElementById('live').textContent")
     for text in ["SELECT THE ENTRY POINT", "Q)uit"]:
         if text not in live:
             fail(where + ": live region", repr(text), repr(live[-300:]))
     keys = [k for k in browser.log if k.split(" ")[1] == "key"]
-    if [k.split(" ", 1)[1] for k in keys] != ["key 13", "key 97"]:
-        fail(where + ": keys read", "key 13 then key 97", keys)
+    if [k.split(" ", 1)[1] for k in keys] != ["key 13", "key 97", "key 0", "key 72"]:
+        fail(where + ": keys read", "key 13, 97, 0, 72", keys)
+
+
+def early_ends(browser):
+    """Pages that end at once say why and set the title to the exit code."""
+    cases = [
+        # page, parameters, title, text on the page
+        ("floxenli.html", {"adapter": "herc"}, "exit 1", "NO GRAPHICS MODE FOR THIS ADAPTER"),
+        ("floxenma.html", {"adapter": "herc"}, "exit 1", "NO GRAPHICS MODE FOR THIS ADAPTER"),
+        ("floxenli.html", {"adapter": "xga"}, "exit 2", "unknown adapter 'xga'"),
+        ("floxenma.html", {"keys": "<wait:x>"}, "exit 2", "bad wait '<wait:x>'"),
+    ]
+    for page, params, title, text in cases:
+        where = f"{page} {params}"
+        browser.open(page, **params)
+        if not browser.wait_end(where):
+            continue
+        if browser.driver.title != title:
+            fail(where, f"the title {title!r}", repr(browser.driver.title))
+        shown = browser.driver.execute_script("return document.getElementById('status').textContent")
+        if text not in shown:
+            fail(where + ": the page's status line", repr(text), repr(shown))
 
 
 def cache_runs(browser, bins, work):
@@ -343,6 +379,7 @@ def main():
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
+        early_ends(browser)
         cache_runs(browser, bins, work)
     finally:
         browser.quit()

@@ -42,7 +42,9 @@
     document.body.className = 'bare';
   }
 
+  let lastStatus = '';
   function status(text) {
+    lastStatus = text;
     const s = $('status');
     if (s) s.textContent = text;
   }
@@ -332,7 +334,8 @@
       draw();
       document.title = endOfScript ? 'end-of-script' : 'exit ' + code;
       if (!bare && !params.has('keys'))
-        status(program + ' has ended. Reload the page to start it again.');
+        status((lastStatus ? lastStatus + ' \u2014 ' : '') + program +
+          ' has ended. Reload the page to start it again.');
     },
   };
   window.Floxen = Floxen;
