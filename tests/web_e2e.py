@@ -137,7 +137,7 @@ class Browser:
         for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update",
                   "--disable-sync", "--force-color-profile=srgb", "--hide-scrollbars",
-                  "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
+                  "--force-device-scale-factor=1",
                   "--user-data-dir=" + self.profile, "--window-size=1024,768"]:
             opts.add_argument(a)
         if os.getuid() == 0:
