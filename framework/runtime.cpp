@@ -17,6 +17,7 @@ Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroye
 Options options;
 std::FILE *traceFile = nullptr;
 uint64_t pacedPixels = 0;
+uint64_t pacedCgaPoints = 0;
 double pendingUs = 0;
 bool halting = false;
 
@@ -123,6 +124,7 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
 void SETPLATFORM(std::unique_ptr<Platform> p) {
     platform = std::move(p);
     pacedPixels = PIXELSWRITTEN();
+    pacedCgaPoints = cgaPointsPlotted();
     pendingUs = 0;
 }
 
@@ -168,6 +170,9 @@ void PACESYNC() {
     uint64_t px = PIXELSWRITTEN();
     pendingUs += double(px - pacedPixels) * (1.0e6 / PIXELSPERSECOND);
     pacedPixels = px;
+    uint64_t points = cgaPointsPlotted();
+    pendingUs += double(points - pacedCgaPoints) * CGAPOINTUS;
+    pacedCgaPoints = points;
     if (pendingUs >= 1.0) {
         auto whole = uint64_t(pendingUs);
         pendingUs -= double(whole);

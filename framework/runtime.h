@@ -33,5 +33,10 @@ void TRACEHEAP();
 // second; every pixel written costs that much time, and so does a little each key poll.
 constexpr double PIXELSPERSECOND = 2.0e6;
 constexpr uint64_t KEYPOLLUS = 10;
+// On CGA the era's machine was an 8088 PC, on which the graphics library's PUTPIXEL took about
+// 30 µs a call against the 0.5 µs of a pixel that a line, a picture or a clear moves; the wave
+// and photon lessons, which draw their waves point by point, count on it: they wait on 640-pixel
+// screens and draw fewer points on 320-pixel ones "so that the two adapters run alike".
+constexpr double CGAPOINTUS = 280.0;
 // Passes the drawing time accumulated since the last call on to the backend's clock.
 void PACESYNC();
