@@ -309,8 +309,11 @@ def early_ends(browser):
 def cache_runs(browser, bins, work):
     """The lepton lesson's image cache file: written, used again, drawn again when it does not
     fit, and a failed write, each with the native program's trace in a folder of its own."""
-    # The lesson's page, then two waited Enters: past the file's making and the spinning model.
-    keys = "<Enter> <Enter> L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
+    # The introduction (in two parts on CGA), L, the lesson's page, then two waited Enters: past
+    # the file's making and the spinning model.
+    def keys(adapter):
+        intro = "<Enter> " * (3 if adapter == "cga" else 2)
+        return intro + "L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
     folder = tempfile.mkdtemp(dir=work)
     name, temp = "FLOXENFILE.BIN", "FLOXENFILE.TMP"
 
@@ -345,8 +348,8 @@ def cache_runs(browser, bins, work):
                 "Module.FS.syncfs(false, (e) => done(e ? String(e) : ''));")
             if err:
                 fail(where, "the folder prepared in the browser", err)
-        want_trace, _ = harness(bins["floxenma"], keys, adapter, folder)
-        browser.open("floxenma.html", adapter=adapter, keys=keys, trace=1)
+        want_trace, _ = harness(bins["floxenma"], keys(adapter), adapter, folder)
+        browser.open("floxenma.html", adapter=adapter, keys=keys(adapter), trace=1)
         if not browser.wait_end(where):
             return
         seen = browser.drain()
