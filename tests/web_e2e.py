@@ -5,8 +5,9 @@ Chromium, compared with the headless harness running the same keys.
   harness's end.png pixel for pixel, a screenshot of the bare page equals it too, and the trace
   on the console equals the harness's trace line for line.
 - Real key events typed into the light tutor's page: the canvas shows what the harness renders
-  for the same keys, an arrow key arrives as 0 and its scan code, the live region holds the
-  text of the pages, and Save picture downloads the screen as shown.
+  for the same keys, an arrow key arrives as 0 and its scan code, F11 toggles full screen
+  without reaching the program, the live region holds the text of the pages, and Save picture
+  downloads the screen as shown.
 - Pages that end at once (no graphics mode, a bad option or script) say why in the page and
   set the title to the exit code.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
@@ -256,6 +257,15 @@ def typed_run(browser, bins, work):
     if not browser.wait_for(where + ": the entry menu",
                             lambda: any("Q)uit" in l for l in browser.log)):
         return
+    # F11 fills the screen with the picture and gives it back; the program never sees it.
+    for want in ["screen", None]:
+        ActionChains(browser.driver).send_keys(Keys.F11).perform()
+        ok = browser.wait_for(where + f": F11 to make the full-screen element {want}", lambda: (
+            browser.driver.execute_script(
+                "const e = document.fullscreenElement; return e ? e.id : null;") == want),
+            seconds=5)
+        if not ok:
+            return
     # An arrow key is two bytes, 0 and its scan code; the menu takes no arrows and stays.
     ActionChains(browser.driver).send_keys("a").send_keys(Keys.ARROW_UP).perform()
     if not browser.wait_for(where + ": the menu after a and Up",

@@ -17,6 +17,7 @@
   const ctx = canvas.getContext('2d', { alpha: false });
 
   // The query is split by hand so that a '+' in a key script stays a '+' key.
+  let addressError = '';
   function readParams() {
     const out = new Map();
     const q = location.search.replace(/^\?/, '');
@@ -27,7 +28,7 @@
       try {
         out.set(decodeURIComponent(name), decodeURIComponent(value));
       } catch (e) {
-        out.set('error', 'the address has a malformed %-escape in ' + name);
+        addressError = 'the address has a malformed %-escape in ' + name;
       }
     }
     return out;
@@ -371,8 +372,8 @@
     say(text);
   }
 
-  if (params.has('error')) {
-    status(program + ': ' + params.get('error'));
+  if (addressError) {
+    status(program + ': ' + addressError);
     document.title = 'exit 2';
     window.Module = { noInitialRun: true, preRun: [] };
     return;
