@@ -18,30 +18,11 @@
 
 namespace {
 
-// Each wait below may suspend the program (they are listed in ASYNCIFY_IMPORTS). A wake-up that
-// ends the program (its exit unwinds as ExitStatus) is not an error of the page.
-EM_JS(void, jsWaitForKey, (), {
-    Asyncify.handleSleep(function(wakeUp) {
-        Floxen.whenKey(function() {
-            try {
-                wakeUp();
-            } catch (e) {
-                if (!(e instanceof ExitStatus)) throw e;
-            }
-        });
-    });
-});
-EM_JS(void, jsStore, (), {
-    Asyncify.handleSleep(function(wakeUp) {
-        Floxen.store(function() {
-            try {
-                wakeUp();
-            } catch (e) {
-                if (!(e instanceof ExitStatus)) throw e;
-            }
-        });
-    });
-});
+// These two may suspend the program until the page calls back (they are listed in
+// ASYNCIFY_IMPORTS).
+EM_JS(void, jsWaitForKey, (),
+      { Asyncify.handleSleep(function(wakeUp) { Floxen.whenKey(wakeUp); }); });
+EM_JS(void, jsStore, (), { Asyncify.handleSleep(function(wakeUp) { Floxen.store(wakeUp); }); });
 EM_JS(void, jsSetFrame, (const uint8_t *pixels, const uint32_t *rgb, int w, int h, int graphics),
       { Floxen.setFrame(pixels, rgb, w, h, graphics); });
 EM_JS(void, jsFrameChanged, (), { Floxen.frameChanged(); });
@@ -53,9 +34,9 @@ EM_JS(void, jsNameKey, (const char *name, int first, int second),
 EM_JS(void, jsTone, (int hz), { Floxen.tone(hz); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
 
-constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
-constexpr uint64_t kYieldUs = 16000;  // a busy program returns to the browser this often
-constexpr uint64_t kScriptYieldUs = 100000;
+constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
+constexpr uint64_t kYieldUs = 16000;        // a busy program returns to the browser this often
+constexpr uint64_t kScriptYieldUs = 100000; // a key script's run lets the page draw this often
 
 uint64_t realUs() {
     return uint64_t(emscripten_get_now() * 1000.0);

@@ -201,6 +201,16 @@
     }
   }
 
+  // Resumes the suspended program. A program that ends on resuming unwinds with ExitStatus:
+  // that is its exit, not an error of the page.
+  function resume(wakeUp) {
+    try {
+      wakeUp();
+    } catch (e) {
+      if (!e || e.name !== 'ExitStatus') throw e;
+    }
+  }
+
   // --- Keys: DOS codes by the table the program hands over, printable keys by what they type.
   const named = new Map();
   let keyWaiter = null;
@@ -209,7 +219,7 @@
     for (const b of bytes) Floxen.keys.push(b);
     const w = keyWaiter;
     keyWaiter = null;
-    if (w) w();
+    if (w) resume(w);
   }
   function typed(e) {
     const altGr = e.getModifierState && e.getModifierState('AltGraph');
@@ -297,25 +307,25 @@
     nameKey(dom, first, second) {
       named.set(dom, second < 0 ? [first] : [first, second]);
     },
-    whenKey(wake) {
+    whenKey(wakeUp) {
       flushLive();
-      if (Floxen.keys.length > 0) wake();
-      else keyWaiter = wake;
+      if (Floxen.keys.length > 0) wakeUp();
+      else keyWaiter = wakeUp;
     },
     tone(hz) {
       toneHz = hz;
       applyTone();
     },
-    store(done) {
+    store(wakeUp) {
       let now;
       try {
         now = folderState();
       } catch (e) {
-        done();
+        wakeUp();
         return;
       }
       if (now === storedState || storeBroken) {
-        done();
+        wakeUp();
         return;
       }
       Module.FS.syncfs(false, (err) => {
@@ -325,7 +335,7 @@
         } else {
           storedState = now;
         }
-        done();
+        resume(wakeUp);
       });
     },
     ended(code) {
