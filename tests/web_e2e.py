@@ -8,6 +8,7 @@ Chromium, compared with the headless harness running the same keys.
   for the same keys, an arrow key arrives as 0 and its scan code, F11 toggles full screen
   without reaching the program, the live region holds the text of the pages, and Save picture
   downloads the screen as shown.
+- The tone: a square wave at the program's frequency, no sound before the first key.
 - Pages that end at once (no graphics mode, a bad option or script) say why in the page and
   set the title to the exit code.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
@@ -183,6 +184,24 @@ class Browser:
                              lambda: self.driver.title == "end-of-script"
                              or self.driver.title.startswith("exit "))
 
+    def type_at_waits(self, where, keys):
+        """Types each key once the program blocks waiting for one (a key typed while a lesson
+        animates may be taken by its polls, as a person's would)."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        self.driver.execute_script(
+            "if (!window.keyWaitProbe) { window.keyWaitProbe = true; window.keyWaiting = false;"
+            "  const w = Floxen.whenKey;"
+            "  Floxen.whenKey = function (wake) { keyWaiting = true; return w.call(this, wake); };"
+            "}")
+        for k in keys:
+            if not self.wait_for(f"{where}: the program waiting for a key before {k!r}",
+                                 lambda: self.driver.execute_script("return keyWaiting")):
+                return False
+            self.driver.execute_script("keyWaiting = false")
+            ActionChains(self.driver).send_keys(k).perform()
+        return True
+
     def canvas(self):
         data = self.driver.execute_script(
             "const c = document.getElementById('canvas');"
@@ -295,6 +314,63 @@ def typed_run(browser, bins, work):
         fail(where + ": keys read", "key 13, 97, 0, 72", keys)
 
 
+# Records what the page asks of Web Audio: contexts made, oscillator types, frequencies set.
+AUDIO_PROBE = """
+window.audioLog = [];
+const Base = window.AudioContext;
+window.AudioContext = class extends Base {
+  constructor(...args) {
+    super(...args);
+    audioLog.push('context');
+    const make = this.createOscillator.bind(this);
+    this.createOscillator = () => {
+      const o = make();
+      const set = o.frequency.setValueAtTime.bind(o.frequency);
+      o.frequency.setValueAtTime = (v, t) => { audioLog.push(o.type + ' ' + v); return set(v, t); };
+      return o;
+    };
+    const suspend = this.suspend.bind(this);
+    this.suspend = () => { audioLog.push('suspend'); return suspend(); };
+  }
+};
+"""
+
+
+def sound_run(browser):
+    """A tick of the light tutor's stopwatch is a square wave of 1000 Hz, and the page makes no
+    sound before the first key; the audio context sleeps once the tone has stopped."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli sound"
+    probe = browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": AUDIO_PROBE})
+    try:
+        browser.open("floxenli.html", trace=1)
+        if not browser.wait_for(where + ": the title",
+                                lambda: any('"C+"' in l for l in browser.log)):
+            return
+        log = browser.driver.execute_script("return audioLog")
+        if log:
+            fail(where + ": before the first key", "no audio at all", log)
+        time.sleep(0.3)
+        ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+        # The entry menu's lesson 5 (A placed where the light hits): its page, the start key,
+        # then each x is a tick.
+        if not browser.type_at_waits(where, ["5", Keys.ENTER, Keys.ENTER, "x"]):
+            return
+        if not browser.wait_for(where + ": a tick and its end",
+                                lambda: any(l.endswith(" nosound") for l in browser.log)):
+            return
+        time.sleep(1)
+        log = browser.driver.execute_script("return audioLog")
+        if log[:1] != ["context"] or "square 1000" not in log or log[-1] != "suspend":
+            fail(where, "a context, a square wave of 1000 Hz, then the context asleep", log)
+    finally:
+        browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                       {"identifier": probe["identifier"]})
+
+
 def early_ends(browser):
     """Pages that end at once say why and set the title to the exit code."""
     cases = [
@@ -392,6 +468,7 @@ def main():
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
+        sound_run(browser)
         early_ends(browser)
         cache_runs(browser, bins, work)
     finally:
