@@ -241,7 +241,7 @@ SCRIPTED = [
     ("floxenli", "vga", LIGHT + "a"),
     ("floxenli", "cga", LIGHT + "a"),
     ("floxenma", "vga", "<Enter> <Enter> T <Enter>"),
-    ("floxenma", "cga", "<Enter> <Enter> T <Enter>"),
+    ("floxenma", "cga", "<Enter> <Enter> <Enter> T <Enter>"),  # the introduction in two parts
 ]
 
 
