@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when missing: with --web what the browser site
-# needs as well, and with --tests what the tests need (the browser test's too).
+# needs as well, with --tests what the tests need (the browser test's too), with --package what
+# the Debian package needs.
 set -eu
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev hershey-fonts-data console-setup-linux)
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libpng-dev libgif-dev hershey-fonts-data console-setup-linux)
 web=(emscripten node-acorn python3)
 case "${1:-}" in
   --web) packages+=("${web[@]}") ;;
-  --tests) packages+=(libgtest-dev xvfb xdotool x11-apps "${web[@]}" chromium chromium-driver python3-selenium) ;;
+  --tests) packages+=(libgtest-dev xvfb xdotool x11-apps xclip desktop-file-utils appstream man-db
+                      "${web[@]}" chromium chromium-driver python3-selenium) ;;
+  --package) packages+=(dpkg-dev file) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
