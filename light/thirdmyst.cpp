@@ -280,6 +280,9 @@ class THIRDRUN {
         LINE(PX(x1), PY(y1), PX(x2), PY(y2));
     }
     static int INK() { return D == 1 ? 15 : 14; }
+    // On CGA page 7 takes 8 of the 199 design lines a line, not the 6.6 it takes on 480 lines, so
+    // its last line reaches the formula laid out below it: the formula moves down a line.
+    static int FORMULADROP() { return D == 1 ? 8 : 0; }
     void SHOWPAGE(int n);
     void PROMPT(const char *t, double y = 187) const { TEXT(20, y, t); }
     void REPROMPT(const char *old, const char *now) const;
@@ -300,8 +303,10 @@ void THIRDRUN::SHOWPAGE(int n) {
     const THIRDPAGE &p = THIRDPAGES[n - 1];
     CLEARPAGE(S);
     for (size_t i = 0; i < p.lines.size(); ++i) S[int(i) + 1] = p.lines[i];
-    // On 480 lines the photon's page stands lower, clear of the wave that rises to C.
+    // On 480 lines the photon's page stands lower, clear of the wave that rises to C; below the
+    // formula of page 7 page 8 stands as much lower as the formula.
     int y0 = n == 5 && GETMAXX() == 639 && GETMAXY() == 479 ? 102 : p.y0;
+    if (n == 8) y0 += FORMULADROP();
     W::XDIM1 = PX(12);
     W::YDIM1 = PY(y0);
     LESSONTEXTSTYLE();
@@ -456,7 +461,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
             CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                          W::YDIM1 - 5 * D);
+                      W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {
@@ -502,10 +507,11 @@ bool THIRDRUN::AMPLITUDES() {
     SHOWPAGE(7);
     PROMPT("PRESS SPACE TO CONTINUE, OR Q)UIT");
     // 2 PI E squared over h C.
-    TEXT(132, 101, "2PI x E");
-    BAR(132, 111, 192, 111);
-    TEXT(190, 94, "2");
-    TEXT(140, 114, "h x C");
+    int dy = FORMULADROP();
+    TEXT(132, 101 + dy, "2PI x E");
+    BAR(132, 111 + dy, 192, 111 + dy);
+    TEXT(190, 94 + dy, "2");
+    TEXT(140, 114 + dy, "h x C");
     SHOWPAGE(8);
     return WAIT(" QR", false, 5);
 }

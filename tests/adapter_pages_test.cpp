@@ -25,7 +25,6 @@ struct Walk {
     const char *name;
     bool light;
     const char *entry; // the menu keys that open the lesson
-    bool cga = true;   // false: a known fault on CGA is still open (see below)
 };
 
 const Walk WALKS[] = {
@@ -44,7 +43,7 @@ const Walk WALKS[] = {
     {"light_counter", true, "A3"},
     {"light_photons", true, "A4"},
     {"light_summary", true, "A5"},
-    {"light_third_mystery", true, "B6", false},
+    {"light_third_mystery", true, "B6"},
     {"mass_omega", false, "O"},
     {"mass_xi", false, "X"},
     {"mass_sigma", false, "S"},
@@ -72,9 +71,6 @@ class AdapterPages : public ::testing::TestWithParam<const char *> {};
 TEST_P(AdapterPages, EveryLessonKeepsItsPagesOnTheScreenAndClear) {
     const std::string adapter = GetParam();
     for (const Walk &w : WALKS) {
-        // Still open on CGA: the third mystery writes its formula texts "2PI x E" and "2" over
-        // the last lines of page 7.
-        if (adapter == "cga" && !w.cga) continue;
         RunResult r = w.light
                           ? runLight(LIGHTTITLE + w.entry + LIGHTSTEPS, {"--adapter=" + adapter})
                           : runMass(std::string("<Enter><Enter>") + w.entry + MASSSTEPS,
