@@ -95,7 +95,11 @@ STRARRAYTYPE RESEARCHPAGE; // the notes' own page buffer
 void RESEARCH(int PAGENO) {
     if (PAGENO < 1 || PAGENO > 6) return;
     CLEARPAGE(RESEARCHPAGE);
-    for (int i = 1; i <= 23; ++i) RESEARCHPAGE[i] = RESEARCHPAGES[PAGENO - 1][i - 1];
+    const char *const *lines = RESEARCHPAGES[PAGENO - 1];
+    // On 200 lines a full page of notes reaches the prompt below it: a blank first line is left
+    // out there (it goes to the end), so that the text moves up a line.
+    int skip = D == 1 && std::string_view(lines[0]).find_first_not_of(' ') == std::string::npos;
+    for (int i = 1; i <= 23; ++i) RESEARCHPAGE[i] = lines[(i - 1 + skip) % 23];
     // The notes share the wave pages' window variables; zero corners centre the window.
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
     XDIM1 = 0;
