@@ -3,6 +3,9 @@
 #include "graph.h"
 #include "runtime.h"
 #include "startup.h"
+#include "watch.h"
+
+#include <vector>
 
 int D = 0;
 
@@ -61,6 +64,9 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
         }
         TRACE(ev);
     }
+    std::vector<std::string> lines;
+    for (int i = 1; i <= N; ++i) lines.push_back(S[i].str());
+    transcribePage(lines);
 
     SETBKCOLOR(1);
     SETCOLOR(14);

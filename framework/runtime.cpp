@@ -2,6 +2,8 @@
 
 #include "graph.h"
 #include "heap.h"
+#include "usage.h"
+#include "watch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -59,6 +61,10 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (startsWith(a, "--record=", v) && *v) {
+            o.recordPath = v;
+        } else if (startsWith(a, "--transcript=", v) && *v) {
+            o.transcriptPath = v;
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
@@ -84,8 +90,18 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    // --help and --version answer at once, whatever else the command line holds.
+    for (int i = 1; i < argc; ++i) {
+        bool help = std::strcmp(argv[i], "--help") == 0;
+        if (help || std::strcmp(argv[i], "--version") == 0) {
+            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::fputs(text.c_str(), stdout);
+            exitCode = 0;
+            return false;
+        }
+    }
     if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        std::fprintf(stderr, "%s: %s; try --help\n", prog, error.c_str());
         exitCode = 2;
         return false;
     }
@@ -114,10 +130,14 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
     platform =
         options.headless ? backends.script(options, error) : backends.person(options, title, error);
     if (!platform) {
-        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        // A script that cannot be read is a bad option; a window that cannot open is not.
+        std::fprintf(stderr, "%s: %s%s\n", prog, error.c_str(),
+                     options.headless ? "; try --help" : "");
         exitCode = options.headless ? 2 : 1;
         return false;
     }
+    startWatching(options, prog);
+    platform = watchPlatform(std::move(platform));
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
     return true;

@@ -8,8 +8,9 @@
 #include <string>
 
 // Parses the options and makes the backend: the script one with --headless, else the person's.
-// Returns false with `exitCode` set when the program must end at once (bad options: one line on
-// standard error, code 2; no way to show a person the program: code 1).
+// Returns false with `exitCode` set when the program must end at once: after --help or --version
+// (code 0), on bad options (one line on standard error, code 2), or with no way to show a person
+// the program (code 1).
 bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
                   int &exitCode);
 // Installs a backend directly (unit tests).

@@ -93,7 +93,7 @@ void REFERENCE(int INT1, char CHMAIN);
 // Reads one key for an Enter/R/Q prompt. Q is handed back in CHMAIN; R shows reference page 1.
 // Returns the key read, upper-cased.
 char RESPONSE(char &CHMAIN) {
-    CH = UPCASE(READKEY());
+    CH = readWaitKey();
     char key = CH;
     if (key == 'Q')
         CHMAIN = 'Q';
@@ -393,7 +393,7 @@ struct RUN {
     // R shows reference page `refPage` and the lesson goes on.
     bool waitKeys(const std::string &keys, bool zero = false, int refPage = 1) {
         for (;;) {
-            CH = UPCASE(READKEY());
+            CH = readWaitKey();
             if (CH == 0 ? zero : keys.find(CH) != std::string::npos) break;
         }
         if (CH == 'Q') {
@@ -412,7 +412,7 @@ struct RUN {
               int dx = 0, int y = 0, bool eraseFirst = true, const std::string &stops = "") {
         bool first = true;
         do {
-            CH = READKEY();
+            CH = readWaitKey(false);
             if (name && (eraseFirst || !first)) PUT(name, pic, NEWEQUAT + dx, y);
             cursor(false);
             if (right)

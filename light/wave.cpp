@@ -474,7 +474,8 @@ bool WAVERUN::FRAME() {
         default:
             break;
         }
-        if (period > 0 && FRONT % period == 0) SOUND(400);
+        // Each click lasts its 20 ms: the NOSOUND that ends it waits for the rest.
+        if (period > 0 && FRONT % period == 0) CLICK(400, 20);
         int every = D == 2 ? (POS >= 4 ? 10 : 30) : 5;
         if (FRONT % every == 0) {
             NOSOUND();
@@ -604,8 +605,7 @@ void ARROWMOVE(bool &GORIGHT, char &CH) {
 }
 
 char READARROWKEY(bool UPPER, bool &GORIGHT) {
-    char c = READKEY();
-    if (UPPER) c = UPCASE(c);
+    char c = readWaitKey(UPPER);
     ARROWMOVE(GORIGHT, c);
     return c;
 }

@@ -301,10 +301,10 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
             }
             if (ALLTOUCHED) GRAPHIT();
             if (KEYPRESSED()) {
-                PASSKEY = READKEY();
                 // An extended key stops the search too; its scan code must not answer the
                 // result page's question as a letter.
-                if (PASSKEY == 0 && KEYPRESSED()) READKEY();
+                KeyPress k = readKeyPress();
+                PASSKEY = k.extended ? 0 : k.code;
             }
             ++TIMEINPROCESS;
             if (TIMEINPROCESS % 20 == 0) READOUT();

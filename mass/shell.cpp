@@ -145,12 +145,8 @@ int PY(int y) {
 }
 
 char GETKEY() {
-    char c = READKEY();
-    if (c == 0) {
-        READKEY();
-        return 0;
-    }
-    return UPCASE(c);
+    KeyPress k = readKeyPress();
+    return k.extended ? 0 : UPCASE(k.code);
 }
 
 bool ONEOF(char c, const char *keys) {

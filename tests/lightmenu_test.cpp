@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Key 6 in variant A and keys 1 to 5 in variant B; the variant is drawn again after each.
-    // Entries 1 to 4 are left with Q at their first page (entry 2 then shows the plate and its
-    // page 6, also left with Q). Entry 5 waits for space, Enter and space, ignoring other keys.
+    // Entries 1 to 4 are left with Q at their first page (for entry 2 that is the wave lesson's:
+    // the plate does not follow). Entry 5 waits for space, Enter and space, ignoring other keys.
     // Entry 6 is left with Q at its first page.
     RunResult r = runLight(LIGHTTITLE + "A6Q"
                                         "Q"
-                                        "B1Q2QQ3Q4Q5x<Space>y<Enter><Space>QQ");
+                                        "B1Q2Q3Q4Q5x<Space>y<Enter><Space>QQ");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
     EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
