@@ -127,7 +127,8 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
         {4, a.maxy == 479 ? 102.0 : 92.0, "Now show a photon coming up from   "},
         {14, 69, "After the photon is absorbed, the  "},
         {11, 10, "ment to C times the amplitude for  "},
-        {6, 120, "where PI is the ratio of the diam- "},
+        // On CGA page 8 and the formula above it stand a line lower, clear of page 7.
+        {6, a.D == 1 ? 128.0 : 120.0, "where PI is the ratio of the diam- "},
         {22, 10, "This arrangement of fundamental na-"},
         {8, 10, "some insight as to why so much at- "},
         {6, 120, "Both parts of the bigger fraction  "},
@@ -267,13 +268,14 @@ TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, 0);
+    const double low = a.D == 1 ? 8 : 0; // the first formula, a line lower on CGA
     struct {
         double x, y;
         const char *text;
-    } texts[] = {{132, 101, "2PI x E"}, {190, 94, "2"},     {140, 114, "h x C"},
-                 {132, 90, "2PI x E"},  {162, 101, "C"},    {164, 113, "h"},
-                 {140, 35, "2 X R"},    {156, 80, "C x T"}, {140, 137, "2 x C x T"},
-                 {108, 67, "h = "},     {212, 60, "Mp"},    {212, 74, "Me"}};
+    } texts[] = {{132, 101 + low, "2PI x E"}, {190, 94 + low, "2"}, {140, 114 + low, "h x C"},
+                 {132, 90, "2PI x E"},        {162, 101, "C"},      {164, 113, "h"},
+                 {140, 35, "2 X R"},          {156, 80, "C x T"},   {140, 137, "2 x C x T"},
+                 {108, 67, "h = "},           {212, 60, "Mp"},      {212, 74, "Me"}};
     std::vector<std::string> all = r.events("text");
     for (auto &t : texts) {
         std::string at = std::to_string(px(a, t.x)) + " " + std::to_string(py(a, t.y)) + " ";
