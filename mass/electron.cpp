@@ -42,8 +42,13 @@ std::string imageTemp() {
     return imageFolder + IMAGETEMPNAME;
 }
 
+// The top of the last page shown when it moved up to fit a short screen, else past the bottom.
+int movedPageTop = 1 << 30;
+
+// The band below y is cleared for the next page; a page moved up above y goes with it.
 void clearBandFrom(int y) {
-    CLEARRECT(0, y, GETMAXX(), GETMAXY());
+    CLEARRECT(0, std::min(y, movedPageTop), GETMAXX(), GETMAXY());
+    movedPageTop = 1 << 30;
 }
 
 double scaleX() {
@@ -86,7 +91,9 @@ void showPage(std::initializer_list<const char *> lines, int x, int y) {
     for (const std::string &l : page)
         if (i <= 24) ST[i++] = l;
     int rows = std::min(int(page.size()), 24) + 1;
-    y = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
+    int fitted = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
+    movedPageTop = fitted < y ? fitted : 1 << 30;
+    y = fitted;
     XDIM1 = x;
     YDIM1 = y;
     XLOC1 = 639;
