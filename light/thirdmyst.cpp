@@ -307,9 +307,9 @@ void THIRDRUN::SHOWPAGE(int n) {
     const THIRDPAGE &p = THIRDPAGES[n - 1];
     CLEARPAGE(S);
     for (size_t i = 0; i < p.lines.size(); ++i) S[int(i) + 1] = p.lines[i];
-    // On 480 lines the photon's page stands lower, clear of the wave that rises to C; below the
-    // formula of page 7 page 8 stands as much lower as the formula.
-    int y0 = n == 5 && GETMAXX() == 639 && GETMAXY() == 479 ? 102 : p.y0;
+    // On 640-pixel screens the photon's page stands lower, clear of the wave that rises to C;
+    // below the formula of page 7 page 8 stands as much lower as the formula.
+    int y0 = n == 5 && GETMAXX() == 639 ? 102 : p.y0;
     if (n == 8) y0 += FORMULADROP();
     W::XDIM1 = PX(12);
     W::YDIM1 = PY(y0);
@@ -454,6 +454,16 @@ void THIRDRUN::DRAWPHOTONWAVE() {
     namespace W = MAKEWAVU;
     int PHOTONCOLOR = D == 1 ? 3 : 14;
     int WAVEX0 = PX(40), WAVEXSTEP = NEAREST(gx), WAVEBASE = W::YDIM1 - 35 * D;
+    int CLEARTOP = W::YDIM1 - NEAREST(gy * (11 * D + 32));
+    if (D == 2 && GETMAXY() != 479) {
+        // On 480 lines the wave hangs 70 pixels and the rectangle cleared behind it 10 below the
+        // end of the path to C, so that the wave's front rises to just below C. On 350 lines
+        // those pixels are shorter: taken at the height of 480 lines from the photon's page the
+        // wave rose past C and above the rectangle, which took the path to C away.
+        int cEnd = PY(21) + PX(54) / 2;
+        WAVEBASE = cEnd + NEAREST(70 * GETMAXY() / 479.0);
+        CLEARTOP = cEnd + NEAREST(10 * GETMAXY() / 479.0);
+    }
     int FRONT = 0, BACK = 0, CYCLE = 0, CYCLETICK = 0;
     do {
         while (FRONT > BACK) {
@@ -464,8 +474,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
             BACK += D == 1 ? 4 : 1;
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
-            CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                      W::YDIM1 - 5 * D);
+            CLEARRECT(0, CLEARTOP, WAVEXSTEP * FRONT + WAVEX0, W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {

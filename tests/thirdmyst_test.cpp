@@ -337,6 +337,36 @@ TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
 INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values(VGA, CGA),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The photon wave rises to C and leaves its last wave below it: above C and left of it, nothing
+// on the screen may change while it runs (no smear of earlier waves, no part of the path gone).
+TEST(PhotonWave, ChangesNothingAboveC) {
+    for (const char *adapter : {"vga", "ega", "cga"}) {
+        size_t photon = size_t(waitIndex("photonWave"));
+        std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " +
+                           WAITS[photon - 1].key + " <shot:wave> Q Q Q";
+        RunResult r = runLesson(keys, {std::string("--adapter=") + adapter});
+        ASSERT_EQ(r.exitCode, 0) << adapter;
+        int cx = -1, cy = -1, colour = 0;
+        for (const std::string &t : r.events("text"))
+            if (t.ends_with(" \"C\"") && std::sscanf(t.c_str(), "%d %d %d", &cx, &cy, &colour) == 3)
+                break;
+        ASSERT_GT(cy, 8) << adapter << ": expected the label C in the trace";
+        SHOT before(r.shot("before")), wave(r.shot("wave"));
+        ASSERT_TRUE(before.w > 0 && wave.w == before.w) << adapter;
+        int changed = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < cy - 8; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (before.lit(x, y) != wave.lit(x, y) && changed++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(changed, 0) << adapter << ": expected no pixel above y " << cy - 8
+                              << " and left of x " << cx << " (C at " << cx << "," << cy
+                              << ") to change, saw " << changed << ", the first at " << firstX
+                              << "," << firstY;
+    }
+}
+
 // Keys a wait must not take, by wait.
 struct IGNORED {
     const char *wait;
