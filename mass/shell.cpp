@@ -66,6 +66,22 @@ std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int 
             continue;
         }
         bool own = keepLayout && indent >= 8;
+        size_t last = l.find_last_not_of(' ');
+        if (keepLayout && !own && l.find("   ", indent) < last) {
+            // A row of a table (entries three or more blanks apart): on lines of its own, its
+            // entries (parts two or more blanks apart) two blanks apart and never broken.
+            flush();
+            for (size_t at = indent; at <= last;) {
+                size_t end = std::min(l.find("  ", at), last + 1);
+                std::string cell = l.substr(at, end - at);
+                if (!line.empty() && int(line.size() + 2 + cell.size()) > cols) flush();
+                if (!line.empty()) line += "  ";
+                line.append(cell, 0, size_t(cols));
+                at = l.find_first_not_of(' ', end);
+            }
+            flush();
+            continue;
+        }
         if (own) flush();
         for (size_t at = indent; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
             size_t end = l.find(' ', at);

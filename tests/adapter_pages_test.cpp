@@ -145,8 +145,18 @@ TEST(AdapterPages, TheTutorialPromptStandsAfterTheLineItShares) {
 namespace {
 
 // A sphere-mass page too wide for CGA is wrapped again; its prompt line must not be run into the
-// paragraph above it and broken between two lines or two parts ("... AT MOST. PRESS", "ENTER").
-TEST(AdapterPages, WrappedMassPagesKeepTheirPromptsWhole) {
+// paragraph above it and broken between two lines or two parts ("... AT MOST. PRESS", "ENTER"),
+// and no entry of the appendix's tables may be broken between two lines ("K*", "890").
+TEST(AdapterPages, WrappedMassPagesKeepPromptsAndTableEntriesWhole) {
+    RunResult appendix = runMass(MASSMENU + "A" + MASSSTEPS, {"--adapter=cga"});
+    std::string lines;
+    for (const std::string &page : appendix.events("page"))
+        for (const std::string &line : pagecheck::quoted(page, 0)) lines += line + "\n";
+    for (const char *entry : {"LAMBDA+c 2285.2", "OMEGAc 2740", "ETA\" 958", "RHOV 1650 K* 890",
+                              "f\" 1514", "Ds+ 1969"})
+        EXPECT_NE(lines.find(entry), std::string::npos)
+            << "A on cga: expected the entry \"" << entry << "\" whole on a line, saw:\n"
+            << lines;
     for (const char *lesson : {"Z", "A", "T"}) {
         RunResult r = runMass(MASSMENU + lesson + MASSSTEPS, {"--adapter=cga"});
         for (const std::string &page : r.events("page"))
