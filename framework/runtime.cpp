@@ -4,6 +4,7 @@
 #include "graph.h"
 #include "heap.h"
 #include "usage.h"
+#include "watch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -150,8 +151,14 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (startsWith(a, "--record=", v) && *v) {
+            o.recordPath = v;
+        } else if (startsWith(a, "--transcript=", v) && *v) {
+            o.transcriptPath = v;
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
+        } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
+            o.traceTextBoxes = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
             o.failRegister = v;
             if (!isRegistrationName(o.failRegister)) {
@@ -226,6 +233,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
             return false;
         }
     }
+    startWatching(options, prog);
+    platform = watchPlatform(std::move(platform));
     catchStopSignals(options.headless);
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);

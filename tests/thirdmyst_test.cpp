@@ -55,9 +55,30 @@ struct ADAPTER {
     int page, ink; // colour the page writer leaves and the lesson's own drawing colour
     int headAtPause[3], headEnd;
     int dot[2], c[2]; // the "." and the "C" at the end of the path to C
+    int waveBand;     // lit pixels in each of the two end bands of the sinking wave
 };
-const ADAPTER VGA{"vga", 2, 639, 479, 14, 14, {214, 334, 454}, 556, {296, 105}, {312, 121}};
-const ADAPTER CGA{"cga", 1, 319, 199, 2, 3, {107, 167, 227}, 277, {148, 48}, {156, 55}};
+const ADAPTER VGA{.name = "vga",
+                  .D = 2,
+                  .maxx = 639,
+                  .maxy = 479,
+                  .page = 14,
+                  .ink = 14,
+                  .headAtPause = {214, 334, 454},
+                  .headEnd = 556,
+                  .dot = {296, 105},
+                  .c = {312, 121},
+                  .waveBand = 47};
+const ADAPTER CGA{.name = "cga",
+                  .D = 1,
+                  .maxx = 319,
+                  .maxy = 199,
+                  .page = 2,
+                  .ink = 3,
+                  .headAtPause = {107, 167, 227},
+                  .headEnd = 277,
+                  .dot = {148, 48},
+                  .c = {156, 55},
+                  .waveBand = 12};
 
 std::vector<std::string> adapterArg(const ADAPTER &a) {
     return {std::string("--adapter=") + a.name};
@@ -114,7 +135,7 @@ class Lesson : public ::testing::TestWithParam<ADAPTER> {};
 TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     struct {
         int lines;
         double y0;
@@ -127,7 +148,8 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
         {4, a.maxy == 479 ? 102.0 : 92.0, "Now show a photon coming up from   "},
         {14, 69, "After the photon is absorbed, the  "},
         {11, 10, "ment to C times the amplitude for  "},
-        {6, 120, "where PI is the ratio of the diam- "},
+        // On CGA page 8 and the formula above it stand a line lower, clear of page 7.
+        {6, a.D == 1 ? 128.0 : 120.0, "where PI is the ratio of the diam- "},
         {22, 10, "This arrangement of fundamental na-"},
         {8, 10, "some insight as to why so much at- "},
         {6, 120, "Both parts of the bigger fraction  "},
@@ -139,7 +161,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     ASSERT_EQ(shown.size(), 14u);
     for (size_t i = 0; i < 14; ++i) {
         std::string at = std::to_string(px(a, 12)) + " " + std::to_string(py(a, pages[i].y0)) + " ";
-        EXPECT_EQ(shown[i].rfind(at, 0), 0u) << "page " << i + 1 << ": " << shown[i].substr(0, 20);
+        EXPECT_STARTS(shown[i], at) << "page " << i + 1;
         std::vector<std::string> lines = stringsOf(shown[i]);
         // The writer adds the blank row after the last line.
         ASSERT_EQ(lines.size(), size_t(pages[i].lines + 1)) << "page " << i + 1;
@@ -152,7 +174,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
 TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     const std::string RIGHT = "PRESS RIGHT ARROW  OR Q)UIT)";
     struct {
         int colour;
@@ -188,7 +210,7 @@ TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
 TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     std::string headY = " " + std::to_string(py(a, 18)) + " " + std::to_string(a.ink) + " \">\"";
     int head = -1, moves = 0;
     std::vector<int> atWait;
@@ -208,8 +230,9 @@ TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
     // recoil.
     EXPECT_EQ(moves, (a.D == 1 ? 224 : 228) + 1);
     EXPECT_EQ(head, a.headEnd);
-    EXPECT_TRUE(r.contains("text " + std::to_string(px(a, 280)) + " " + std::to_string(py(a, 16)) +
-                           " " + std::to_string(a.page) + " \". B\""));
+    EXPECT_IN_TRACE(r.trace, "text " + std::to_string(px(a, 280)) + " " +
+                                 std::to_string(py(a, 16)) + " " + std::to_string(a.page) +
+                                 " \". B\"");
 }
 
 TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
@@ -218,9 +241,9 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + WAITS[photon - 1].key +
                        " <shot:wave> " + keysOf(photon, photon + 1) + " <shot:recoil> Q Q Q";
     RunResult r = runLesson(keys, adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text " + textAt(a.dot[0], a.dot[1], a.page, ".")));
-    EXPECT_TRUE(r.contains("text " + textAt(a.c[0], a.c[1], a.page, "C")));
+    ASSERT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(a.dot[0], a.dot[1], a.page, "."));
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(a.c[0], a.c[1], a.page, "C"));
     SHOT before(r.shot("before")), wave(r.shot("wave")), recoil(r.shot("recoil"));
     ASSERT_GT(wave.w, 0);
     ASSERT_GT(recoil.w, 0);
@@ -251,8 +274,8 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     };
     double yl = 0, yr = 0, unused = 0;
     EXPECT_EQ(band(before, 5, 80, unused), 0);
-    EXPECT_GT(band(wave, 2, 25, yl), 5);
-    EXPECT_GT(band(wave, 75, 98, yr), 5);
+    EXPECT_EQ(band(wave, 2, 25, yl), a.waveBand);
+    EXPECT_EQ(band(wave, 75, 98, yr), a.waveBand);
     EXPECT_GT(yl, yr + 4 * a.D) << "the wave is lowest farthest behind its front";
     // The recoil leaves C aimed at B: the line runs up to the right.
     int bx = px(a, 160) + (a.D == 1 ? 120 : 240), by = a.D == 1 ? 20 : 51;
@@ -266,14 +289,15 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
 TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
+    const double low = a.D == 1 ? 8 : 0; // the first formula, a line lower on CGA
     struct {
         double x, y;
         const char *text;
-    } texts[] = {{132, 101, "2PI x E"}, {190, 94, "2"},     {140, 114, "h x C"},
-                 {132, 90, "2PI x E"},  {162, 101, "C"},    {164, 113, "h"},
-                 {140, 35, "2 X R"},    {156, 80, "C x T"}, {140, 137, "2 x C x T"},
-                 {108, 67, "h = "},     {212, 60, "Mp"},    {212, 74, "Me"}};
+    } texts[] = {{132, 101 + low, "2PI x E"}, {190, 94 + low, "2"}, {140, 114 + low, "h x C"},
+                 {132, 90, "2PI x E"},        {162, 101, "C"},      {164, 113, "h"},
+                 {140, 35, "2 X R"},          {156, 80, "C x T"},   {140, 137, "2 x C x T"},
+                 {108, 67, "h = "},           {212, 60, "Mp"},      {212, 74, "Me"}};
     std::vector<std::string> all = r.events("text");
     for (auto &t : texts) {
         std::string at = std::to_string(px(a, t.x)) + " " + std::to_string(py(a, t.y)) + " ";
@@ -292,7 +316,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     std::string keys = "B 6 " + keysOf(0, cancel) + " <wait:100> R <wait:100> " + E +
                        " <wait:100> C <shot:cancelled> " + E + " Q Q Q";
     RunResult r = runLesson(keys, adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     int shown = r.find("\"CANCEL T BY PRESSING C.\"");
     ASSERT_GE(shown, 0);
     int blinks = 0;
@@ -307,7 +331,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     EXPECT_EQ(r.find("page ", shown), r.find("page ", c67)) << "no page before the C";
     int now = r.find("\"NOW PRESS ENTER, OR, OR Q)UIT\"", shown);
     EXPECT_GT(now, c67);
-    EXPECT_TRUE(r.contains("text " + textAt(px(a, 140), py(a, 137), 0, "      x  ")));
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(px(a, 140), py(a, 137), 0, "      x  "));
     // The fraction bar now spans only the denominator 2 x C.
     SHOT s(r.shot("cancelled"));
     ASSERT_GT(s.w, 0);
@@ -326,14 +350,44 @@ TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
     std::string run = "6 " + keysOf(0, page6);
     RunResult r =
         runLesson("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     SHOT first(r.shot("first")), second(r.shot("second"));
     ASSERT_GT(first.w, 0);
     EXPECT_EQ(first.px, second.px);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values(VGA, CGA),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
+
+// The photon wave rises to C and leaves its last wave below it: above C and left of it, nothing
+// on the screen may change while it runs (no smear of earlier waves, no part of the path gone).
+TEST(PhotonWave, ChangesNothingAboveC) {
+    for (const char *adapter : {"vga", "ega", "cga"}) {
+        size_t photon = size_t(waitIndex("photonWave"));
+        std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " +
+                           WAITS[photon - 1].key + " <shot:wave> Q Q Q";
+        RunResult r = runLesson(keys, {std::string("--adapter=") + adapter});
+        ASSERT_EQ(r.exitCode, kExitQuit) << adapter;
+        int cx = -1, cy = -1, colour = 0;
+        for (const std::string &t : r.events("text"))
+            if (t.ends_with(" \"C\"") && std::sscanf(t.c_str(), "%d %d %d", &cx, &cy, &colour) == 3)
+                break;
+        ASSERT_GT(cy, 8) << adapter << ": expected the label C in the trace";
+        SHOT before(r.shot("before")), wave(r.shot("wave"));
+        ASSERT_TRUE(before.w > 0 && wave.w == before.w) << adapter;
+        int changed = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < cy - 8; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (before.lit(x, y) != wave.lit(x, y) && changed++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(changed, 0) << adapter << ": expected no pixel above y " << cy - 8
+                              << " and left of x " << cx << " (C at " << cx << "," << cy
+                              << ") to change, saw " << changed << ", the first at " << firstX
+                              << "," << firstY;
+    }
+}
 
 // Keys a wait must not take, by wait.
 struct IGNORED {
@@ -347,8 +401,8 @@ TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
     RunResult extra = runLesson(lesson(i, c.keys + " " + WAITS[i].key, 1));
-    ASSERT_EQ(plain.exitCode, 0);
-    ASSERT_EQ(extra.exitCode, 0);
+    ASSERT_EQ(plain.exitCode, kExitQuit);
+    ASSERT_EQ(extra.exitCode, kExitQuit);
     EXPECT_GT(extra.events("key").size(), plain.events("key").size());
     EXPECT_EQ(drawn(extra), drawn(plain));
 }
@@ -364,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IGNORED{"cancelT", "R " + E + SP + " X"}, IGNORED{"formula3", "R C " + SP},
                       IGNORED{"page12", E + " C"}, IGNORED{"page13", SP + " X"},
                       IGNORED{"page14", E + " X"}),
-    [](const auto &info) { return std::string(info.param.wait); });
+    [](const auto &test) { return std::string(test.param.wait); });
 
 const std::string MENU = "text 0 20 14 \"SELECT THE ENTRY POINT \"";
 
@@ -375,7 +429,7 @@ TEST_P(QuitAt, QEndsTheLessonAtOnce) {
     size_t i = size_t(waitIndex(GetParam()));
     for (const char *q : {"Q", "q"}) {
         RunResult r = runLesson("B 6 " + keysOf(0, i) + q + " Q Q");
-        ASSERT_EQ(r.exitCode, 0) << q;
+        ASSERT_EQ(r.exitCode, kExitQuit) << q;
         int quit = r.find(std::string("key ") + (q[0] == 'Q' ? "81" : "113"));
         ASSERT_GE(quit, 0);
         int next = r.find("text ", quit);
@@ -412,7 +466,7 @@ TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
     RunResult r = runLesson(lesson(i, "r " + c.key, 1));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     // The research page, with its own prompt, comes right after the R.
     int rkey = r.find("key 114");
     ASSERT_GE(rkey, 0);
@@ -444,11 +498,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RESEARCHCASE{"pages7and8", 5, E}, RESEARCHCASE{"page9", 5, SP},
                       RESEARCHCASE{"pages10and11", 6, E}, RESEARCHCASE{"page12", 5, "X"},
                       RESEARCHCASE{"page13", 6, E}, RESEARCHCASE{"page14", 5, E}),
-    [](const auto &info) { return std::string(info.param.wait); });
+    [](const auto &test) { return std::string(test.param.wait); });
 
 TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
     RunResult r = runLesson("B 6 " + E + " R Q Q Q");
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     int quit = r.find("key 81");
     ASSERT_GE(quit, 0);
     EXPECT_EQ(r.trace[size_t(r.find("text ", quit))], MENU);
@@ -459,7 +513,7 @@ TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
 TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     size_t page3 = size_t(waitIndex("page3"));
     RunResult r = runLesson("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     SHOT s(r.shot("over"));
     ASSERT_GT(s.w, 0);
     // The head at its first pause and the research window's text below it.
@@ -467,7 +521,7 @@ TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     int text = 0;
     for (int y = 200; y < 260; ++y)
         for (int x = 40; x < 600; ++x) text += s.lit(x, y);
-    EXPECT_GT(text, 500);
+    EXPECT_EQ(text, 7068);
 }
 
 } // namespace
