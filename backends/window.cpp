@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,7 +83,12 @@ class Window final : public Platform {
             // Ahead of the era's machine: sleep, but stay responsive and keep showing frames.
             while ((real = realUs()) < clock_) {
                 uint64_t left = clock_ - real;
-                handleEvents(int(std::min<uint64_t>(left / 1000, 8)));
+                if (left >= 1000) {
+                    handleEvents(int(std::min<uint64_t>(left / 1000, 8)));
+                } else {
+                    // Less than the event queue's smallest wait: sleep it rather than poll.
+                    std::this_thread::sleep_for(std::chrono::microseconds(left));
+                }
                 presentIfDue();
             }
         } else if (real - lastPump_ >= PUMPUS) {
