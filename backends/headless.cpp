@@ -6,8 +6,9 @@
 // consumed; <shot:NAME> writes NAME.png when the program reads the next key or the script ends.
 // A key without a wait arrives only when the program blocks for a key.
 
+#include "headless.h"
+
 #include "../framework/keys.h"
-#include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
 

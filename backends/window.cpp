@@ -7,8 +7,9 @@
 // Tones are made sample by sample from the program's clock: a tone queued for the device
 // lasts exactly as long as the program kept it on.
 
+#include "person.h"
+
 #include "../framework/keys.h"
-#include "../framework/platform.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
 
@@ -550,6 +551,6 @@ class Window final : public Platform {
 
 } // namespace
 
-std::unique_ptr<Platform> makeWindowPlatform(const Options &, const char *title) {
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title, std::string &) {
     return std::make_unique<Window>(title);
 }

@@ -5,6 +5,7 @@
 //
 //   cmake -S . -B build -DFLOXEN_BENCH=ON && cmake --build build && build/mass_tutorial_searches
 
+#include "backends/headless.h"
 #include "framework/graph.h"
 #include "framework/runtime.h"
 #include "framework/startup.h"

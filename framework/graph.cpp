@@ -63,6 +63,7 @@ struct State {
     double userx = 1, usery = 1;
     int hjust = 0, vjust = 2;
     uint64_t pixels = 0;
+    uint64_t cgaPoints = 0; // PUTPIXEL calls in a CGA mode, charged extra by the speed model
 };
 
 State g;
@@ -269,7 +270,14 @@ std::vector<int> penOffsets(const std::string &s) {
     return pen;
 }
 
+// On EGA's 350 lines the default font from size 2 on is drawn three quarters as tall, so that
+// its letters keep the shape they have on VGA's 480 lines and pages laid out for 480 lines fit.
+bool squatDefaultFont() {
+    return g.font == 0 && g.size >= 2 && g.height == 350;
+}
+
 int textHeightPx() {
+    if (squatDefaultFont()) return 6 * g.size;
     if (g.font == 0) return 8 * g.size;
     return int(std::lround(FONTHEIGHT * strokeScaleY()));
 }
@@ -312,17 +320,19 @@ void drawText(int x, int y, const std::string &s) {
         for (size_t i = 0; i < s.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(s[i]);
             const unsigned char *rows = FONT8X8[c < 128 ? c : '?'];
-            for (int r = 0; r < 8; ++r)
+            // Each of the h pixel rows shows the glyph row it falls in.
+            for (int v = 0; v < h; ++v) {
+                int r = v * 8 / h;
                 for (int col = 0; col < 8; ++col) {
                     if (!((rows[r] >> (7 - col)) & 1)) continue;
-                    for (int a = 0; a < sz; ++a)
-                        for (int bb = 0; bb < sz; ++bb) {
-                            int px, py;
-                            tf.map(pen[i] + col * sz + a, r * sz + bb, px, py);
-                            if (tf.vertical) --py; // pixel cells, not points, are rotated
-                            b.add(px, py);
-                        }
+                    for (int a = 0; a < sz; ++a) {
+                        int px, py;
+                        tf.map(pen[i] + col * sz + a, v, px, py);
+                        if (tf.vertical) --py; // pixel cells, not points, are rotated
+                        b.add(px, py);
+                    }
                 }
+            }
         }
     } else {
         double sx = strokeScaleX(), sy = strokeScaleY();
@@ -402,6 +412,9 @@ const FrameView &CURRENTFRAME() {
 }
 uint64_t PIXELSWRITTEN() {
     return g.pixels;
+}
+uint64_t cgaPointsPlotted() {
+    return g.cgaPoints;
 }
 bool GRAPHICSOPEN() {
     return g.open;
@@ -627,6 +640,7 @@ void ARC(int x, int y, int startAngle, int endAngle, int radius) {
 void PUTPIXEL(int x, int y, int colour) {
     if (!g.open) return;
     plot(x, y, reduce(colour), false);
+    if (g.bpp == 2) ++g.cgaPoints;
 }
 
 int GETPIXEL(int x, int y) {

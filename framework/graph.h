@@ -97,3 +97,6 @@ void SETFAILINGREGISTRATION(const std::string &name);
 const FrameView &CURRENTFRAME();
 // Pixels written so far (the drawing-speed model charges time for them).
 uint64_t PIXELSWRITTEN();
+// Single pixels put with PUTPIXEL in a CGA mode so far: each costs the era's CGA machine far more
+// than a pixel of a line or a picture (see the drawing-speed model).
+uint64_t cgaPointsPlotted();

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 struct FrameView {
     int width = 0, height = 0;
@@ -38,17 +36,3 @@ class Platform {
     // Called once as the program ends, before the process exits.
     virtual void shutdown(int exitCode) { (void)exitCode; }
 };
-
-struct Options {
-    bool headless = false;
-    std::string adapter = "vga";
-    std::string keys;
-    bool haveKeys = false;
-    std::string tracePath;
-    std::string shotsDir;
-    std::string failRegister; // name of a driver or font whose registration fails (tests)
-    bool traceHeap = false;   // trace the heap at every top menu
-};
-
-std::unique_ptr<Platform> makeHeadlessPlatform(const Options &opt, std::string &error);
-std::unique_ptr<Platform> makeWindowPlatform(const Options &opt, const char *title);

@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "heap.h"
+#include "usage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@ Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroye
 Options options;
 std::FILE *traceFile = nullptr;
 uint64_t pacedPixels = 0;
+uint64_t pacedCgaPoints = 0;
 double pendingUs = 0;
 bool halting = false;
 
@@ -76,12 +78,23 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
 
 } // namespace
 
-bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
+bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
+                  int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    // --help and --version answer at once, whatever else the command line holds.
+    for (int i = 1; i < argc; ++i) {
+        bool help = std::strcmp(argv[i], "--help") == 0;
+        if (help || std::strcmp(argv[i], "--version") == 0) {
+            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::fputs(text.c_str(), stdout);
+            exitCode = 0;
+            return false;
+        }
+    }
     if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+        std::fprintf(stderr, "%s: %s; try --help\n", prog, error.c_str());
         exitCode = 2;
         return false;
     }
@@ -106,15 +119,15 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
     }
-    if (options.headless) {
-        platform = makeHeadlessPlatform(options, error);
-        if (!platform) {
-            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
-            exitCode = 2;
-            return false;
-        }
-    } else {
-        platform = makeWindowPlatform(options, title);
+    // The one place that picks a backend: scripts run headless, everything else is a person's.
+    platform =
+        options.headless ? backends.script(options, error) : backends.person(options, title, error);
+    if (!platform) {
+        // A script that cannot be read is a bad option; a window that cannot open is not.
+        std::fprintf(stderr, "%s: %s%s\n", prog, error.c_str(),
+                     options.headless ? "; try --help" : "");
+        exitCode = options.headless ? 2 : 1;
+        return false;
     }
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
@@ -124,6 +137,7 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, int &exitCode) {
 void SETPLATFORM(std::unique_ptr<Platform> p) {
     platform = std::move(p);
     pacedPixels = PIXELSWRITTEN();
+    pacedCgaPoints = cgaPointsPlotted();
     pendingUs = 0;
 }
 
@@ -169,6 +183,9 @@ void PACESYNC() {
     uint64_t px = PIXELSWRITTEN();
     pendingUs += double(px - pacedPixels) * (1.0e6 / PIXELSPERSECOND);
     pacedPixels = px;
+    uint64_t points = cgaPointsPlotted();
+    pendingUs += double(points - pacedCgaPoints) * CGAPOINTUS;
+    pacedCgaPoints = points;
     if (pendingUs >= 1.0) {
         auto whole = uint64_t(pendingUs);
         pendingUs -= double(whole);

@@ -713,9 +713,7 @@ void entryMenu() {
 
 } // namespace
 
-int main(int argc, char **argv) {
-    int code = 0;
-    if (!STARTRUNTIME(argc, argv, "floxenli", code)) return code;
+void FLOXENLI() {
     INITIALIZE(XDIM1, YDIM1, XLOC1, YLOC1, X1LINE);
     drawingColourAndStyle();
     FIRSTIMAGE = true;

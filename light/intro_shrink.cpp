@@ -259,6 +259,9 @@ void TEXTSTUFF(char &CHMAIN) {
     const std::string &line1 = S[1].str();
     XDIM1 = NEAREST((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
     YDIM1 = D == 1 ? NEAREST(0.36 * H) + TEXTHEIGHT(line1) : H - 19 * TEXTHEIGHT(line1);
+    // On 200 lines the 15 rows (lines 1 to 14 and the blank last one) end one pixel past the
+    // bottom: the page moves up to stay on the screen.
+    if (D == 1) YDIM1 = std::min(YDIM1, H - 15 * TEXTHEIGHT(line1));
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
     OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
     char c = readUpper();

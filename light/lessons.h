@@ -18,6 +18,8 @@ extern int TESTMOVE;
 // Wave module.
 extern bool SHOWCOUNTER;
 
+// The main program: start-up, the title and the entry menu; ends the program itself.
+void FLOXENLI();
 // Title screen.
 void COPYWRITE();
 // Introduction and the light-speed test device; the shrinking picture.

@@ -1,4 +1,6 @@
 // Relativity: a new common sense, the reference screens, the Lorentz equations and time dilation.
+#include "lorenzo.h"
+
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/runtime.h"
@@ -18,8 +20,6 @@ bool WIND = false, FINAL = true;
 int INT1 = 0;
 char CH = ' ';
 
-// Pictures of the equation screen: made by LORENZ (or by DILATION when it runs alone) and given
-// back when that lesson ends.
 void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
 unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
 

@@ -6,6 +6,7 @@
 
 #include "electron.h"
 
+#include "../framework/cachefolder.h"
 #include "../framework/crt.h"
 #include "../framework/files.h"
 #include "../framework/graph.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -29,6 +31,15 @@ namespace {
 STRARRAYTYPE ST;
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
 bool WIND = false, FINAL = true;
+// The image cache file's folder for this showing of the model ("" for the current directory).
+std::string imageFolder;
+
+std::string imageFile() {
+    return imageFolder + IMAGEFILENAME;
+}
+std::string imageTemp() {
+    return imageFolder + IMAGETEMPNAME;
+}
 
 void clearBandFrom(int y) {
     CLEARRECT(0, y, GETMAXX(), GETMAXY());
@@ -267,7 +278,7 @@ void drawFrames(FRAMESET &F) {
 // Reads the file, keeping it only when it is exactly twelve records of this mode.
 bool loadFrames(FRAMESET &F) {
     FILEVAR STKFILE;
-    ASSIGN(STKFILE, IMAGEFILENAME);
+    ASSIGN(STKFILE, imageFile());
     if (!RESET(STKFILE)) {
         IORESULT();
         return false;
@@ -291,7 +302,7 @@ bool loadFrames(FRAMESET &F) {
 // that an interrupted run never leaves a file that a later run would replay.
 bool saveFrames(const FRAMESET &F) {
     FILEVAR STKFILE;
-    ASSIGN(STKFILE, IMAGETEMPNAME);
+    ASSIGN(STKFILE, imageTemp());
     if (!REWRITE(STKFILE)) {
         IORESULT();
         return false;
@@ -300,8 +311,8 @@ bool saveFrames(const FRAMESET &F) {
     for (int k = 1; ok && k <= FRAMES; ++k)
         ok = BLOCKWRITE(STKFILE, F.POINTARRAY[size_t(k)], F.SIZE) == F.SIZE;
     ok = CLOSE(STKFILE) && ok;
-    if (ok) ok = RENAMEFILE(IMAGETEMPNAME, IMAGEFILENAME);
-    if (!ok) ERASEFILE(IMAGETEMPNAME); // only ever the file made here
+    if (ok) ok = RENAMEFILE(imageTemp(), imageFile());
+    if (!ok) ERASEFILE(imageTemp()); // only ever the file made here
     IORESULT();
     return ok;
 }
@@ -759,9 +770,12 @@ void LEPTONS() {
     SETBKCOLOR(1);
     FRAMESET F;
     F.SIZE = frameSize();
+    CacheFolderChoice folder = chooseCacheFolder();
+    if (!folder.refusal.empty()) std::fprintf(stderr, "floxenma: %s\n", folder.refusal.c_str());
+    imageFolder = folder.folder;
     // The existence test: a file that will not open counts as missing.
     FILEVAR STKFILE;
-    ASSIGN(STKFILE, IMAGEFILENAME);
+    ASSIGN(STKFILE, imageFile());
     int FILEERROR = RESET(STKFILE) ? 0 : IORESULT();
     bool loaded = false;
     if (FILEERROR == 0) {

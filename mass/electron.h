@@ -3,8 +3,9 @@
 // and the lesson on the muon and the electron built on it.
 #pragma once
 
-// The image cache file, in the current directory, and the temporary name it is written under:
-// the file appears under its own name only once it is complete.
+// The image cache file, in the current directory (or the user's cache folder when the program
+// was started in the home folder: see cachefolder.h), and the temporary name it is written
+// under: the file appears under its own name only once it is complete.
 constexpr const char *IMAGEFILENAME = "FLOXENFILE.BIN";
 constexpr const char *IMAGETEMPNAME = "FLOXENFILE.TMP";
 

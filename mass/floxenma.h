@@ -2,6 +2,7 @@
 // its procedures. Everything lives for the whole run, as in the program's single main loop.
 #pragma once
 
+#include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 
 #include <array>
@@ -160,3 +161,9 @@ void CASEMENU();
 void TUTORPROMPT();
 void APPENDIX();
 void SUMMARY();
+
+// Light red, the colour of the marked spheres: 12 on EGA and VGA; on CGA, where 12 would be the
+// background, the palette's own red (2).
+inline int markedColour() {
+    return GETMAXCOLOR() == 3 ? 2 : 12;
+}

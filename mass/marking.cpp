@@ -268,7 +268,7 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
                 // The fourth sphere is laid on top of the first three.
                 SETWRITEMODE(COPYPUT);
                 SETLINESTYLE(0, 0, 3);
-                SETCOLOR(12);
+                SETCOLOR(markedColour());
                 const SPHERREC &s = S.at(MMM4, NN4, PP4);
                 CIRCLE(PLANX(s.SMX), PLANY(s.SMY), NEAREST(1000 / 14.75 / 1.6 * PLANFX()));
                 SETCOLOR(15);

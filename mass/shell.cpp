@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 char CHQ = ' ', CH = ' ', YN = ' ', CH1 = ' ';
 bool VERYFIRST = true, TUTORMENU = false, Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false,
@@ -35,10 +36,84 @@ void QUITLABEL() {
     OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
 }
 
+namespace {
+
+// The page's lines wrapped again, word by word, to `cols` cells; a blank line stays as the one
+// paragraph break it makes.
+std::vector<std::string> wrapPage(const STRARRAYTYPE &page, int cols) {
+    std::vector<std::string> out;
+    std::string line;
+    auto flush = [&] {
+        if (!line.empty()) out.push_back(line);
+        line.clear();
+    };
+    int last = 24;
+    while (last > 1 && page[last].str().find_first_not_of(' ') == std::string::npos) --last;
+    for (int i = 1; i <= last; ++i) {
+        const std::string &l = page[i].str();
+        if (l.find_first_not_of(' ') == std::string::npos) {
+            flush();
+            if (!out.empty() && !out.back().empty()) out.emplace_back();
+            continue;
+        }
+        for (size_t at = 0; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
+            size_t end = l.find(' ', at);
+            std::string word = l.substr(at, end == std::string::npos ? end : end - at);
+            at = end;
+            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) flush();
+            if (!line.empty()) line += ' ';
+            line.append(word, 0, size_t(cols));
+        }
+    }
+    flush();
+    for (std::string &l : out) l.resize(size_t(cols), ' ');
+    return out;
+}
+
+} // namespace
+
 void MASSPAGE() {
     // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
     if (GETMAXY() < 349) SETTEXTSTYLE(0, 0, 1);
-    SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    int cell = std::max(8, TEXTWIDTH(ST[1].str().substr(0, 1))), h = TEXTHEIGHT(ST[1].str());
+    int cols = std::min(int(ST[1].size()), (GETMAXX() + 1) / cell - 3), n = 2;
+    for (int i = 24; i >= 2; --i)
+        if (ST[i].str().find_first_not_of(' ') != std::string::npos) {
+            n = i + 1;
+            break;
+        }
+    // The corners the writer would take; only the 200-line screen's pages ever pass the edge.
+    bool fits = GETMAXY() >= 349 || (XDIM1 + TEXTWIDTH(ST[1].str()) + 2 * cell <= GETMAXX() &&
+                                     YDIM1 + n * h <= GETMAXY());
+    if (fits || cols < 8 || h <= 0) {
+        SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+        MASSTEXT(0);
+        return;
+    }
+    // Past the screen's edge: moved left, wrapped to the cells there are, and shown in parts
+    // that fit below the page's top, each but the last ending in its own wait for Enter.
+    std::vector<std::string> lines = wrapPage(ST, cols);
+    const int top = YDIM1, x = std::min(XDIM1, GETMAXX() - (cols + 2) * cell);
+    const int rows = std::max(2, std::min(23, (GETMAXY() - top) / h - 2));
+    for (size_t from = 0; from < lines.size();) {
+        if (lines[from].find_first_not_of(' ') == std::string::npos) {
+            ++from; // a part does not begin with its paragraph break
+            continue;
+        }
+        size_t n = std::min(lines.size() - from, size_t(rows));
+        bool more = from + n < lines.size();
+        CLEARPAGE(ST);
+        for (size_t i = 0; i < n; ++i) ST[int(i) + 1] = lines[from + i];
+        if (more) ST[int(n) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
+        XDIM1 = std::max(x, 0);
+        YDIM1 = top;
+        SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+        from += n;
+        if (more) {
+            WAITFOR("\r");
+            CLEARVIEWPORT();
+        }
+    }
     MASSTEXT(0);
 }
 

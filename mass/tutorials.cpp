@@ -241,7 +241,7 @@ void GRAPHKAON() {
     const int cx[4] = {PLANLX(477), PLANLX(519), PLANLX(556), PLANLX(598)};
     const int cy[4] = {NEAREST(mid + 13.33333333 * fy), NEAREST(mid - 54.55837083 * fy),
                        NEAREST(mid + 60.722925 * fy), NEAREST(mid - 7.5 * fy)};
-    SETCOLOR(12);
+    SETCOLOR(markedColour());
     for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
     SETCOLOR(0);
     for (int rr = 1; rr < 36.03441192; rr += 2)

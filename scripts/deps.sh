@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build (and, with --tests, the tests) need, when missing.
+# Installs the Debian packages the build (and, with --tests, the tests; with --package, the
+# Debian package) need, when missing.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev hershey-fonts-data console-setup-linux)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev xvfb xdotool x11-apps)
+  packages+=(libgtest-dev xvfb xdotool x11-apps desktop-file-utils appstream man-db)
+fi
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
+#include "backends/headless.h"
 #include "harness.h"
-#include "platform.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST(Script, ExtendedKeysGiveZeroThenTheirScanCode) {
         const char *name;
         int scan;
     } cases[] = {{"Home", 71}, {"End", 79}, {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},
-                 {"Del", 83},  {"F1", 59},  {"F5", 63},   {"F10", 68}, {"pgdn", 81}};
+                 {"Del", 83},  {"F1", 59},  {"F5", 63},   {"F10", 68},  {"pgdn", 81}};
     for (const auto &c : cases) {
         auto p = headless(std::string("<") + c.name + ">");
         EXPECT_EQ(p->readKey(), 0) << "first byte of <" << c.name << ">";

@@ -3,10 +3,10 @@
 #include "harness.h"
 
 #include "../mass/electron.h"
+#include "backends/headless.h"
 #include "crt.h"
 #include "graph.h"
 #include "heap.h"
-#include "platform.h"
 #include "runtime.h"
 #include "startup.h"
 
@@ -767,8 +767,11 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
     for (auto [adapter, size] : {std::pair{"vga", VGASIZE}, std::pair{"cga", CGASIZE}}) {
-        RunResult r = runMass("<Enter> <Enter> L " + lessonKeys(false) + " Q",
-                              {std::string("--adapter=") + adapter});
+        // On CGA the introductory page is shown in two parts.
+        std::string intro =
+            std::string(adapter) == "cga" ? "<Enter> <Enter> <Enter> " : "<Enter> <Enter> ";
+        RunResult r =
+            runMass(intro + "L " + lessonKeys(false) + " Q", {std::string("--adapter=") + adapter});
         EXPECT_EQ(r.exitCode, 0) << adapter;
         fs::path file = fs::path(r.shots).parent_path() / IMAGEFILENAME;
         ASSERT_TRUE(fs::exists(file)) << adapter;

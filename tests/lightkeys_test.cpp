@@ -203,7 +203,7 @@ TEST(PlaceA, EveryTickWaitsForAKeyAndASecondStopwatchShowsC) {
         int page = r.find("page ");
         ASSERT_GE(page, 0);
         EXPECT_EQ(r.trace[size_t(page)].substr(0, 20),
-                  cga ? "page 12 80 308 200 \"" : "page 24 175 616 415 ");
+                  cga ? "page 12 79 308 199 \"" : "page 24 175 616 415 ");
         // Start key; five ticks, B's stop; three more ticks; the closing key; the menu's Q.
         EXPECT_EQ(keysAndTicks(r, page), "kkktktktktktkktktktkk");
         EXPECT_TRUE(r.contains(cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\""));

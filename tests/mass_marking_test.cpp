@@ -2,6 +2,7 @@
 
 #include "harness.h"
 
+#include "backends/headless.h"
 #include "framework/graph.h"
 #include "framework/runtime.h"
 #include "framework/startup.h"

@@ -2,6 +2,9 @@
 // out of its lessons, and a reference screen restores any picture exactly.
 #include "harness.h"
 
+#include "light/lessons.h"
+#include "light/lorenzo.h"
+
 #include "graph.h"
 #include "heap.h"
 #include "platform.h"
@@ -14,11 +17,8 @@
 #include <random>
 #include <vector>
 
-// The module under test is built into this program; the two pictures it borrows from the
-// light-speed lessons are made here, before the baseline, as the title screen makes them.
-#include "light/lorenzo.cpp"
-
-void *SPEEDTESTA = nullptr, *SHRINK = nullptr;
+// The two pictures the module borrows from the light-speed lessons are made here, before the
+// baseline, as the title screen makes them.
 
 namespace {
 

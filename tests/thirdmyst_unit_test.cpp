@@ -2,16 +2,14 @@
 // out, and the keys read stay in CH.
 #include "harness.h"
 
-#include "light/thirdmyst.cpp"
-#include "light/wave.cpp"
+#include "light/lessons.h"
+#include "light/wave.h"
 
 #include "heap.h"
 #include "runtime.h"
+#include "startup.h"
 
 #include <gtest/gtest.h>
-
-int X1LINE = 0; // the shell's geometry, set by INITIALIZE
-char CH = ' ';  // the shell's key of the second-menu lessons
 
 namespace {
 

@@ -2,7 +2,10 @@
 // arrow-key decoder, on both adapters.
 #include "harness.h"
 
-#include "light/wave.cpp"
+#include "light/lessons.h"
+#include "light/wave.h"
+
+#include "backends/headless.h"
 
 #include "crt.h"
 #include "heap.h"
@@ -11,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <cstdlib>
 #include <vector>
-
-int X1LINE = 0; // the shell's barrier x, set by INITIALIZE
 
 namespace {
 
@@ -54,7 +58,8 @@ TEST_P(WaveModule, WaveTableHoldsOnePeriodEveryFortyDesignColumnsAndZerosElsewhe
         peak = std::max(peak, std::abs(WAVEARRAY[size_t(x)]));
     }
     EXPECT_EQ(peak, NEAREST(AMPLITUDE));
-    EXPECT_EQ(WAVEARRAY[450], NEAREST(AMPLITUDE * std::sin(4 * PI * (450.0 / D) / 80)));
+    EXPECT_EQ(WAVEARRAY[450],
+              NEAREST(AMPLITUDE * std::sin(4 * std::numbers::pi * (450.0 / D) / 80)));
 }
 
 TEST_P(WaveModule, PhotonPicturesAreSavedAndTakenOffTheScreen) {

@@ -1,6 +1,6 @@
 #include "harness.h"
 
-#include "platform.h"
+#include "backends/headless.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>

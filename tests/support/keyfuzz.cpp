@@ -2,14 +2,20 @@
 // keys (letters of both cases, digits, Enter, space, Esc, backspace, arrows), every key arriving
 // a random time after the one before, so that animations, blinks and searches get interrupted.
 //
-// usage: keyfuzz PROGRAM [--adapter=vga|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+// usage: keyfuzz PROGRAM [--adapter=vga|ega|cga] [--seed=N] [--runs=N] [--keys=N] [--keep=DIR]
+//                        [--page-check]
 //
 // Runs seeds N, N+1, ... and reports each failing one: an exit other than a quit (0) or the end
 // of the script (3), anything on standard error (a sanitizer report), a stall, or memory that
-// does not come back to the same level at the top menu. A quit at the top menu ends the program;
-// the run then starts it again with the keys that are left, so that every key is used. The same seed gives the same keys, so
-// `keyfuzz PROGRAM --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace.
-// The closing line reads "N passed, M failed".
+// does not come back to the same level at the top menu, and with --page-check a trace that fails
+// the page check (support/pagecheck.h: a page past the screen, or text written over the page
+// just drawn). A
+// quit at the top menu ends the program; the run then starts it again with the keys that are
+// left, so that every key is used. The same seed gives the same keys, so `keyfuzz PROGRAM
+// --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace. The closing
+// line reads "N passed, M failed".
+
+#include "pagecheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +32,8 @@
 #include <vector>
 
 namespace {
+
+bool checkPages = false; // --page-check: a page fault fails the run
 
 // One script item per key, with the number of bytes the program reads for it.
 struct Item {
@@ -153,6 +161,13 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             o.ok = false;
             o.why = "standard error: " + errText.substr(0, errText.find('\n'));
         }
+        if (o.ok && checkPages) {
+            std::vector<std::string> faults = pageFaults(trace);
+            if (!faults.empty()) {
+                o.ok = false;
+                o.why = std::to_string(faults.size()) + " page faults, the first at " + faults[0];
+            }
+        }
         // Memory at the top menu must always come back to where it was the first time.
         std::istringstream t(trace);
         std::string line;
@@ -160,7 +175,8 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             size_t at = line.find(" heap ");
             if (at == std::string::npos) continue;
             std::string h = line.substr(at + 6);
-            if (first.empty()) first = h;
+            if (first.empty())
+                first = h;
             else if (h != first && o.ok) {
                 o.ok = false;
                 o.why = "heap at the menu " + h + " after " + first;
@@ -170,8 +186,7 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
         if (code == 3 || consumed == 0) break; // the script ran out (or nothing more is read)
         from += consumed;
     }
-    if (o.ok)
-        o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
+    if (o.ok) o.why = std::to_string(launches) + " launches, " + std::to_string(menus) + " menus";
     return o;
 }
 
@@ -179,8 +194,9 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
-                             "[--keep=DIR]\n");
+        std::fprintf(stderr,
+                     "usage: keyfuzz PROGRAM [--adapter=A] [--seed=N] [--runs=N] [--keys=N] "
+                     "[--keep=DIR]\n");
         return 2;
     }
     // Absolute: each run starts in a folder of its own.
@@ -190,11 +206,18 @@ int main(int argc, char **argv) {
     int runs = 10, keys = 2000;
     for (int i = 2; i < argc; ++i) {
         const char *a = argv[i];
-        if (!std::strncmp(a, "--adapter=", 10)) adapter = a + 10;
-        else if (!std::strncmp(a, "--seed=", 7)) seed = unsigned(std::strtoul(a + 7, nullptr, 10));
-        else if (!std::strncmp(a, "--runs=", 7)) runs = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keys=", 7)) keys = std::atoi(a + 7);
-        else if (!std::strncmp(a, "--keep=", 7)) keep = a + 7;
+        if (!std::strncmp(a, "--adapter=", 10))
+            adapter = a + 10;
+        else if (!std::strncmp(a, "--seed=", 7))
+            seed = unsigned(std::strtoul(a + 7, nullptr, 10));
+        else if (!std::strncmp(a, "--runs=", 7))
+            runs = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keys=", 7))
+            keys = std::atoi(a + 7);
+        else if (!std::strncmp(a, "--keep=", 7))
+            keep = a + 7;
+        else if (!std::strcmp(a, "--page-check"))
+            checkPages = true;
         else {
             std::fprintf(stderr, "keyfuzz: unknown option %s\n", a);
             return 2;

@@ -1,0 +1,27 @@
+// The options a program is started with. With none it runs for a person (a window or a browser
+// page); --headless and the rest are the harness's, for tests and recordings.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string adapter = "vga";
+    std::string keys;
+    bool haveKeys = false;
+    std::string tracePath;
+    std::string shotsDir;
+    std::string failRegister; // name of a driver or font whose registration fails (tests)
+    bool traceHeap = false;   // trace the heap at every top menu
+};
+
+class Platform;
+
+// The backends a program can run on: `person` shows it to someone (the window, or the browser
+// page), `script` runs it from a key script on a virtual clock. Each returns null with `error`
+// set when it cannot start.
+struct Backends {
+    std::unique_ptr<Platform> (*person)(const Options &, const char *title, std::string &error);
+    std::unique_ptr<Platform> (*script)(const Options &, std::string &error);
+};

@@ -1,0 +1,168 @@
+#include "usage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifndef FLOXEN_VERSION
+#define FLOXEN_VERSION "0.0.0" // set by the build from the project's version
+#endif
+
+namespace {
+
+// The two programs, in the words of their menus.
+constexpr ProgramAbout kPrograms[] = {
+    {"floxenli", "the light tutor",
+     "Lessons on the speed of light, special relativity (the Lorentz equations, time dilation) "
+     "and three mysteries of quantum light.",
+     false},
+    {"floxenma", "the sphere-mass program",
+     "A dense packing of unit spheres with a V-shaped trench: mark two to four spheres and the "
+     "program finds the sphere that touches them all and turns its radius into a particle mass.",
+     true},
+};
+
+// Every option the programs take. The harness's options are for tests and recordings; with
+// none the program runs in a window.
+constexpr HelpRow kOptions[] = {
+    {"--headless", "no window and no sound; keys from a script"},
+    {"--adapter=vga|ega|cga|herc", "the adapter the program finds (default vga)"},
+    {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:900>Q'"},
+    {"--keys-file=FILE", "(headless) the key script read from FILE"},
+    {"--trace=FILE", "one line per event into FILE"},
+    {"--trace-heap", "(with --trace) the heap at every top menu"},
+    {"--shots=DIR", "(headless) the folder for snapshots"},
+    {"--fail-register=NAME", "(tests) that driver or font fails to register"},
+    {"--record=FILE.gif", "an animated GIF of the run, at its own pace"},
+    {"--transcript=FILE", "every page and prompt as plain text"},
+    {"--help", "show this help and exit"},
+    {"--version", "show the version and exit"},
+};
+
+constexpr HelpRow kWindowKeys[] = {
+    {"F9, Pause", "pause the lesson wherever it is; the same key goes on"},
+    {"F10", "start or stop recording into {prog}-NNN.gif in the current directory"},
+    {"F11, Alt+Enter", "full screen on or off"},
+    {"F12", "save a screenshot as {prog}-NNN.png in the current directory"},
+    {"Ctrl+C", "copy the text of the page on the screen to the clipboard"},
+    {"Q", "quit the lesson; at the top menu, end the program (as does closing the window)"},
+};
+
+constexpr HelpRow kCommonFiles[] = {
+    {"{prog}-NNN.png", "screenshots (F12), in the current directory"},
+    {"{prog}-NNN.gif", "recordings (F10), in the current directory"},
+};
+
+constexpr HelpRow kMassFiles[] = {
+    {"FLOXENFILE.BIN",
+     "the lepton lesson's image cache, made the first time the lesson runs. It goes in the "
+     "current directory, except when the program starts in the home folder (as from the desktop "
+     "menu): then in $XDG_CACHE_HOME/floxen, else ~/.cache/floxen"},
+    kCommonFiles[0],
+    kCommonFiles[1],
+};
+
+constexpr HelpRow kExitCodes[] = {
+    {"0", "a normal quit (Q at the top menu, or the window closed)"},
+    {"1", "graphics could not start"},
+    {"2", "bad options or key script"},
+    {"3", "(headless) the key script ended while the program waited for a key"},
+    {"4", "(headless) 30 minutes of the virtual clock passed without a key read"},
+};
+
+constexpr HelpRow kEnvironment[] = {
+    {"XDG_CACHE_HOME", "the cache folder (default ~/.cache); only an absolute path is used"},
+    {"HOME", "the home folder"},
+};
+
+constexpr size_t kLineWidth = 79;
+
+// Appends `text` word by word from `column` on, going on at `indent` when a line is full.
+void appendWrapped(std::string &out, const std::string &text, size_t indent, size_t column) {
+    size_t lineLength = column;
+    bool lineStart = true;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find(' ', at), text.size());
+        size_t word = end - at;
+        if (!lineStart && lineLength + 1 + word > kLineWidth) {
+            out += "\n" + std::string(indent, ' ');
+            lineLength = indent;
+        } else if (!lineStart) {
+            out += ' ';
+            ++lineLength;
+        }
+        out.append(text, at, word);
+        lineLength += word;
+        lineStart = false;
+        at = end + 1;
+    }
+    out += "\n";
+}
+
+void appendTable(std::string &out, const char *heading, std::span<const HelpRow> rows,
+                 const std::string &program) {
+    out += heading;
+    out += ":\n";
+    size_t width = 0;
+    for (const HelpRow &r : rows) width = std::max(width, withProgramName(r.term, program).size());
+    const size_t indent = 2 + width + 2;
+    for (const HelpRow &r : rows) {
+        std::string term = withProgramName(r.term, program);
+        out += "  " + term + std::string(indent - 2 - term.size(), ' ');
+        appendWrapped(out, withProgramName(r.text, program), indent, indent);
+    }
+}
+
+} // namespace
+
+ProgramAbout aboutProgram(const std::string &name) {
+    for (const ProgramAbout &p : kPrograms)
+        if (name == p.name) return p;
+    return kPrograms[0];
+}
+
+std::span<const HelpRow> helpOptions() {
+    return kOptions;
+}
+std::span<const HelpRow> helpWindowKeys() {
+    return kWindowKeys;
+}
+std::span<const HelpRow> helpFiles(const ProgramAbout &program) {
+    if (program.hasImageCache) return kMassFiles;
+    return kCommonFiles;
+}
+std::span<const HelpRow> helpExitCodes() {
+    return kExitCodes;
+}
+std::span<const HelpRow> helpEnvironment() {
+    return kEnvironment;
+}
+
+std::string withProgramName(const char *text, const std::string &program) {
+    std::string out = text;
+    const std::string mark = "{prog}";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at)) {
+        out.replace(at, mark.size(), program);
+        at += program.size();
+    }
+    return out;
+}
+
+std::string versionText(const std::string &program) {
+    return program + " " + FLOXEN_VERSION;
+}
+
+std::string usageText(const std::string &program) {
+    ProgramAbout about = aboutProgram(program);
+    std::string out = "Usage: " + program + " [OPTION]...\n";
+    appendWrapped(out, about.summary, 0, 0);
+    out += "With no options it runs in a window; the options are for tests and recordings.\n\n";
+    appendTable(out, "Options", helpOptions(), program);
+    out += "\n";
+    appendTable(out, "Keys in the window (each prompt names the lesson's own keys)",
+                helpWindowKeys(), program);
+    out += "\n";
+    appendTable(out, "Files", helpFiles(about), program);
+    out += "\n";
+    appendTable(out, "Exit codes", helpExitCodes(), program);
+    return out;
+}

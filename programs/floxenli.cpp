@@ -1,0 +1,13 @@
+// The light tutor's program: a person's backend or the key-script one, then FLOXENLI.
+#include "../backends/headless.h"
+#include "../backends/person.h"
+#include "../framework/runtime.h"
+#include "../light/lessons.h"
+
+int main(int argc, char **argv) {
+    int code = 0;
+    if (!STARTRUNTIME(argc, argv, "floxenli", {makePersonPlatform, makeHeadlessPlatform}, code))
+        return code;
+    FLOXENLI();
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The sphere-mass program: a person's backend or the key-script one, then FLOXENMA.
+#include "../mass/floxenma.h"
+#include "../backends/headless.h"
+#include "../backends/person.h"
+#include "../framework/runtime.h"
+
+int main(int argc, char **argv) {
+    int code = 0;
+    if (!STARTRUNTIME(argc, argv, "floxenma", {makePersonPlatform, makeHeadlessPlatform}, code))
+        return code;
+    FLOXENMA();
+    return 0;
+}
