@@ -160,8 +160,33 @@ class Window final : public Platform {
         if (displayLost) return;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (sdl_) SDL_Quit();
-        sdl_ = false;
+        if (videoUp_) SDL_Quit();
+        videoUp_ = sdl_ = false;
+    }
+
+    // Reaches the display at the start, so that a run that cannot show anything ends before it
+    // begins. Returns why not, or nothing.
+    std::string connect() {
+        // A 640x480 picture needs no 3D driver: the window's own surface is enough, and starting
+        // a software OpenGL driver to find that out took most of the time to the first picture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a Wayland display or the folder its socket lies in, the Wayland driver can
+        // only fail, and it says so on standard error; leave it out of the drivers tried.
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("XDG_RUNTIME_DIR"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            const char *display = std::getenv("WAYLAND_DISPLAY");
+            if (!display) display = std::getenv("DISPLAY");
+            return display ? "display " + std::string(display) + " cannot be reached"
+                           : "no display";
+        }
+        videoUp_ = true;
+        // Drivers that draw into memory only would play the lesson where nobody can see it.
+        const char *driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            return "no display";
+        return {};
     }
 
   private:
@@ -174,25 +199,6 @@ class Window final : public Platform {
     }
 
     void open() {
-        // A 640x480 picture needs no 3D driver: the window's own surface is enough, and starting
-        // a software OpenGL driver to find that out took most of the time to the first picture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Without a Wayland display or the folder its socket lies in, the Wayland driver can
-        // only fail, and it says so on standard error; leave it out of the drivers tried.
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
-            !std::getenv("XDG_RUNTIME_DIR"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            const char *display = std::getenv("WAYLAND_DISPLAY");
-            if (!display) display = std::getenv("DISPLAY");
-            cannotOpen(display ? "display " + std::string(display) + " cannot be reached"
-                               : std::string("no display"));
-        }
-        sdl_ = true;
-        // Drivers that draw into memory only would play the lesson where nobody can see it.
-        const char *driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-            cannotOpen("no display");
         catchDisplayLoss();
         int scale = 1;
         SDL_Rect usable;
@@ -203,15 +209,13 @@ class Window final : public Platform {
         }
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    BASEW * scale, BASEH * scale, SDL_WINDOW_RESIZABLE);
-        if (!window_) cannotOpen(SDL_GetError());
+        if (!window_) {
+            std::fprintf(stderr, "%s: cannot open a window: %s\n", title_.c_str(), SDL_GetError());
+            HALT(1);
+        }
+        sdl_ = true;
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
-    }
-
-    [[noreturn]] void cannotOpen(const std::string &why) {
-        std::fprintf(stderr, "%s: cannot open a window: %s (use --headless without a display)\n",
-                     title_.c_str(), why.c_str());
-        HALT(1);
     }
 
     void openAudio() {
@@ -530,6 +534,7 @@ class Window final : public Platform {
     uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
     uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;
     bool shownGraphics_ = false;
+    bool videoUp_ = false; // SDL's video is started (at the start); sdl_: the window is open
     bool sdl_ = false, fullscreen_ = false, audioTried_ = false, paused_ = false;
     SDL_Window *window_ = nullptr;
     // What the window's surface holds: the frame's pixels as last converted, their size and
@@ -551,6 +556,12 @@ class Window final : public Platform {
 
 } // namespace
 
-std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title, std::string &) {
-    return std::make_unique<Window>(title);
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
+                                             std::string &error) {
+    auto window = std::make_unique<Window>(title);
+    std::string why = window->connect();
+    if (why.empty()) return window;
+    window->shutdown(1);
+    error = "cannot open a window: " + why + " (use --headless without a display)";
+    return nullptr;
 }
