@@ -234,18 +234,26 @@ class Window final : public Platform {
     }
 
     // Queues the samples of the current tone (or silence) from where the queue ends up to
-    // `untilUs` on the program's clock. Silence after the queue ran dry is not queued: the
-    // device plays it by itself, and the next tone starts a little ahead of the device again.
+    // `untilUs` on the program's clock, so that a tone lasts exactly as long as it was on.
+    // Silence is queued only as far as it keeps the next tone in step: after the queue ran dry
+    // the device plays silence by itself, and after a jump of the clock (a wait for a key) the
+    // silence already passed; the next tone then starts a little ahead of the device again.
     void feedAudio(uint64_t untilUs) {
         if (!audio_ || untilUs <= audioUs_) return;
         auto at = [](uint64_t us) { return us * kAudioRate / 1000000; };
         uint64_t n = at(untilUs) - at(audioUs_);
         audioUs_ = untilUs;
-        if (toneHz_ == 0 && SDL_GetQueuedAudioSize(audio_) == 0) return;
+        if (toneHz_ == 0) {
+            uint64_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(Sint16);
+            uint64_t real = realUs();
+            uint64_t room = at((untilUs > real ? untilUs - real : 0) + kAudioLeadUs);
+            n = queued == 0 || room <= queued ? 0 : std::min(n, room - queued);
+        }
         queueSamples(n, toneHz_);
     }
 
     void queueSamples(uint64_t n, int hz) {
+        if (n == 0) return;
         samples_.resize(std::min<uint64_t>(n, kAudioRate));
         while (n > 0) {
             size_t chunk = std::min<uint64_t>(n, samples_.size());
