@@ -20,10 +20,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
 
-# A display of our own, on a number no other test run is likely to hold.
+# A display of our own, on a number no other test run is likely to hold. Its screen is large, so
+# that the window shows the picture at three times its size: 1920x1440, still 4:3.
 for n in $(seq 0 20); do
   disp=":$(( (RANDOM % 400) + 100 ))"
-  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$disp" -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   sleep 0.5
   if DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1; then break; fi
@@ -91,7 +92,7 @@ sleep 0.5
 xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
 
 "$bin" --headless --keys='<wait:1000><Enter>a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
-"$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
+"$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window (dumped in $work/win.xwd) shows something else than the headless render enlarged"
 
 # F12 saves what the user sees beside the program, and the window title says where.
 xdotool key --window "$wid" F12
