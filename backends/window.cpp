@@ -41,6 +41,7 @@ constexpr int kAudioRate = 44100;
 // open a gap in the tone: two of the device's buffers and a little more.
 constexpr uint64_t kAudioLeadUs = 30000;
 constexpr Sint16 kToneLevel = 2500;
+constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
 
 // Set by the handler below once the display's connection is gone (the window was killed by
 // another client): nothing may be asked of the display any more.
@@ -121,6 +122,15 @@ class Window final : public Platform {
                     // A tone left on sounds on while the program waits, as a speaker would.
                     feedAudio(std::max(clock_, realUs()));
                     handleEvents(10);
+                } else if (audio_) {
+                    // The sound device's thread wakes for every buffer, silent or not: a page
+                    // that waits for long lets it go (the next tone opens it again).
+                    handleEvents(kAudioIdleMs);
+                    if (queue_.empty() && SDL_GetQueuedAudioSize(audio_) == 0) {
+                        SDL_CloseAudioDevice(audio_);
+                        audio_ = 0;
+                        audioTried_ = false;
+                    }
                 } else {
                     handleEvents(-1);
                 }

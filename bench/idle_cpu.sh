@@ -14,6 +14,7 @@ Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=""
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+trap 'exit 1' INT TERM
 sleep 1
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
