@@ -14,6 +14,7 @@
 #include "../framework/runtime.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h> // with the X11 types of the window id and the error handlers
 
 #include <algorithm>
 #include <atomic>
@@ -43,27 +44,43 @@ constexpr uint64_t kAudioLeadUs = 30000;
 constexpr Sint16 kToneLevel = 2500;
 constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
 
-// Set by the handler below once the display's connection is gone (the window was killed by
-// another client): nothing may be asked of the display any more.
-std::atomic<bool> displayLost{false};
+// Set by the handlers below once the window is gone behind the program's back (killed or
+// destroyed by another client): nothing may be asked of the display any more.
+std::atomic<bool> windowGone{false};
+// The window's X11 id, and the error handler that was in place before ours (SDL's).
+std::atomic<unsigned long> ownXWindow{0};
+XErrorHandler previousXErrorHandler = nullptr;
 
-// Xlib calls this when the connection to the display breaks; it must not return. The program
-// ends as it does when its window is closed, and quietly: the window simply went away.
-int onDisplayLost(void *) {
-    displayLost = true;
+// Xlib calls this when the connection to the display breaks (a client killed ours); it must
+// not return. The program ends as it does when its window is closed, and quietly.
+int onDisplayLost(Display *) {
+    windowGone = true;
     HALT(0);
 }
 
-// Xlib's own handler prints an error and exits with 1. The library is already loaded by SDL;
+// A request about our own window that fails because the window no longer exists: another
+// client destroyed it. Any other error goes on to the handler before ours.
+int onXError(Display *display, XErrorEvent *error) {
+    if (error->error_code == BadWindow && error->resourceid == ownXWindow) {
+        windowGone = true;
+        HALT(0);
+    }
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// Xlib's own handlers print an error and exit with 1. The library is already loaded by SDL;
 // it is looked up, not linked, so that only SDL stands between this backend and the display.
-void catchDisplayLoss() {
-    const char *driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+void catchWindowLoss(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     void *x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!x11) return;
-    using Handler = int (*)(void *);
+    ownXWindow = info.info.x11.window;
     if (void *set = dlsym(x11, "XSetIOErrorHandler"))
-        reinterpret_cast<Handler (*)(Handler)>(set)(&onDisplayLost);
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(set)(&onDisplayLost);
+    if (void *set = dlsym(x11, "XSetErrorHandler"))
+        previousXErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(set)(&onXError);
     dlclose(x11);
 }
 
@@ -166,8 +183,8 @@ class Window final : public Platform {
         toneHz_ = 0;
         if (audio_) SDL_CloseAudioDevice(audio_);
         audio_ = 0;
-        // A display that went away takes the window with it; asking it anything would fail.
-        if (displayLost) return;
+        // A window that went away cannot be destroyed again; asking the display would fail.
+        if (windowGone) return;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (videoUp_) SDL_Quit();
@@ -209,7 +226,6 @@ class Window final : public Platform {
     }
 
     void open() {
-        catchDisplayLoss();
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -224,6 +240,7 @@ class Window final : public Platform {
             HALT(1);
         }
         sdl_ = true;
+        catchWindowLoss(window_);
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
     }
@@ -572,14 +589,19 @@ class Window final : public Platform {
     std::deque<uint8_t> queue_;
 };
 
-} // namespace
-
-std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
-                                             std::string &error) {
+// Here rather than in the factory below: outside this namespace "Window" is also X11's type.
+std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
     auto window = std::make_unique<Window>(title);
     std::string why = window->connect();
     if (why.empty()) return window;
     window->shutdown(1);
     error = "cannot open a window: " + why + " (use --headless without a display)";
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
+                                             std::string &error) {
+    return connectWindow(title, error);
 }

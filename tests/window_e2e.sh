@@ -125,13 +125,16 @@ signal_ends() {
 signal_ends TERM title
 signal_ends INT menu
 
-# A window killed by another client ends the program as a closed window does: exit 0, quietly.
-launch
-wait_trace 1 'Q)UIT'
-xdotool windowkill "$wid"
-ends_with 0 "xdotool windowkill"
-[ -s "$work/stderr.txt" ] && fail "the killed window left on standard error: $(head -3 "$work/stderr.txt")"
-grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace after the window was killed"
+# A window killed (its connection cut) or destroyed by another client ends the program as a
+# closed window does: exit 0, quietly.
+for how in windowkill windowclose; do
+  launch
+  wait_trace 1 'Q)UIT'
+  xdotool "$how" "$wid"
+  ends_with 0 "xdotool $how"
+  [ -s "$work/stderr.txt" ] && fail "after xdotool $how, on standard error: $(head -3 "$work/stderr.txt")"
+  grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace after xdotool $how"
+done
 
 # Where no real window can open, one line says so and the run ends with code 1 at once.
 while read -r how; do
