@@ -12,6 +12,7 @@
 #include "../framework/keys.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
+#include "../framework/watch.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h> // with the X11 types of the window id and the error handlers
@@ -383,6 +384,14 @@ class Window final : public Platform {
             if (!k.repeat) screenshot();
             return;
         }
+        if (sym == SDLK_F10) {
+            if (!k.repeat) toggleRecording();
+            return;
+        }
+        if (sym == SDLK_c && (mod & KMOD_CTRL)) {
+            if (!k.repeat) copyText();
+            return;
+        }
         if (paused_) return;
         static const struct {
             SDL_Keycode sym;
@@ -396,11 +405,11 @@ class Window final : public Platform {
         };
         for (const auto &m : keymap) {
             if (m.sym != sym) continue;
-            const NamedKey &k = namedKey(m.key);
-            if (k.extended)
-                push({0, k.code});
+            const NamedKey &named = namedKey(m.key);
+            if (named.extended)
+                push({0, named.code});
             else
-                push({k.code});
+                push({named.code});
             return;
         }
         if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) push({uint8_t(sym - SDLK_a + 1)});
@@ -543,28 +552,63 @@ class Window final : public Platform {
                 rgb[size_t(y) * BASEW + x] =
                     frame_->rgb[frame_->pixels[size_t(sy) * frame_->width + sx] & 15];
             }
-        std::string name;
-        for (int n = 1; n < 10000; ++n) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%s-%03d.png", title_.c_str(), n);
-            struct stat st;
-            if (::stat(buf, &st) != 0) {
-                name = buf;
-                break;
-            }
-        }
+        std::string name = freeName("png");
         std::string msg;
         if (!name.empty() && WRITERGBPNG(name, BASEW, BASEH, rgb)) {
-            char cwd[4096];
-            std::string where = ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
-            msg = title_ + " - screenshot saved as " + where;
+            msg = title_ + " - screenshot saved as " + inCurrentDir(name);
         } else {
             msg = title_ + " - screenshot could not be saved";
         }
         SDL_SetWindowTitle(window_, msg.c_str());
     }
 
+    // The first of PROGRAM-001.EXT, PROGRAM-002.EXT... that is not there yet.
+    std::string freeName(const char *ext) const {
+        for (int n = 1; n < 10000; ++n) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s-%03d.%s", title_.c_str(), n, ext);
+            struct stat st;
+            if (::lstat(buf, &st) != 0) return buf;
+        }
+        return "";
+    }
+
+    static std::string inCurrentDir(const std::string &name) {
+        char cwd[4096];
+        return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
+    }
+
+    // F10 starts a recording of the screen beside the program, and stops it.
+    void toggleRecording() {
+        // Recordings keep real time, also while the program waits for a key.
+        clock_ = std::max(clock_, realUs());
+        std::string error, msg;
+        if (recording()) {
+            msg = stopRecording(error) ? title_ + " - recording saved as " + recordingName_
+                                       : title_ + " - recording could not be written: " + error;
+        } else {
+            std::string name = freeName("gif");
+            if (!name.empty() && startRecording(name, error)) {
+                recordingName_ = inCurrentDir(name);
+                msg = title_ + " - recording to " + recordingName_ + " (F10 stops)";
+            } else {
+                msg = title_ + " - recording could not start" + (error.empty() ? "" : ": " + error);
+            }
+        }
+        SDL_SetWindowTitle(window_, msg.c_str());
+    }
+
+    // Ctrl+C puts the page on the screen and its prompt on the clipboard.
+    void copyText() {
+        std::string text = screenText();
+        bool ok = !text.empty() && SDL_SetClipboardText(text.c_str()) == 0;
+        std::string msg = title_ + (ok ? " - the text on the screen is copied"
+                                       : " - there is no text on the screen to copy");
+        SDL_SetWindowTitle(window_, msg.c_str());
+    }
+
     std::string title_;
+    std::string recordingName_; // where F10's recording goes
     std::chrono::steady_clock::time_point start_, pausedSince_;
     uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
     uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;

@@ -3,17 +3,61 @@
 #include "graph.h"
 #include "runtime.h"
 
+#include <algorithm>
+
+namespace {
+
+// An arrow's scan code that readWaitKey has taken from the platform to look at; the next READKEY
+// returns it. -1 when there is none.
+int heldScanCode = -1;
+
+char takeKey() {
+    if (heldScanCode >= 0) {
+        char c = char(heldScanCode);
+        heldScanCode = -1;
+        return c;
+    }
+    return char(PLATFORM().readKey());
+}
+
+void traceKey(char c) {
+    if (TRACING()) TRACE("key " + std::to_string(int(uint8_t(c))));
+}
+
+} // namespace
+
 char READKEY() {
     PACESYNC();
-    Platform &p = PLATFORM();
-    p.show(CURRENTFRAME(), true);
-    uint8_t c = p.readKey();
-    if (TRACING()) TRACE("key " + std::to_string(int(c)));
-    return char(c);
+    if (heldScanCode < 0) PLATFORM().show(CURRENTFRAME(), true);
+    char c = takeKey();
+    traceKey(c);
+    return c;
+}
+
+KeyPress readKeyPress() {
+    char c = READKEY();
+    if (c != 0) return {c, false};
+    return {READKEY(), true};
+}
+
+bool isArrowScanCode(char code) {
+    return code == 72 || code == 80 || code == 75 || code == 77;
+}
+
+char readWaitKey(bool upper) {
+    char c = READKEY();
+    if (c != 0) return upper ? UPCASE(c) : c;
+    char scan = takeKey();
+    if (isArrowScanCode(scan))
+        heldScanCode = uint8_t(scan);
+    else
+        traceKey(scan);
+    return 0;
 }
 
 bool KEYPRESSED() {
     PACESYNC();
+    if (heldScanCode >= 0) return true;
     Platform &p = PLATFORM();
     p.sleepUs(KEYPOLLUS);
     return p.keyPending();
@@ -39,12 +83,34 @@ void DELAY(int ms) {
     if (ms > 0) PLATFORM().sleepUs(uint64_t(ms) * 1000);
 }
 
+namespace {
+
+// When the sounding click may end, in microseconds on the platform's clock; 0 when no click is
+// sounding.
+uint64_t clickEndsUs = 0;
+
+} // namespace
+
 void SOUND(int hz) {
+    clickEndsUs = 0;
     if (TRACING()) TRACE("sound " + std::to_string(hz));
     PLATFORM().tone(hz);
 }
 
+void CLICK(int hz, int ms) {
+    SOUND(hz);
+    PACESYNC();
+    clickEndsUs = PLATFORM().nowUs() + uint64_t(std::max(ms, 0)) * 1000;
+}
+
 void NOSOUND() {
+    if (clickEndsUs != 0) {
+        PACESYNC();
+        Platform &p = PLATFORM();
+        uint64_t now = p.nowUs();
+        if (now < clickEndsUs) p.sleepUs(clickEndsUs - now);
+        clickEndsUs = 0;
+    }
     if (TRACING()) TRACE("nosound");
     PLATFORM().tone(0);
 }

@@ -2,6 +2,7 @@
 
 #include "fontdata.h"
 #include "runtime.h"
+#include "watch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,6 +387,7 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     g.bpp = bpp;
     g.cgapalette = cgapalette;
     g.fb.assign(size_t(w) * h, 0);
+    transcribeClear();
     resetDefaults();
     g.frame.width = w;
     g.frame.height = h;
@@ -555,6 +557,7 @@ void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
     g.pixels += g.fb.size() / FILLBYTEPIXELS;
+    transcribeClear();
 }
 
 void FULLVIEWPORT() {
@@ -696,6 +699,7 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
     if (TRACING())
         TRACE("text " + std::to_string(x) + " " + std::to_string(y) + " " +
               std::to_string(g.colour) + " " + QUOTE(text));
+    transcribeText(text);
     drawText(x, y, text);
 }
 

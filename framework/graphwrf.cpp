@@ -3,8 +3,11 @@
 #include "graph.h"
 #include "runtime.h"
 #include "startup.h"
+#include "watch.h"
 
-int D = 0;
+#include <vector>
+
+int D = 0; // the display factor: 1 on CGA, 2 on EGA and VGA, 0 before start-up
 
 namespace {
 
@@ -61,6 +64,9 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
         }
         TRACE(ev);
     }
+    std::vector<std::string> lines;
+    for (int i = 1; i <= N; ++i) lines.push_back(S[i].str());
+    transcribePage(lines);
 
     SETBKCOLOR(1);
     SETCOLOR(14);

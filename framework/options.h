@@ -12,8 +12,10 @@ struct Options {
     bool haveKeys = false;
     std::string tracePath;
     std::string shotsDir;
-    std::string failRegister; // name of a driver or font whose registration fails (tests)
-    bool traceHeap = false;   // trace the heap at every top menu
+    std::string failRegister;   // name of a driver or font whose registration fails (tests)
+    bool traceHeap = false;     // trace the heap at every top menu
+    std::string recordPath;     // an animated GIF of the run
+    std::string transcriptPath; // the pages and prompts as text
 };
 
 class Platform;

@@ -3,6 +3,7 @@
 #include "graph.h"
 #include "heap.h"
 #include "usage.h"
+#include "watch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +61,10 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.tracePath = v;
         } else if (startsWith(a, "--shots=", v) && *v) {
             o.shotsDir = v;
+        } else if (startsWith(a, "--record=", v) && *v) {
+            o.recordPath = v;
+        } else if (startsWith(a, "--transcript=", v) && *v) {
+            o.transcriptPath = v;
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
@@ -129,6 +134,8 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
         exitCode = options.headless ? 2 : 1;
         return false;
     }
+    startWatching(options, prog);
+    platform = watchPlatform(std::move(platform));
     SETADAPTER(options.adapter);
     SETFAILINGREGISTRATION(options.failRegister);
     return true;

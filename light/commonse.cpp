@@ -15,11 +15,12 @@ void *SPEEDTEST = nullptr, *SPEEDTESTA = nullptr, *SPEEDTESTB = nullptr, *GAMMAP
 namespace COMMONSE {
 
 // The module's state: wave geometry shared by the picture building and the run, and its page.
-int YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
-unsigned SIZE = 0;
-STRARRAYTYPE S;
-bool WIND = true, FINAL = true;
-int XLOC1 = 0, YLOC1 = 0, INT1 = 0;
+int YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
+int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
+unsigned SIZE = 0;    // bytes of the last picture captured
+STRARRAYTYPE S;       // the text page handed to the page writer
+bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
+int XLOC1 = 0, YLOC1 = 0;       // the page window's corner
 
 const double PI = 3.14159265358979323846;
 
@@ -92,7 +93,10 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         SETCOLOR(D == 1 ? 1 : 10);
         SETLINESTYLE(0, 0, 1);
         SETWRITEMODE(0);
-        // The half-size device: arms, dial, bench and posts.
+        // The half-size device: arms, dial, bench and posts. Drawn clipped to the pictures'
+        // rectangle: the observer's feet reach one row below it on EGA, and what the pictures
+        // do not hold would stay on the title screen (and in its shrunken copies).
+        SETVIEWPORT(0, 0, W, NEAREST(2.0 * H / 4 / 2), 1);
         LINE(NEAREST(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
         LINE(NEAREST(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
         ARC(CIRCLEX, CIRCLEY, 0, 360, CIRCLERAD);
@@ -112,6 +116,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         LINE(HX, TY, hipX, hipY);
         LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W - 4 * D), CIRCLEY + NEAREST(H / 8.0));
         LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W + 4 * D), CIRCLEY + NEAREST(H / 8.0));
+        SETVIEWPORT(0, 0, W, H, 1);
 
         YADJUST1 = NEAREST(H * 110.0 / 199 / 2);
         YADJUST2 = NEAREST(H * 95.0 / 199 / 2) - 1;
@@ -161,7 +166,13 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     bool FIRST = true, FIRST2 = true, STOPCLOCK = false;
     CIRCLEX += NEAREST(0.55 * W);
     CIRCLEY = NEAREST(a * H / 10 / 2);
-    PUTIMAGE(0, LOCATELIGHT, GAMMAP, XORPUT);
+    // The wave is drawn as every frame draws it (twice, a pixel apart, on VGA), so that the
+    // first frame's erase leaves no copy of it behind.
+    auto putWave = [&] {
+        PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+        if (D == 2) PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+    };
+    putWave();
     const double SPEEDUP1 = 0.6 * W;
     double SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
     bool CARRYLINE = false, ONCEENOUGH = false, CLOCKSTART = false;
@@ -182,7 +193,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         READPROMPT = false;
     }
     char CH = 0;
-    do CH = UPCASE(READKEY());
+    do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
         CHMAIN = 'Q';
@@ -202,10 +213,6 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     const double E = (1 - TESTMOVE) * NEAREST(0.8 * W) + TESTMOVE * NEAREST(0.46 * W);
     auto bDevice = [&] { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; };
     auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? TICKSOLD : TICKS; };
-    auto putWave = [&] {
-        PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
-        if (D == 2) PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
-    };
 
     for (;;) {
         if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
@@ -226,7 +233,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
         if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
             CLOCKSTART = true;
-            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = READKEY();
+            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
             if (!ONCEENOUGH) {
                 if (!VIEWOFB) {
                     CARRYLINE = true; // B's hand travels with B
@@ -263,7 +270,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
                               NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 - NEAREST(CHEIGHT / 10.0)),
                           "C");
             }
-            if (!VIEWOFB) CH2 = READKEY();
+            if (!VIEWOFB) CH2 = readWaitKey(false);
             if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
         }
         if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
@@ -275,7 +282,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
         if (CH2 == 'q') CH2 = 'Q';
         if (KEYPRESSED()) {
-            CH = READKEY();
+            CH = readWaitKey(false);
             if (CH != 13) CH2 = 'Q';
         }
         if (CH2 == 'Q') break;
@@ -291,11 +298,11 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             OUTTEXTXY(CIRCLEX - LEAVEITTHERE - NEAREST(0.07 * W), CIRCLEY - NEAREST(0.037 * H),
                       "C");
     }
-    CHMAIN = UPCASE(READKEY());
+    CHMAIN = readWaitKey();
 }
 
 } // namespace COMMONSE
 
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
-    COMMONSE::MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
+void MEASUREC(int testMove, bool swoosh, char &lastKey) {
+    COMMONSE::MEASUREC(testMove, swoosh, lastKey);
 }

@@ -53,7 +53,7 @@ void COPYWRITE() {
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);
     PUTIMAGE(SPEEDX, SPEEDY, SPEED2TEST, XORPUT);
 
-    if (KEYPRESSED()) READKEY();
+    if (KEYPRESSED()) readWaitKey();
     // B's device crosses the top, the unlabelled one the bottom (on CGA; elsewhere it is only
     // toggled at each pass) and the light slides down the left edge. What a pass leaves at its
     // end stays until the next pass puts it there again.
@@ -77,7 +77,7 @@ void COPYWRITE() {
         }
     }
     // The prompt names Q)UIT, but any key goes on to the menu.
-    READKEY();
+    readWaitKey();
     COPYDONE = true;
     HEAPMARKPTR = MARK();
 }

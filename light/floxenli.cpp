@@ -12,10 +12,12 @@
 #include <cstring>
 #include <string>
 
-char CH1 = ' ', CH2 = ' ', CHMAIN = ' ', CH = ' ';
-HEAPMARK HEAPMARKPTR = 0;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0;
-STRARRAYTYPE S;
+char CH1 = ' ', CH2 = ' '; // the entry menu's choice, and the one before it
+char CHMAIN = ' ';         // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
+char CH = ' ';             // last key of a second-menu lesson
+HEAPMARK HEAPMARKPTR = 0;  // the heap as the menu found it, given back after each lesson
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0; // second-mystery geometry
+STRARRAYTYPE S; // page buffer handed to the third mystery
 
 // The photon lessons of the second mystery.
 
@@ -175,7 +177,6 @@ class PHOTONLESSON {
     double SPEED4 = 0;
     int WAVESPEED2 = 0, WAVESPEED3 = 0, WAVESPEED4 = 0;
     bool FIRST = true, FIRSTBIGWAVE = true, INTERFERE = false;
-    char CH = ' ';
 };
 
 void PHOTONLESSON::PAIR(int n) const {
@@ -202,8 +203,9 @@ bool PHOTONLESSON::PACKET() {
         FULLVIEW();
         FIRST = false;
     }
-    // It slides into the barrier, one sample a frame, its right end cut off just before it.
-    int right = std::max(WAVESPEED3, PACKETX(83));
+    // It slides into the barrier, one sample a frame, its right end cut off just before it. The
+    // clear reaches the standing packet's last sample too, which the sliding frames do not draw.
+    int right = std::max(WAVESPEED3, PACKETX(84));
     do {
         for (; M <= 83; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
         ++K;
@@ -431,7 +433,7 @@ namespace {
 const char BLANK = ' ';
 
 char readUpper() {
-    return UPCASE(READKEY());
+    return readWaitKey();
 }
 
 void drawingColourAndStyle() {
@@ -476,9 +478,9 @@ void entry4Prompt() {
 
 void beginningChain() {
     INTRODUCTION(CHMAIN);
-    CLEARDEVICE();
     if (CHMAIN == 'Q') quitProgram();
     do {
+        CLEARDEVICE(); // a repeat starts on a clear screen, as the first run does
         lightSpeedFlags(true, false, false);
         MEASUREC(0, false, CHMAIN);
         if (CHMAIN == 'Q') quitProgram();
@@ -504,7 +506,7 @@ void beginningChain() {
         VIEWOFB = true;
         CLEARDEVICE();
         TEXTSTUFF2(CHMAIN);
-        ZIPBY();
+        if (CHMAIN != 'Q') ZIPBY(); // Q on the page ends the program, as on every chain page
         if (CHMAIN == 'Q') quitProgram();
     } while (CHMAIN != 13);
     do {
@@ -521,7 +523,7 @@ void beginningChain() {
 }
 
 void waitFor(char key) {
-    while (READKEY() != key) {
+    while (readWaitKey(false) != key) {
     }
 }
 
@@ -572,7 +574,8 @@ void secondMenu() {
             DRAWHOLES(X1LINE, YLOC1);
             SHOWCOUNTER = false;
             MAKEWAVE(CH);
-            PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
+            // Q in the wave lesson goes back to the menu, as it does in entry 1.
+            if (CH != 'Q') PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
             break;
         case '3':
             PHOTONONLY(CH);

@@ -10,18 +10,19 @@
 namespace INTRO_SHRINK {
 
 // The module's page, its window corners and flags, and the light-speed geometry.
-STRARRAYTYPE S;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, INT1 = 0;
-bool WIND = false, FINAL = true;
-unsigned SIZE = 0;
-int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0, SWAVE = 0, X = 0;
+STRARRAYTYPE S;                                 // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
+unsigned SIZE = 0;               // bytes of the last picture captured
+int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
+int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
 void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 
 const double PI = 3.14159265358979323846;
 const char *const ENTERPROMPT = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
 char readUpper() {
-    return UPCASE(READKEY());
+    return readWaitKey();
 }
 
 // Every page goes through the writer with the module's corners and flags.
@@ -114,6 +115,10 @@ void INTRODUCTION(char &CHMAIN) {
 
 void LITEVELOCITY(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
+    // Drawn in copy mode with thin solid lines, whatever the lesson before left set: in XOR
+    // mode the joints of the device would be drawn twice and vanish.
+    SETWRITEMODE(COPYPUT);
+    SETLINESTYLE(0, 0, 1);
     LESSONTEXTSTYLE();
     SETTEXTJUSTIFY(0, 1);
     const int CIRCLEX = NEAREST(W / 2.0), CIRCLEY = NEAREST(H / 3.0);
@@ -393,7 +398,10 @@ void SHRINKIT(char &CHMAIN) {
     };
     COLORIT = D == 1 ? 3 : 14;
 
-    // B's light: the half-size wave at twice its frequency, drawn as connected dots.
+    // B's light: the half-size wave at twice its frequency, drawn as connected dots, in copy
+    // mode and thin solid lines (in XOR mode the segments' joints would vanish).
+    SETWRITEMODE(COPYPUT);
+    SETLINESTYLE(0, 0, 1);
     const int SPEEDWAVE = NEAREST(0.8 * W), SPEEDWAVEY = NEAREST(0.8 * H);
     int OLDX = 0, OLDSWAVE = 0;
     X = 0;
@@ -476,6 +484,14 @@ void SHRINKIT(char &CHMAIN) {
         PUTIMAGE(GAMMAX2, bY, GAMMAP3, XORPUT);
         PUTIMAGE(bx - GAMMAX2, 0, bDevice, XORPUT);
     };
+    // The page area is cleared under the moving pictures: they are taken off first and put back
+    // whole, so that the next XOR step takes off exactly what is there (a cut-off trough of A's
+    // light would come back as dots under A's bench).
+    auto clearUnderPictures = [&] {
+        pictures();
+        clearPageArea();
+        pictures();
+    };
     // A's light moves four times as fast as B's light and device.
     auto stepUntil = [&](int limit) {
         do {
@@ -503,14 +519,14 @@ void SHRINKIT(char &CHMAIN) {
     shrinkPage(2);
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(ENTERPROMPT, SPACEPROMPT);
-    if (KEYPRESSED()) READKEY();
+    if (KEYPRESSED()) readWaitKey();
     CH = waitFor(" QR");
     if (CH == 'Q') return finish();
 
     // Stage 3: B's light reaches B's second detector.
     const char *C = "C";
     auto markC = [&] { OUTTEXTXY(SYNCHROX + NEAREST(0.15 * W), NEAREST(0.185 * H), C); };
-    clearPageArea();
+    clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;
         GAMMAX2 = REPEAT2GAMMAX2;
@@ -536,7 +552,7 @@ void SHRINKIT(char &CHMAIN) {
         bDevice = SHRINK;
         FIRST2 = true;
     }
-    clearPageArea();
+    clearUnderPictures();
 
     // Stage 4: B's second detector arrives where the light was first stopped.
     FIRST2 = false;
@@ -555,20 +571,20 @@ void SHRINKIT(char &CHMAIN) {
 
 } // namespace INTRO_SHRINK
 
-void INTRODUCTION(char &CHMAIN) {
-    INTRO_SHRINK::INTRODUCTION(CHMAIN);
+void INTRODUCTION(char &lastKey) {
+    INTRO_SHRINK::INTRODUCTION(lastKey);
 }
-void LITEVELOCITY(char &CHMAIN) {
-    INTRO_SHRINK::LITEVELOCITY(CHMAIN);
+void LITEVELOCITY(char &lastKey) {
+    INTRO_SHRINK::LITEVELOCITY(lastKey);
 }
-void TEXTSTUFF(char &CHMAIN) {
-    INTRO_SHRINK::TEXTSTUFF(CHMAIN);
+void TEXTSTUFF(char &lastKey) {
+    INTRO_SHRINK::TEXTSTUFF(lastKey);
 }
-void TEXTSTUFF2(char &CHMAIN) {
-    INTRO_SHRINK::TEXTSTUFF2(CHMAIN);
+void TEXTSTUFF2(char &lastKey) {
+    INTRO_SHRINK::TEXTSTUFF2(lastKey);
 }
-void SHRINKIT(char &CHMAIN) {
-    INTRO_SHRINK::SHRINKIT(CHMAIN);
+void SHRINKIT(char &lastKey) {
+    INTRO_SHRINK::SHRINKIT(lastKey);
 }
 void ZIPBY() {
     INTRO_SHRINK::ZIPBY();

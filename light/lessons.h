@@ -23,18 +23,18 @@ void FLOXENLI();
 // Title screen.
 void COPYWRITE();
 // Introduction and the light-speed test device; the shrinking picture.
-void INTRODUCTION(char &CHMAIN);
-void LITEVELOCITY(char &CHMAIN);
-void TEXTSTUFF(char &CHMAIN);
-void TEXTSTUFF2(char &CHMAIN);
-void SHRINKIT(char &CHMAIN);
+void INTRODUCTION(char &lastKey);
+void LITEVELOCITY(char &lastKey);
+void TEXTSTUFF(char &lastKey);
+void TEXTSTUFF2(char &lastKey);
+void SHRINKIT(char &lastKey);
 void ZIPBY();
 // Measuring the speed of light.
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN);
+void MEASUREC(int testMove, bool swoosh, char &lastKey);
 // Relativity.
-void DILATION(char &CHMAIN);
-void LORENZ(char &CHMAIN);
-void NEWCOMMONSENSE(char &CHMAIN);
+void DILATION(char &lastKey);
+void LORENZ(char &lastKey);
+void NEWCOMMONSENSE(char &lastKey);
 // Second mystery.
 void MAKEWAVEARRAY();
 void LASER();
@@ -43,10 +43,10 @@ void DRAWHOLES(int X1LINE, int YLOC1);
 void MAKEWAVE(char &CH);
 void PHOTOPLATE(int XDIM1, int YDIM1, int X1LINE, int XLOC1, int YLOC1, char &CH);
 void PHOTONONLY(char &CH);
-void MYSTERY(void *GAMMAP3, void *DOUBLE);
+void MYSTERY(void *gammap3, void *twice);
 // Third mystery and the research notes.
 void RESEARCH(int PAGENO);
-void THIRDMYST(STRARRAYTYPE &S);
+void THIRDMYST(STRARRAYTYPE &page);
 
 // Pictures of the light-speed lessons (heap blocks made with GETIMAGE). The title screen builds
 // them (SPEEDTEST, SPEEDTESTA, SPEEDTESTB and GAMMAP through MEASUREC) and they live for the

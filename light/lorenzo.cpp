@@ -14,11 +14,10 @@
 // meet the shell's globals of the same names.
 namespace LORENZO {
 
-STRARRAYTYPE S;
-int XLOC1 = 0, YLOC1 = 0;
-bool WIND = false, FINAL = true;
-int INT1 = 0;
-char CH = ' ';
+STRARRAYTYPE S;                  // the text page handed to the page writer
+int XLOC1 = 0, YLOC1 = 0;        // the page window's corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
+char CH = ' ';                   // the last key a lesson of the module read
 
 void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
 unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
@@ -88,12 +87,12 @@ void PUT(const char *name, const void *picture, int x, int y) {
 
 // --- the shared prompt answer and the reference screens ---
 
-void REFERENCE(int INT1, char CHMAIN);
+void REFERENCE(int page, char CHMAIN);
 
 // Reads one key for an Enter/R/Q prompt. Q is handed back in CHMAIN; R shows reference page 1.
 // Returns the key read, upper-cased.
 char RESPONSE(char &CHMAIN) {
-    CH = UPCASE(READKEY());
+    CH = readWaitKey();
     char key = CH;
     if (key == 'Q')
         CHMAIN = 'Q';
@@ -141,15 +140,15 @@ void referencePage(int page) {
     }
 }
 
-// Saves the whole screen, shows reference page INT1 and puts the screen back exactly. R on the
+// Saves the whole screen, shows reference page `page` and puts the screen back exactly. R on the
 // page opens page 1 over it; closing that one comes back here for another key.
-void REFERENCE(int INT1, char CHMAIN) {
+void REFERENCE(int page, char CHMAIN) {
     FULLVIEWPORT();
     unsigned SIZE = IMAGESIZE(0, 0, GETMAXX(), GETMAXY());
     void *REFSAVE = GETMEM(SIZE);
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
     CLEARVIEWPORT();
-    referencePage(INT1);
+    referencePage(page);
     LESSONTEXTSTYLE();
     showPage(0, 0, true);
     SETTEXTJUSTIFY(1, 2);
@@ -320,15 +319,15 @@ void LORENZ(char &CHMAIN) {
 // --- time dilation ---
 
 // The cursor step: acts only on an extended key's zero byte, whose scan code it then reads.
-void ARROWRIGHT(int &NEWEQUAT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 0x4D) NEWEQUAT += 4 * D;
+void ARROWRIGHT(int &NEWEQUAT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 0x4D) NEWEQUAT += 4 * D;
 }
-void ARROWLEFT(int &NEWEQUAT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 0x4B) NEWEQUAT -= 4 * D;
+void ARROWLEFT(int &NEWEQUAT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 0x4B) NEWEQUAT -= 4 * D;
 }
 
 enum ROW { TIMEROW, XAROW, BOTTOMROW };
@@ -393,7 +392,7 @@ struct RUN {
     // R shows reference page `refPage` and the lesson goes on.
     bool waitKeys(const std::string &keys, bool zero = false, int refPage = 1) {
         for (;;) {
-            CH = UPCASE(READKEY());
+            CH = readWaitKey();
             if (CH == 0 ? zero : keys.find(CH) != std::string::npos) break;
         }
         if (CH == 'Q') {
@@ -412,7 +411,7 @@ struct RUN {
               int dx = 0, int y = 0, bool eraseFirst = true, const std::string &stops = "") {
         bool first = true;
         do {
-            CH = READKEY();
+            CH = readWaitKey(false);
             if (name && (eraseFirst || !first)) PUT(name, pic, NEWEQUAT + dx, y);
             cursor(false);
             if (right)
@@ -612,12 +611,12 @@ void DILATION(char &CHMAIN) {
 
 } // namespace LORENZO
 
-void NEWCOMMONSENSE(char &CHMAIN) {
-    LORENZO::NEWCOMMONSENSE(CHMAIN);
+void NEWCOMMONSENSE(char &lastKey) {
+    LORENZO::NEWCOMMONSENSE(lastKey);
 }
-void LORENZ(char &CHMAIN) {
-    LORENZO::LORENZ(CHMAIN);
+void LORENZ(char &lastKey) {
+    LORENZO::LORENZ(lastKey);
 }
-void DILATION(char &CHMAIN) {
-    LORENZO::DILATION(CHMAIN);
+void DILATION(char &lastKey) {
+    LORENZO::DILATION(lastKey);
 }

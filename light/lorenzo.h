@@ -6,6 +6,6 @@ namespace LORENZO {
 // Pictures of the equation screen: made by LORENZ (or by DILATION when it runs alone) and given
 // back when that lesson ends; null in between.
 extern void *ROOTPTR, *TB1PTR, *TBEQUATION;
-// Shows reference screen INT1 over the current screen and puts the screen back afterwards.
-void REFERENCE(int INT1, char CHMAIN);
+// Shows reference screen `page` over the current screen and puts the screen back afterwards.
+void REFERENCE(int page, char CHMAIN);
 } // namespace LORENZO

@@ -62,22 +62,22 @@ const char *const RESEARCHPAGES[6][23] = {
      "Analyzers, A. Aspect, J. Dalibard, ", "G. Roger, Physical Review Letters, ",
      "vol. 49, p. 1804, December 1982.   ", "                                   ",
      "                                   "},
-    {"For general interest in FSC        ", "the fine structure constant, alpha,",
-     "about 1/137, sets the strength with", "which light and electrons act on   ",
-     "each other. No one knows why it has", "this value. Feynman calls it one of",
-     "the greatest mysteries of physics  ", "in:                                ",
-     "QED: The Strange Theory of Light   ", "and Matter, Richard P. Feynman,    ",
-     "Princeton University Press, 1985.  ", "                                   ",
-     "For advanced mathematicians: a     ", "closed expression, alpha = 9/(8    ",
-     "pi^4) times (pi^5/1920)^(1/4) =    ", "1/137.036, was derived from        ",
-     "symmetric spaces in a short note by", "A. Wyler, Comptes Rendus de        ",
-     "l'Academie des Sciences, Paris,    ", "vol. 269, p. 743, 1969.            ",
-     "                                   ", "                                   ",
+    {"For general interest in FSC        ", "(alpha, about 1/137): A Mathemati- ",
+     "cian's Version of the Fine-Struc-  ", "ture Constant, G. B. Lubkin, Phy-  ",
+     "sics Today, vol. 24, no. 8, 1971.  ", "For advanced mathematicians, two   ",
+     "notes deriving alpha = 9/(8 pi^4)  ", "times (pi^5/1920)^(1/4):           ",
+     "L'espace symetrique du groupe des  ", "equations de Maxwell, A. Wyler, C. ",
+     "R. Acad. Sci. Paris 269 A, p. 743- ", "745, 1969.                         ",
+     "Les groupes des potentiels de Cou- ", "lomb et de Yukawa, A. Wyler, C. R. ",
+     "Acad. Sci. Paris 271 A, p. 186-188,", "1971. Two papers discussing it:    ",
+     "Scaling of Wyler's Expression for  ", "alpha, R. Gilmore, Phys. Rev. Lett.",
+     "vol. 28, p. 462-464, 1972.         ", "Theories of the Fine Structure Con-",
+     "stant, S. L. Adler, Fermilab report", "Pub-72/059-T, 1972.                ",
      "                                   "},
-    {"More references for advanced mathe-", "maticians: the closed expression   ",
-     "agrees with the measured value to  ", "about one part in a million, but   ",
-     "many physicists hold it to be a    ", "numerical coincidence with no      ",
-     "physical derivation behind it.     ", "                                   ",
+    {"More references for advanced mathe-", "maticians: a paper that finds the  ",
+     "derivation of the expression wrong:", "Wyler's Expression for the Fine-   ",
+     "Structure Constant, B. Robertson,  ", "Phys. Rev. Lett. vol. 27, p. 1545- ",
+     "1547, 1971.                        ", "                                   ",
      "                                   ", "                                   ",
      "                                   ", "                                   ",
      "                                   ", "                                   ",
@@ -319,7 +319,7 @@ void THIRDRUN::REPROMPT(const char *old, const char *now) const {
 }
 
 char THIRDRUN::KEY() {
-    CH = UPCASE(READKEY());
+    CH = readWaitKey();
     ARROWMOVE(GORIGHT, CH);
     return CH;
 }
@@ -456,7 +456,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
             CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                          W::YDIM1 - 5 * D);
+                      W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {

@@ -23,10 +23,10 @@ int WAVELENGTH = 0, LOCPHOTX = 0, LOCPHOTY = 0, SPEED0 = 0, LASERLENGTH = 0, GUN
 
 namespace MAKEWAVU {
 unsigned COLORIT = 14;
-unsigned SIZE = 0;
-STRARRAYTYPE S;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
-bool WIND = true, FINAL = true;
+unsigned SIZE = 0;                              // bytes of the last picture captured
+STRARRAYTYPE S;                                 // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
 } // namespace MAKEWAVU
 
 using MAKEWAVU::COLORIT;
@@ -474,7 +474,8 @@ bool WAVERUN::FRAME() {
         default:
             break;
         }
-        if (period > 0 && FRONT % period == 0) SOUND(400);
+        // Each click lasts its 20 ms: the NOSOUND that ends it waits for the rest.
+        if (period > 0 && FRONT % period == 0) CLICK(400, 20);
         int every = D == 2 ? (POS >= 4 ? 10 : 30) : 5;
         if (FRONT % every == 0) {
             NOSOUND();
@@ -596,16 +597,15 @@ void WAVERUN::MOVECOUNTER(int p) {
 
 } // namespace
 
-void ARROWMOVE(bool &GORIGHT, char &CH) {
-    if (CH != 0) return;
-    CH = READKEY();
-    if (CH == 'M') GORIGHT = true;
-    if (CH == 'P') GORIGHT = false;
+void ARROWMOVE(bool &GORIGHT, char &key) {
+    if (key != 0) return;
+    key = READKEY();
+    if (key == 'M') GORIGHT = true;
+    if (key == 'P') GORIGHT = false;
 }
 
 char READARROWKEY(bool UPPER, bool &GORIGHT) {
-    char c = READKEY();
-    if (UPPER) c = UPCASE(c);
+    char c = readWaitKey(UPPER);
     ARROWMOVE(GORIGHT, c);
     return c;
 }

@@ -34,9 +34,9 @@ extern int XDIM1, YDIM1, XLOC1, YLOC1;
 extern bool WIND, FINAL;
 } // namespace MAKEWAVU
 
-// Completes an arrow key: when CH is 0 the scan code is read into CH; the right arrow sets
+// Completes an arrow key: when `key` is 0 the scan code is read into it; the right arrow sets
 // GORIGHT, the down arrow clears it.
-void ARROWMOVE(bool &GORIGHT, char &CH);
+void ARROWMOVE(bool &GORIGHT, char &key);
 // One key of a wait: read, upper-cased when UPPER, an arrow key completed by ARROWMOVE.
 char READARROWKEY(bool UPPER, bool &GORIGHT);
 // Waits for the right arrow; no other key ends the wait and nothing is upper-cased.

@@ -397,9 +397,8 @@ struct LESSONPICTURES {
 // A Key wait: Q ends the lesson, any other key goes on. An arrow key is one key: its scan
 // code is read with it.
 bool quitKey(char &CH) {
-    char c = READKEY();
-    if (c == 0) READKEY();
-    CH = UPCASE(c);
+    KeyPress k = readKeyPress();
+    CH = k.extended ? 0 : UPCASE(k.code);
     return CH == 'Q';
 }
 

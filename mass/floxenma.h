@@ -63,7 +63,7 @@ int PLANLX(double px);
 int PLANLY(double py);
 
 void GETLAYER(SPHERARRAY &S1);
-void MARKTABLE(MMNPRECT &MMNPARR);
+void MARKTABLE(MMNPRECT &table);
 void GRAPHALL(SPHERARRAY &S);
 
 // --- the shell ---
@@ -96,7 +96,7 @@ void MASSPAGE();
 // "enter Q" / "to Quit" beside the plan view.
 void QUITLABEL();
 
-void INITSETTINGS(SPHERARRAY &S, char &CHQ);
+void INITSETTINGS(SPHERARRAY &SA, char &choice);
 void FLOXENMA();
 
 // --- marking ---
@@ -107,14 +107,14 @@ extern bool MISMARK;
 
 void CURSORBOX();
 void BLINKIT();
-void MOVECURSOR(POSITION &YARRAY, POSITION &XARRAY, double &DIAX, double &DIAY, char &CH);
-void MARKSPHERE(POSITION &YARRAY, POSITION &XARRAY, double DIAX, double DIAY, char &CH,
-                bool &MISMARK);
-void WHATSPHERE(LISTARRAY &LISTSPHERES, int &LISTEND, char &YN, double &DIAX, double &DIAY,
-                bool &MISMARK);
+void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, char &lastKey);
+void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char &lastKey,
+                bool &misMarked);
+void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, double &cursorY,
+                bool &misMarked);
 void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, int NN3, int PP3,
               int MMM4, int NN4, int PP4, bool &INMUON, bool &INKAON, bool &INETA);
-void READXYZ(double &RX, double &RY, double &RZ, char &YN);
+void READXYZ(double &X, double &Y, double &Z, char &ANSWER);
 // The signed three-decimal value text of READXYZ.
 std::string XYZTEXT(double v);
 
@@ -131,7 +131,7 @@ extern std::array<REALARRAY, 9> CARRAYS; // CARRAY1 .. CARRAY8
 
 void INITIALIZE2();
 void AVLOCATION(double &RX, double &RY, double &RZ);
-void PROCESS(bool INPION, bool INMUON, bool INETA, LISTARRAY &LISTSPHERES, REALARRAY &CARRAY);
+void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &record);
 void FINDDISPLAY(const PARTNAME &PARTICLE, bool INPION, bool INMUON, bool INETA, bool INLAMBDA);
 
 // --- results ---

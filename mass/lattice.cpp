@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-SPHERARRAY S;
+SPHERARRAY S; // the packed spheres, by their lattice indices
 MMNPRECT MMNPARR;
 LISTARRAY LISTSPHERES;
 int LISTEND = 0;
-int MM = 0, N = 0, P = 0;
+int MM = 0, N = 0, P = 0; // the lattice indices of the sphere being laid out
 
 SPHERREC &SPHERARRAY::at(int mm, int n, int p) {
     if (mm < 1 || mm > 20 || n < 1 || n > 12 || p < 1 || p > 4) {
@@ -94,14 +94,14 @@ void GETLAYER(SPHERARRAY &S1) {
     MM = 10;
 }
 
-void MARKTABLE(MMNPRECT &T) {
+void MARKTABLE(MMNPRECT &table) {
     for (int i = 1; i <= 12; ++i)
         for (int j = 1; j <= 5; ++j) {
-            if ((i % 2 == 1) != (j % 2 == 1)) T[size_t(i)][size_t(j)] = MMNPREC{0, 0, 0};
-            if (!(i == 2 && j == 4)) T[size_t(i)][size_t(j)].N = 1;
+            if ((i % 2 == 1) != (j % 2 == 1)) table[size_t(i)][size_t(j)] = MMNPREC{0, 0, 0};
+            if (!(i == 2 && j == 4)) table[size_t(i)][size_t(j)].N = 1;
         }
     auto fill = [&](int i, int j, int mm, int n, int p) {
-        T[size_t(i)][size_t(j)] = MMNPREC{uint8_t(mm), uint8_t(n), uint8_t(p)};
+        table[size_t(i)][size_t(j)] = MMNPREC{uint8_t(mm), uint8_t(n), uint8_t(p)};
     };
     for (int k = 0; k < 5; ++k) {
         fill(1 + 2 * k, 1, k + 1, 1, 1);

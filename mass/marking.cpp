@@ -53,12 +53,12 @@ void BLINKIT() {
     } while (!KEYPRESSED());
 }
 
-void MOVECURSOR(POSITION &ys, POSITION &xs, double &X, double &Y, char &C) {
+void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, char &lastKey) {
     (void)ys;
     (void)xs;
     bool first = true;
     char key = 0;
-    C = ' ';
+    lastKey = ' ';
     do {
         SETCOLOR(15);
         if (first) {
@@ -88,7 +88,7 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &X, double &Y, char &C) {
             continue;
         }
         if (key == 'Q') {
-            C = 'Q';
+            lastKey = 'Q';
             break;
         }
         CURSORBOX();
@@ -96,31 +96,32 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &X, double &Y, char &C) {
         if (key == 13) break;
         switch (scan) {
         case 75:
-            X -= 100;
+            cursorX -= 100;
             break;
         case 77:
-            X += 100;
+            cursorX += 100;
             break;
         case 72:
-            Y -= 100;
+            cursorY -= 100;
             break;
         default:
-            Y += 100;
+            cursorY += 100;
             break;
         }
     } while (true);
 }
 
-void MARKSPHERE(POSITION &ys, POSITION &xs, double X, double Y, char &C, bool &MIS) {
+void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char &lastKey,
+                bool &misMarked) {
     (void)ys;
     (void)xs;
-    MIS = false;
+    misMarked = false;
     FULLVIEWPORT();
     SETCOLOR(15);
-    int i = NEAREST(std::clamp(X / 1000, -30000.0, 30000.0));
-    int v = NEAREST(std::clamp(Y / 100, -30000.0, 30000.0));
-    MARKX = PLANX(X);
-    MARKY = PLANY(Y) - TEXTHEIGHT("X");
+    int i = NEAREST(std::clamp(cursorX / 1000, -30000.0, 30000.0));
+    int v = NEAREST(std::clamp(cursorY / 100, -30000.0, 30000.0));
+    MARKX = PLANX(cursorX);
+    MARKY = PLANY(cursorY) - TEXTHEIGHT("X");
     OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
     GOXMARK = MARKX + 1;
     GOYMARK = MARKY - 1;
@@ -153,7 +154,7 @@ void MARKSPHERE(POSITION &ys, POSITION &xs, double X, double Y, char &C, bool &M
             P = 0;
         } else {
             const MMNPREC &c = MMNPARR[size_t(i)][size_t(j)];
-            MM = c.MM + (Y < 0 && c.MM != 0 ? 10 : 0);
+            MM = c.MM + (cursorY < 0 && c.MM != 0 ? 10 : 0);
             N = c.N;
             P = c.P;
         }
@@ -161,16 +162,17 @@ void MARKSPHERE(POSITION &ys, POSITION &xs, double X, double Y, char &C, bool &M
     }
     rejectionMessage();
     WAITFOR("\r");
-    C = 13;
+    lastKey = 13;
     SETCOLOR(0);
     OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
     SETCOLOR(15);
     --XIND;
     ALLTOUCHED = false;
-    MIS = true;
+    misMarked = true;
 }
 
-void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &X, double &Y, bool &MIS) {
+void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, double &cursorY,
+                bool &misMarked) {
     for (int i = 1; i <= 4; ++i) marks[size_t(i)] = LISTRECORD{};
     END = 0;
     int L = 0;
@@ -179,10 +181,10 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &X, double &Y, 
     XIND = 1;
     ANSWER = ' ';
     while (END == 0 && CH != 'Q') {
-        MOVECURSOR(YARRAY, XARRAY, X, Y, CH);
+        MOVECURSOR(YARRAY, XARRAY, cursorX, cursorY, CH);
         if (CH == 'Q') break;
-        MARKSPHERE(YARRAY, XARRAY, X, Y, CH, MIS);
-        if (MIS) continue;
+        MARKSPHERE(YARRAY, XARRAY, cursorX, cursorY, CH, misMarked);
+        if (misMarked) continue;
         keepPosition(XARRAY, YARRAY, XIND - 1, GOXMARK, GOYMARK);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);

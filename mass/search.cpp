@@ -12,8 +12,13 @@
 #include <cmath>
 #include <cstdint>
 
-double RX = 0, RY = 0, RZ = 0, R = 1, RD = 0.001, MINA = 0, SNX = 0, SNY = 0, SNZ = 0;
-double OLDMINAMIN = 2000, OLDMINAMAX = -2000, K = 0, M = 0;
+double RX = 0, RY = 0, RZ = 0;                // the centre of the sphere being grown
+double R = 1;                                 // its radius
+double RD = 0.001;                            // a gap this small counts as touching
+double MINA = 0;                              // the gap between it and the marked sphere looked at
+double SNX = 0, SNY = 0, SNZ = 0;             // the centre of that marked sphere
+double OLDMINAMIN = 2000, OLDMINAMAX = -2000; // the smallest and largest gap of this scan
+double K = 0, M = 0; // slopes of the line from the centre to the marked sphere (USEK, USEM)
 int SCANREG = 1, NOMAXSPH = 0, SPHEREMAXNO = 0, RIP = 0;
 long TIMEINPROCESS = 0;
 bool FIRSTSCAN = true, SECONDSCAN = false, TOUCHIT = false, ALLTOUCHED = false;
@@ -301,10 +306,10 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
             }
             if (ALLTOUCHED) GRAPHIT();
             if (KEYPRESSED()) {
-                PASSKEY = READKEY();
                 // An extended key stops the search too; its scan code must not answer the
                 // result page's question as a letter.
-                if (PASSKEY == 0 && KEYPRESSED()) READKEY();
+                KeyPress pressed = readKeyPress();
+                PASSKEY = pressed.extended ? 0 : pressed.code;
             }
             ++TIMEINPROCESS;
             if (TIMEINPROCESS % 20 == 0) READOUT();

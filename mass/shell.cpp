@@ -15,13 +15,18 @@
 #include <cstring>
 #include <vector>
 
-char CHQ = ' ', CH = ' ', YN = ' ', CH1 = ' ';
-bool VERYFIRST = true, TUTORMENU = false, Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false,
-     BAD = false;
+char CHQ = ' '; // the first menu's choice
+char CH = ' ';  // the last key a lesson read
+char YN = ' ';  // the last answer to a yes/no (or Q) question
+char CH1 = ' '; // the tutorial's part, '1' to '9', as it runs them in turn
+bool VERYFIRST = true, TUTORMENU = false;
+// Which of the lambda lesson's five steps runs next: exactly one of them is true.
+bool Y1 = true, Y2 = false, Y3 = false, Y4 = false, Y5 = false;
+bool BAD = false; // the search would start on a marked sphere's centre: it is not run
 double DIAX = 4000, DIAY = 0;
-STRARRAYTYPE ST;
-int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0;
-bool WIND = false, FINAL = true;
+STRARRAYTYPE ST;                                // the text page handed to the page writer
+int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and corner
+bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
 
 void CLEARTEXT() {
     CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
@@ -100,15 +105,15 @@ void MASSPAGE() {
             ++from; // a part does not begin with its paragraph break
             continue;
         }
-        size_t n = std::min(lines.size() - from, size_t(rows));
-        bool more = from + n < lines.size();
+        size_t part = std::min(lines.size() - from, size_t(rows));
+        bool more = from + part < lines.size();
         CLEARPAGE(ST);
-        for (size_t i = 0; i < n; ++i) ST[int(i) + 1] = lines[from + i];
-        if (more) ST[int(n) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
+        for (size_t i = 0; i < part; ++i) ST[int(i) + 1] = lines[from + i];
+        if (more) ST[int(part) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
         XDIM1 = std::max(x, 0);
         YDIM1 = top;
         SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        from += n;
+        from += part;
         if (more) {
             WAITFOR("\r");
             CLEARVIEWPORT();
@@ -126,12 +131,8 @@ int PY(int y) {
 }
 
 char GETKEY() {
-    char c = READKEY();
-    if (c == 0) {
-        READKEY();
-        return 0;
-    }
-    return UPCASE(c);
+    KeyPress k = readKeyPress();
+    return k.extended ? 0 : UPCASE(k.code);
 }
 
 bool ONEOF(char c, const char *keys) {

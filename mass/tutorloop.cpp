@@ -136,8 +136,8 @@ void SUMMARY() {
             "AND 3. THE REMAINING FOUR-SPHERE SPACES MIGHT THEN  ",
             "BE FILLED BY OTHER PARTICLES OF THE \"EIGHT-FOLD WAY\"",
             "THE SCHEME THAT GROUPS THE BARYONS AND THE MESONS IN",
-            "FAMILIES OF EIGHT OR TEN BY THEIR CHARGE AND THEIR  ",
-            "STRANGENESS.                                        ",
+            "FAMILIES OF EIGHT OR TEN BY THEIR                   ",
+            "CHARGE AND THEIR STRANGENESS.                       ",
             "                                                    ",
             "THIS PROGRAM DOES NOT CLAIM TO EXPLAIN THE MASSES: A",
             "FEW PERCENT IS A LARGE ERROR IN PARTICLE PHYSICS,   ",
@@ -196,12 +196,12 @@ void APPENDIX() {
             "                                                    ",
             "FOR THE SECOND APPENDIX                  PRESS ENTER"});
     showPage(0, GRID480Y(20), 639, 479);
-    pageOf({"            APPENDIX 2             ", "                                   ",
-            " SOME ATTEMPTS AT THE RATIO Mp/Me  ", "                                   ",
+    pageOf({"            APPENDIX 2             ", " SOME ATTEMPTS AT THE RATIO Mp/Me  ",
             "F. LENZ, THE RATIO OF PROTON AND   ", "ELECTRON MASSES, PHYSICAL REVIEW   ",
-            "VOL. 82, P. 554 (1951): 6 PI**5.   ", "                                   ",
-            "A. WYLER, COMPTES RENDUS DE L'ACAD.", "DES SCIENCES, PARIS, VOL. 269 A,   ",
-            "P. 743 (1969): AN EXPRESSION FOR   ", "THE FINE STRUCTURE CONSTANT.       ",
-            "                                   ", "                      PRESS ENTER  "});
+            "VOL. 82, P. 554 (1951): 6 PI**5.   ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
+            "DES SCIENCES, PARIS, VOL. 269 A,   ", "P. 743 (1969): AN EXPRESSION FOR   ",
+            "THE FINE STRUCTURE CONSTANT.       ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
+            "DES SCIENCES, PARIS, VOL. 271 A,   ", "P. 186 (1971): THE GROUPS OF THE   ",
+            "COULOMB AND YUKAWA POTENTIALS.     ", "                      PRESS ENTER  "});
     showPage(60, GRID480Y(100), 300, 479);
 }

@@ -91,6 +91,6 @@ TEST_P(AdapterPages, EveryLessonKeepsItsPagesOnTheScreenAndClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, AdapterPages, ::testing::Values("vga", "ega", "cga"),
-                         [](const auto &info) { return std::string(info.param); });
+                         [](const auto &test) { return std::string(test.param); });
 
 } // namespace

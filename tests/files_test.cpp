@@ -15,8 +15,7 @@ namespace {
 
 TEST(Files, ResetTellsAMissingFileFromADirectory) {
     useHeadlessPlatform();
-    std::string t = (fs::temp_directory_path() / "files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
+    std::string t = makeTestFolder();
     fs::create_directory(fs::path(t) / "dir");
     FILEVAR f;
     // A failed call before must not colour the code of the next one.
@@ -32,7 +31,6 @@ TEST(Files, ResetTellsAMissingFileFromADirectory) {
     EXPECT_TRUE(REWRITE(f));
     EXPECT_EQ(IORESULT(), 0);
     EXPECT_TRUE(CLOSE(f));
-    fs::remove_all(t);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_P(Modes, PictureTwiceInXorRestoresTheScreen) {
         PUTIMAGE(x, 25, pic, XORPUT);
         EXPECT_NE(screen(), before);
         PUTIMAGE(x, 25, pic, XORPUT);
-        EXPECT_EQ(screen(), before) << "at x " << x;
+        EXPECT_EQ(frameDifference(before, screen(), GETMAXX() + 1), "") << "at x " << x;
     }
     FREEMEM(pic);
 }
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Modes,
                          ::testing::Values(ModeCase{"vga", VGA, 2, 639, 479, 15, 10000},
                                            ModeCase{"ega", EGA, 2, 639, 349, 15, 7292},
                                            ModeCase{"cga", CGA, 0, 319, 199, 3, 8333}),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(ImageSize, CountsAsTheDriversDo) {
     openVga();
@@ -150,7 +150,7 @@ TEST(Image, WholeVgaScreenRoundTrips) {
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), pic);
     CLEARDEVICE();
     PUTIMAGE(0, 0, pic, COPYPUT);
-    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(frameDifference(before, screen(), GETMAXX() + 1), "");
     FREEMEM(pic);
 }
 
@@ -218,8 +218,8 @@ TEST(Lines, ThickLinesAreThreePixelsAcross) {
     LINE(50, 10, 50, 20); // mostly vertical: columns left and right
     auto px = pixelsOf(2);
     EXPECT_EQ(px.size(), 33u + 33u);
-    for (int y : {9, 10, 11}) EXPECT_TRUE(px.count({15, y}));
-    for (int x : {49, 50, 51}) EXPECT_TRUE(px.count({x, 15}));
+    for (int y : {9, 10, 11}) EXPECT_TRUE(px.count({15, y})) << "(15, " << y << ")";
+    for (int x : {49, 50, 51}) EXPECT_TRUE(px.count({x, 15})) << "(" << x << ", 15)";
 }
 
 TEST(Lines, XorLinesAndRectanglesDrawnTwiceVanish) {
@@ -235,7 +235,8 @@ TEST(Lines, XorLinesAndRectanglesDrawnTwiceVanish) {
                 LINE(5, 5, 150, 90);
                 RECTANGLE(20, 30, 120, 80);
             }
-            EXPECT_EQ(screen(), before) << "thickness " << thick;
+            EXPECT_EQ(frameDifference(before, screen(), GETMAXX() + 1), "")
+                << "thickness " << thick;
         }
         // One XOR rectangle sets every pixel of its outline once, corners included.
         CLEARDEVICE();
@@ -251,7 +252,8 @@ TEST(Circles, AreRoundUnderTheAspectRatio) {
     SETCOLOR(4);
     CIRCLE(100, 100, 10);
     auto px = pixelsOf(4);
-    for (auto p : {std::pair{110, 100}, {90, 100}, {100, 90}, {100, 110}}) EXPECT_TRUE(px.count(p));
+    for (auto p : {std::pair{110, 100}, {90, 100}, {100, 90}, {100, 110}})
+        EXPECT_TRUE(px.count(p)) << "(" << p.first << ", " << p.second << ")";
     for (auto [x, y] : px) EXPECT_NEAR(std::hypot(x - 100, y - 100), 10.0, 0.75);
 
     openCga(); // pixels taller than wide: the y radius is 10 x 0.8333

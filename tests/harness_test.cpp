@@ -23,9 +23,9 @@ class Malformed : public ::testing::TestWithParam<BadInvocation> {};
 
 TEST_P(Malformed, IsOneLineOnStandardErrorAndCodeTwo) {
     RunResult r = runProgram(FLOXENLI_BIN, GetParam().keys, GetParam().args);
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.exitCode, kExitBadOptions);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_TRUE(r.trace.empty() || !r.contains("start"));
+    EXPECT_NOT_IN_TRACE(r.trace, "start");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
     RunResult r = runLight(LIGHTTITLE);
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.exitCode, kExitEndOfScript);
     ASSERT_GE(r.trace.size(), 2u);
     EXPECT_EQ(r.trace[r.trace.size() - 2], "end-of-script");
     EXPECT_EQ(r.trace.back(), "exit 3");
@@ -47,7 +47,7 @@ TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
 
 TEST(Script, ShotsAreTakenWhenTheNextKeyIsRead) {
     RunResult r = runLight(LIGHTTITLE + "<shot:menu> Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_TRUE(exists(r.shot("menu")));
     EXPECT_EQ(compareGolden(r.shot("menu"), "light-menu-vga"), "");
 }
@@ -60,7 +60,8 @@ TEST(Script, NamedKeysGiveTheirCodesAndArrowsTwoBytes) {
     std::vector<std::string> want = {"13", "13", "32", "27", "8",  "9",  "0",   "72", "0",
                                      "80", "0",  "75", "0",  "77", "60", "120", "81"};
     EXPECT_EQ(keys, want);
-    EXPECT_EQ(r.exitCode, 3) << "the second menu's Q left a menu that waits for more";
+    EXPECT_EQ(r.exitCode, kExitEndOfScript)
+        << "the second menu's Q left a menu that waits for more";
 }
 
 // Headless backend on its own: when keys arrive and how the clock moves.

@@ -106,17 +106,12 @@ class Lepton : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = fs::current_path();
-        std::string t = (fs::temp_directory_path() / "lepton-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(t.data()), nullptr);
-        dir_ = t;
+        dir_ = makeTestFolder();
         fs::current_path(dir_);
     }
     void TearDown() override {
         SETTRACEFILE("");
         fs::current_path(home_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
     }
 
     // A fresh headless screen in the given mode, keys from the script, trace on.
@@ -208,13 +203,12 @@ TEST_F(Lepton, FirstRunDrawsSavesAndPlaysFromTheFile) {
     EXPECT_EQ(t.count("file write \"FLOXENFILE.TMP\" 15430"), 12);
     at = t.find("page 10 340 ", at);
     ASSERT_GE(at, 0);
-    EXPECT_NE(t.lines[size_t(at)].find("\"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE \" "
-                                       "\"MEMORY...........................................\""),
-              std::string::npos);
+    EXPECT_HAS(t.lines[size_t(at)], "\"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE \" "
+                                    "\"MEMORY...........................................\"");
     EXPECT_EQ(t.count("file read \"FLOXENFILE.BIN\" 15430"), 12);
     int replay = t.find("\"SEE THE FOUR UNIT SPHERES TIGHTLY BOUND INTO A   \"", at);
     ASSERT_GE(replay, 0);
-    EXPECT_NE(t.lines[size_t(replay)].find("\"THE OTHER----PRESS ENTER\""), std::string::npos);
+    EXPECT_HAS(t.lines[size_t(replay)], "\"THE OTHER----PRESS ENTER\"");
     EXPECT_EQ(fs::file_size(IMAGEFILENAME), 12 * VGASIZE);
     EXPECT_FALSE(fs::exists(IMAGETEMPNAME));
 }
@@ -234,8 +228,8 @@ TEST_F(Lepton, KeyIsTestedOnlyAfterAFullPass) {
     long took = t.ms[size_t(key)] - t.ms[size_t(page)];
     EXPECT_GE(took, long(pass) - 1);
     EXPECT_LT(took, long(2 * pass));
-    EXPECT_FALSE(t.contains("file create"));
-    EXPECT_FALSE(t.contains("THERE IS NO FLOXENFILE.BIN"));
+    EXPECT_NOT_IN_TRACE(t.lines, "file create");
+    EXPECT_NOT_IN_TRACE(t.lines, "THERE IS NO FLOXENFILE.BIN");
 }
 
 // The centre rows of the front (Y2) and back (Y4) turning spheres, frame by frame.
@@ -333,13 +327,14 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     else
         fs::current_path(dir_);
 
-    EXPECT_EQ(seen, own.screen) << "the model as it stops is not the model as drawn";
-    EXPECT_EQ(t.contains("THERE IS NO FLOXENFILE.BIN"), c.regenerates && c.missingMessage);
-    EXPECT_EQ(t.contains("CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"),
-              c.regenerates && !c.missingMessage);
-    EXPECT_EQ(t.contains("THE IMAGE FILE HAS BEEN CREATED IN"), c.regenerates && c.saved);
-    EXPECT_EQ(t.contains("\"THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER\""),
-              c.regenerates && !c.saved);
+    EXPECT_EQ(frameDifference(own.screen.px, seen.px, own.screen.width), "")
+        << "the model as it stops is not the model as drawn";
+    EXPECT_IN_TRACE_IF(t.lines, "THERE IS NO FLOXENFILE.BIN", c.regenerates && c.missingMessage);
+    EXPECT_IN_TRACE_IF(t.lines, "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE",
+                       c.regenerates && !c.missingMessage);
+    EXPECT_IN_TRACE_IF(t.lines, "THE IMAGE FILE HAS BEEN CREATED IN", c.regenerates && c.saved);
+    EXPECT_IN_TRACE_IF(t.lines, "\"THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER\"",
+                       c.regenerates && !c.saved);
     if (std::string(c.name) == "DeletedDirectory") return;
     EXPECT_FALSE(fs::is_regular_file(IMAGETEMPNAME));
     if (!c.regenerates || c.saved) {
@@ -440,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ::setrlimit(RLIMIT_FSIZE, &small);
                  },
                  true, true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The lesson
@@ -553,14 +548,14 @@ TEST_F(Lepton, WholeLessonShowsEveryFixedTextInOrder) {
     Trace t = stopTrace();
     int at = t.find("\"RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER\"");
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 10 2 ", 0), 0u);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 10 2 ");
     at = t.find("\"YOU STOPPED THE MODEL", at);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 10 340 ", 0), 0u);
-    EXPECT_NE(t.lines[size_t(at)].find("\"PRESS ENTER\""), std::string::npos);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 10 340 ");
+    EXPECT_HAS(t.lines[size_t(at)], "\"PRESS ENTER\"");
     at = t.find("\"WAYS. GET READY TO MOVE THINGS. PRESS ENTER \"", at);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(t.lines[size_t(at)].rfind("page 50 340 ", 0), 0u);
+    EXPECT_STARTS(t.lines[size_t(at)], "page 50 340 ");
     at = t.find("page 50 340 ", at + 1);
     ASSERT_GE(at, 0);
     EXPECT_NE(t.lines[size_t(at)].find("\"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----\" "
@@ -643,7 +638,7 @@ TEST_F(Lepton, QAtTheEnterWaitsIsOnlyATypedCharacter) {
     EXPECT_EQ(CH, 'Q');
     EXPECT_EQ(READKEY(), ' ');
     Trace t = stopTrace();
-    EXPECT_TRUE(t.contains("\"LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER\""));
+    EXPECT_IN_TRACE(t.lines, "\"LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER\"");
 }
 
 TEST_F(Lepton, ManyRunsLeaveTheHeapWhereItWas) {
@@ -758,11 +753,11 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
         }
     }
     EXPECT_EQ(pages, 6);
-    EXPECT_GT(texts, 80);
+    EXPECT_EQ(texts, 111) << "every text line of the lesson, on each adapter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega", "cga"),
-                         [](const auto &info) { return std::string(info.param); });
+                         [](const auto &test) { return std::string(test.param); });
 
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
@@ -772,7 +767,7 @@ TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
             std::string(adapter) == "cga" ? "<Enter> <Enter> <Enter> " : "<Enter> <Enter> ";
         RunResult r =
             runMass(intro + "L " + lessonKeys(false) + " Q", {std::string("--adapter=") + adapter});
-        EXPECT_EQ(r.exitCode, 0) << adapter;
+        EXPECT_EQ(r.exitCode, kExitQuit) << adapter;
         fs::path file = fs::path(r.shots).parent_path() / IMAGEFILENAME;
         ASSERT_TRUE(fs::exists(file)) << adapter;
         EXPECT_EQ(fs::file_size(file), 12 * size) << adapter;

@@ -52,7 +52,7 @@ class Title : public ::testing::TestWithParam<TitleCase> {};
 TEST_P(Title, DrawsTheBoxBuildsThePicturesAndGoesOnOnAnyKey) {
     // Q at the title prompt is read and the menu follows; the next Q quits.
     RunResult r = runLight("<wait:1000>q Q", args(GetParam().adapter));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> texts = r.events("text");
     ASSERT_GE(texts.size(), GetParam().texts.size());
     EXPECT_EQ(
@@ -82,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "200 118 14 \"LICENSED FOR TEACHING\"",
                    "324 337 14 \"PRESS ENTER TO CONTINUE,Q)UIT\"", "276 68 10 \"B\"",
                    "276 68 10 \"A\"", "359 5 10 \"c\"", "373 383 10 \"C+\""}}),
-    [](const auto &info) { return std::string(info.param.adapter); });
+    [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(Title, MenuKeyCPlaysItAgain) {
     RunResult r = runLight(LIGHTTITLE + "C<wait:1000><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(count(r, "\"  DAVOZIVUDUZ!\""), 2);
     EXPECT_EQ(count(r, MENUTITLE), 2);
 }
@@ -106,7 +106,7 @@ TEST_P(TestDevice, ClockTicksEightTimesPerRunAndKeysDecideTheRest) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
         RunResult r = runLight(LIGHTTITLE + "2" + GetParam().keys + "Q", args(adapter));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), GetParam().ticks);
         EXPECT_EQ(count(r, cga ? "text 138 50 2 \"C\"" : "text 270 118 14 \"C\""),
                   GetParam().stops);
@@ -134,14 +134,14 @@ TEST(Measuring, ObserverATicksEightTimesAndWritesCBesideHisDial) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
         RunResult r = runLight(LIGHTTITLE + "3x<Enter><Enter><Enter>Q", args(adapter));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 8);
-        EXPECT_TRUE(r.contains(cga ? "text 236 13 2 \"C\"" : "text 476 33 14 \"C\""));
-        EXPECT_TRUE(
-            r.contains(cga ? "page 12 47 308 167 \"You see the light wave ready to    \""
-                           : "page 24 175 616 415 \"You see the light wave ready to    \""));
-        EXPECT_TRUE(r.contains(cga ? "text 10 190 2 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""
-                                   : "text 20 457 14 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""));
+        EXPECT_IN_TRACE(r.trace, cga ? "text 236 13 2 \"C\"" : "text 476 33 14 \"C\"");
+        EXPECT_IN_TRACE(r.trace,
+                        cga ? "page 12 47 308 167 \"You see the light wave ready to    \""
+                            : "page 24 175 616 415 \"You see the light wave ready to    \"");
+        EXPECT_IN_TRACE(r.trace, cga ? "text 10 190 2 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""
+                                     : "text 20 457 14 \"PRESS ENTER TO CONTINUE OR Q(UIT)\"");
     }
 }
 
@@ -149,11 +149,11 @@ TEST(Measuring, QAtTheStartAndAtTheStop) {
     // Q at the start key: nothing moves. q at the clock stop ends the run at once, before the
     // light has run out; the closing key is still read.
     RunResult start = runLight(LIGHTTITLE + "3QQ", args("cga"));
-    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.exitCode, kExitQuit);
     EXPECT_EQ(ticks(start), 0);
     for (const char *stop : {"q", "<Enter>"}) {
         RunResult r = runLight(LIGHTTITLE + "3<Enter>" + stop + "xQ", args("cga"));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 8);
         std::vector<long> keyTimes;
         for (size_t i = 0; i < r.trace.size(); ++i)
@@ -173,7 +173,7 @@ TEST(Measuring, ObserverBTicksFiveTimesAndTheEntryPromptRepeats) {
         bool cga = std::string(adapter) == "cga";
         const std::string run = "<Enter><Enter>x";
         RunResult r = runLight(LIGHTTITLE + "4" + run + "r" + run + "<Enter>Q", args(adapter));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 10);
         EXPECT_EQ(count(r, "\"In this case the observer, B,  will\""), 2);
         EXPECT_EQ(count(r, cga ? "text 0 190 2 \"ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)\""
@@ -199,14 +199,14 @@ TEST(PlaceA, EveryTickWaitsForAKeyAndASecondStopwatchShowsC) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
         RunResult r = runLight(LIGHTTITLE + "5<Enter><Enter>xxxxxxxxx<Enter>Q", args(adapter));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         int page = r.find("page ");
         ASSERT_GE(page, 0);
         EXPECT_EQ(r.trace[size_t(page)].substr(0, 20),
                   cga ? "page 12 79 308 199 \"" : "page 24 175 616 415 ");
         // Start key; five ticks, B's stop; three more ticks; the closing key; the menu's Q.
         EXPECT_EQ(keysAndTicks(r, page), "kkktktktktktkktktktkk");
-        EXPECT_TRUE(r.contains(cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\""));
+        EXPECT_IN_TRACE(r.trace, cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\"");
     }
 }
 
@@ -217,12 +217,12 @@ TEST(PlaceA, WhatAMightThinkLeavesBWhereTheLightMetHim) {
         // The page's key, the start key, eight ticks, the closing key, one more key, Q.
         RunResult r =
             runLight(LIGHTTITLE + "6<Enter><Enter>xxxxxxxx<Enter><Enter>Q", args(adapter));
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         int page = r.find("page ");
         ASSERT_GE(page, 0);
         EXPECT_EQ(keysAndTicks(r, page), "kkktktktktktktktktkkk");
-        EXPECT_TRUE(r.contains(cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\""));
-        EXPECT_TRUE(r.contains(cga ? "text 144 1 2 \"C\"" : "text 282 6 14 \"C\""));
+        EXPECT_IN_TRACE(r.trace, cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\"");
+        EXPECT_IN_TRACE(r.trace, cga ? "text 144 1 2 \"C\"" : "text 282 6 14 \"C\"");
     }
 }
 
@@ -230,16 +230,16 @@ TEST(PlaceA, PageKeys) {
     // Q at the page goes back to the menu without the run; any other key runs it, and the
     // entry repeats until the run's closing key is Q or Enter.
     RunResult q = runLight(LIGHTTITLE + "5qQ");
-    EXPECT_EQ(q.exitCode, 0);
+    EXPECT_EQ(q.exitCode, kExitQuit);
     EXPECT_EQ(ticks(q), 0);
     RunResult again = runLight(LIGHTTITLE + "5R<Enter>xxxxxxxxxR"
                                             "x<Enter>xxxxxxxxx<Enter>Q");
-    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.exitCode, kExitQuit);
     EXPECT_EQ(ticks(again), 16);
     EXPECT_EQ(count(again, "\"This screen shows a combination of \""), 2);
     RunResult six = runLight(LIGHTTITLE + "6q"
                                           "6<Enter>QQ");
-    EXPECT_EQ(six.exitCode, 0);
+    EXPECT_EQ(six.exitCode, kExitQuit);
     EXPECT_EQ(ticks(six), 0);
     EXPECT_EQ(count(six, MENUTITLE), 3);
 }
@@ -248,7 +248,7 @@ TEST(PlaceA, PageKeys) {
 
 TEST(Shrink, StagesPagesAndPromptsInOrder) {
     RunResult r = runLight(LIGHTTITLE + "7<Enter><Space><Enter><Space><Enter>Q", args("cga"));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> seen;
     for (size_t i = size_t(r.find("key 55")); i < r.trace.size(); ++i) {
         const std::string &l = r.trace[i];
@@ -287,7 +287,7 @@ TEST(Shrink, StagesPagesAndPromptsInOrder) {
 
 TEST(Shrink, PagesSitBelowThePicturesOnVga) {
     RunResult r = runLight(LIGHTTITLE + "7<Enter><Space><Enter><Space><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 4u);
     for (const auto &p : pages) EXPECT_EQ(p.substr(0, 11), "24 188 616 ");
@@ -315,7 +315,7 @@ class ChainPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ChainPages, EveryPageHasItsLinesAtItsWidth) {
     static const RunResult r = runLight(LIGHTTITLE + CHAIN, args("cga"));
-    ASSERT_FALSE(r.contains("stalled"));
+    ASSERT_NOT_IN_TRACE(r.trace, "stalled");
     const PageCase &c = GetParam();
     std::vector<std::string> lines;
     for (const auto &p : r.events("page")) {
@@ -353,14 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Chain, PagesKeepTheirQuotedLines) {
     RunResult r = runLight(LIGHTTITLE + CHAIN);
-    ASSERT_FALSE(r.contains("stalled"));
-    EXPECT_EQ(r.exitCode, 0) << "the chain went on past the light-speed lessons to its Q";
+    ASSERT_NOT_IN_TRACE(r.trace, "stalled");
+    EXPECT_EQ(r.exitCode, kExitQuit) << "the chain went on past the light-speed lessons to its Q";
     for (const char *line :
          {"\"with a final \\\"explanation\\\".          \"",
           "\"and the source have fixed speeds.  \"", "\"the speed, never greater than C.   \"",
           "\"key until C shows on the stop watch\"", "\"pear to B, This is not an illusion.\"",
           "\"Hit Enter to continue,R)epeat,Q)uit\""})
-        EXPECT_TRUE(r.contains(line)) << line;
+        EXPECT_IN_TRACE(r.trace, line);
     // Each page of the two menus' lessons shows once; the sounds are the clocks' ticks.
     EXPECT_EQ(ticks(r), 8 + 8 + 5 + 8 + 8);
 }
@@ -371,7 +371,7 @@ TEST(Chain, QAtAnyWaitEndsTheProgram) {
           "1<Enter><Enter><Enter><Enter><Enter><Enter>Q", "1<Enter><Enter><Enter><Enter>Q"}) {
         SCOPED_TRACE(keys);
         RunResult r = runLight(LIGHTTITLE + keys);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(count(r, MENUTITLE), 1);
     }
 }
@@ -380,7 +380,7 @@ TEST(Chain, AnotherKeyRepeatsTheStep) {
     // R as observer A's closing key runs that step again.
     RunResult r = runLight(LIGHTTITLE + "1<Enter><Enter><Enter><Enter>"
                                         "<Enter><Enter>R<Enter><Enter><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(count(r, "\"You see the light wave ready to    \""), 2);
 }
 

@@ -16,7 +16,7 @@ class EntryMenu : public ::testing::TestWithParam<AdapterCase> {};
 TEST_P(EntryMenu, DrawsEveryEntryAndQuitsWithZero) {
     const AdapterCase &c = GetParam();
     RunResult r = runLight(LIGHTTITLE + "Q", {std::string("--adapter=") + c.adapter});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.trace.front(), c.start);
     std::vector<std::string> texts = r.events("text");
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"0 20 3 \"SELECT THE ENTRY POINT \"",
                                    "15 30 3 \" 1.Beginning-runs entire program \"",
                                    "15 40 3 \" 2.Light speed test device \""}}),
-    [](const auto &info) { return std::string(info.param.adapter); });
+    [](const auto &test) { return std::string(test.param.adapter); });
 
 } // namespace
 
@@ -63,7 +63,7 @@ class SecondMenu : public ::testing::TestWithParam<SecondMenuCase> {};
 
 TEST_P(SecondMenu, ReopensGraphicsAndListsItsVariant) {
     RunResult r = runLight(LIGHTTITLE + GetParam().keys + "QQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "start vga 639 479"), 2) << "graphics closed and opened again";
     int reopen = r.find("start vga", 1);
     ASSERT_GT(reopen, 0);
@@ -87,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Key 6 in variant A and keys 1 to 5 in variant B; the variant is drawn again after each.
-    // Entries 1 to 4 are left with Q at their first page (entry 2 then shows the plate and its
-    // page 6, also left with Q). Entry 5 waits for space, Enter and space, ignoring other keys.
+    // Entries 1 to 4 are left with Q at their first page (for entry 2 that is the wave lesson's:
+    // the plate does not follow). Entry 5 waits for space, Enter and space, ignoring other keys.
     // Entry 6 is left with Q at its first page.
     RunResult r = runLight(LIGHTTITLE + "A6Q"
                                         "Q"
-                                        "B1Q2QQ3Q4Q5x<Space>y<Enter><Space>QQ");
-    EXPECT_EQ(r.exitCode, 0);
+                                        "B1Q2Q3Q4Q5x<Space>y<Enter><Space>QQ");
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
     EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
 }
@@ -103,7 +103,7 @@ TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
     // lesson, 9 and 8 their lessons, x does nothing; each lesson is left with q (the
     // common-sense title blinks until a key is waiting).
     RunResult r = runLight(LIGHTTITLE + "c<wait:1000><Enter>dqx9q8<wait:600>qq");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, MENUTITLE), 6);
 }
 
@@ -111,7 +111,7 @@ TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
     // Each run: the start key, the key at the clock stop and the closing key, then the prompt.
     const std::string run = "<Enter><Enter>x";
     RunResult r = runLight(LIGHTTITLE + "4" + run + "R" + run + "x" + run + "<Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "text 0 457 14 \"ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)\""), 3);
     EXPECT_EQ(countLines(r, "text 20 457 0 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""), 3);
     EXPECT_EQ(countLines(r, MENUTITLE), 2);
@@ -119,16 +119,16 @@ TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
 
 TEST(EntryMenu, QOnTheFirstPageOfTheBeginningChainEndsTheProgram) {
     RunResult r = runLight(LIGHTTITLE + "1Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, MENUTITLE), 1);
     EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
 TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {
     RunResult r = runLight(LIGHTTITLE + "A<shot:menuA>QQ", {"--adapter=cga"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text 15 30 3 \" 1.Complete second mystery of C \""));
-    EXPECT_TRUE(r.contains("text 15 80 3 \" Q)uit      \""));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text 15 30 3 \" 1.Complete second mystery of C \"");
+    EXPECT_IN_TRACE(r.trace, "text 15 80 3 \" Q)uit      \"");
 }
 
 } // namespace

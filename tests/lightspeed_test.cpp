@@ -230,44 +230,11 @@ TEST_P(Lesson, TestDeviceRepeatLeavesNothingOfTheFirstRun) {
     char ch = ' ';
     LITEVELOCITY(ch);
     EXPECT_EQ(ticks.size(), 16u);
-    EXPECT_EQ(stops[0], stops[1]) << "the second stop shows exactly what the first showed";
+    EXPECT_EQ(frameDifference(stops[0], stops[1], GETMAXX() + 1), "")
+        << "the second stop shows exactly what the first showed";
 }
 
 // ---- Measuring the speed of light ----
-
-TEST_P(Lesson, ObserverAClockTicksEveryEightPixelsFrom184) {
-    const int D_ = cga() ? 1 : 2;
-    const int locate = cga() ? 16 : 48, rowInPicture = cga() ? 8 : 19;
-    const int wy = locate + rowInPicture;
-    Frame start;
-    int reads = 0, end = -1;
-    std::vector<int> ticks;
-    std::vector<char> order;
-    // The right-most dot of the centre line of the half-size wave: dot 20, at 40 * D.
-    auto waveX = [&] { return changedEdge(start, frame(), wy, true) - 40 * D_ - (D_ - 1); };
-    probe->onRead = [&] {
-        if (reads == 0) start = frame();
-        if (reads == 2) end = waveX();
-        ++reads;
-        order.push_back('k');
-    };
-    probe->onTone = [&] {
-        ticks.push_back(waveX());
-        order.push_back('t');
-    };
-    keys({13, 13, 13});
-    READPROMPT = true;
-    SYNCHRONIZE = false;
-    VIEWOFB = false;
-    char ch = ' ';
-    MEASUREC(0, false, ch);
-    EXPECT_EQ(ch, 13);
-    std::vector<int> want;
-    for (int i = 0; i < 8; ++i) want.push_back((cga() ? 184 : 368) + i * 8 * D_);
-    EXPECT_EQ(ticks, want);
-    EXPECT_EQ(std::string(order.begin(), order.end()), "kttttttttkk") << "stops at the eighth";
-    EXPECT_EQ(end, cga() ? 256 : 512);
-}
 
 // B's device: its left-most pixel above the light's rows, against where it started.
 struct BTracker {
@@ -275,33 +242,84 @@ struct BTracker {
     int shift(const Frame &f) const { return startX - leftmostSet(f, 0, rows); }
 };
 
-TEST_P(Lesson, ObserverBWalksAndHisClockStopsAtTheFifthTick) {
+// One clock of the measuring lesson, run without key steps: what is followed, where its ticks
+// fall and where it is at the last key.
+struct ClockRun {
+    bool followsB; // B's device walking; else the front of A's light wave
+    int testMove;  // MEASUREC's arguments
+    bool swoosh;
+    int ticks;             // ticks heard before the clock stops
+    int first[2], step[2]; // where the first tick falls and the step, on CGA and on VGA
+    const char *order;     // key reads (k) and ticks (t) in the order they came
+    int end[2];            // where it is at the second key's read, on CGA and on VGA
+};
+// A's stopwatch ticks every eight pixels of the wave from 184 and stops at its eighth tick.
+const ClockRun OBSERVERA{.followsB = false,
+                         .testMove = 0,
+                         .swoosh = false,
+                         .ticks = 8,
+                         .first = {184, 368},
+                         .step = {8, 16},
+                         .order = "kttttttttkk",
+                         .end = {256, 512}};
+// B walks away from the light and his clock stops at the fifth tick.
+const ClockRun OBSERVERB{.followsB = true,
+                         .testMove = 1,
+                         .swoosh = true,
+                         .ticks = 5,
+                         .first = {89, 184},
+                         .step = {8, 16},
+                         .order = "ktttttkk",
+                         .end = {147, 296}};
+
+void runClock(Probe *probe, bool cga, const ClockRun &c) {
+    const int d = cga ? 1 : 2, at = cga ? 0 : 1;
+    const int locate = cga ? 16 : 48, rowInPicture = cga ? 8 : 19;
+    const int wy = locate + rowInPicture;
+    Frame start;
     BTracker b;
-    b.rows = (cga() ? 16 : 48) - 1;
+    b.rows = locate - 1;
+    // The right-most dot of the centre line of the half-size wave is dot 20, at 40 * D.
+    auto where = [&] {
+        return c.followsB ? b.shift(frame())
+                          : changedEdge(start, frame(), wy, true) - 40 * d - (d - 1);
+    };
     int reads = 0, end = -1;
     std::vector<int> ticks;
-    std::vector<char> order;
+    std::string order;
     probe->onRead = [&] {
-        if (reads == 0) b.startX = leftmostSet(frame(), 0, b.rows);
-        if (reads == 2) end = b.shift(frame());
+        if (reads == 0) {
+            start = frame();
+            b.startX = leftmostSet(start, 0, b.rows);
+        }
+        if (reads == 2) end = where();
         ++reads;
-        order.push_back('k');
+        order += 'k';
     };
     probe->onTone = [&] {
-        ticks.push_back(b.shift(frame()));
-        order.push_back('t');
+        ticks.push_back(where());
+        order += 't';
     };
-    keys({13, 13, 13});
+    probe->keys.assign({13, 13, 13});
     READPROMPT = true;
     SYNCHRONIZE = false;
     VIEWOFB = false;
     char ch = ' ';
-    MEASUREC(1, true, ch);
+    MEASUREC(c.testMove, c.swoosh, ch);
+    EXPECT_EQ(ch, 13);
     std::vector<int> want;
-    for (int i = 0; i < 5; ++i) want.push_back((cga() ? 89 : 184) + i * (cga() ? 8 : 16));
+    for (int i = 0; i < c.ticks; ++i) want.push_back(c.first[at] + i * c.step[at]);
     EXPECT_EQ(ticks, want);
-    EXPECT_EQ(std::string(order.begin(), order.end()), "ktttttkk");
-    EXPECT_EQ(end, cga() ? 147 : 296);
+    EXPECT_EQ(order, c.order) << "the clock stops at tick " << c.ticks;
+    EXPECT_EQ(end, c.end[at]);
+}
+
+TEST_P(Lesson, ObserverAClockTicksEveryEightPixelsFrom184) {
+    runClock(probe, cga(), OBSERVERA);
+}
+
+TEST_P(Lesson, ObserverBWalksAndHisClockStopsAtTheFifthTick) {
+    runClock(probe, cga(), OBSERVERB);
 }
 
 TEST_P(Lesson, KeySteppedRunsWaitAtEveryTick) {
@@ -370,7 +388,8 @@ TEST_P(Lesson, ShrinkingPictureStagesStopWhereTheyShould) {
     for (int i = 1; i <= 3; ++i)
         stops.push_back(changedEdge(waits[0], waits[size_t(i)], laterRow, false));
     EXPECT_EQ(stops, cga() ? (std::vector<int>{98, 146, 210}) : (std::vector<int>{196, 292, 420}));
-    EXPECT_EQ(frame(), blank) << "the lesson clears the screen as it returns";
+    EXPECT_EQ(frameDifference(blank, frame(), GETMAXX() + 1), "")
+        << "the lesson clears the screen as it returns";
 }
 
 TEST_P(Lesson, ShrinkingPictureRepeatsRestoreTheirStage) {
@@ -489,7 +508,7 @@ TEST_P(Lesson, BuildingThePicturesLeavesTheScreenAsItWas) {
     COPYDONE = true;
     for (void *p : old) FREEMEM(p); // the new pictures take the title's place
     HEAPMARKPTR = MARK();
-    EXPECT_EQ(frame(), before);
+    EXPECT_EQ(frameDifference(before, frame(), GETMAXX() + 1), "");
     EXPECT_EQ(ch, 'z');
     EXPECT_EQ(reads, 0u);
     EXPECT_FALSE(FIRSTIMAGE);

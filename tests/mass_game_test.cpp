@@ -21,30 +21,33 @@ std::string arrows(const char *key, int n) {
 }
 const std::string ENTERCURSOR = "<wait:1><Enter>";
 
+// A text as the trace shows it: in double quotes.
+std::string quotedText(const std::string &t) {
+    return "\"" + t + "\"";
+}
 bool hasText(const RunResult &r, const std::string &t) {
     for (const auto &e : r.events("text"))
-        if (e.find("\"" + t + "\"") != std::string::npos) return true;
+        if (e.find(quotedText(t)) != std::string::npos) return true;
     return false;
 }
 int countText(const RunResult &r, const std::string &t) {
     int n = 0;
     for (const auto &e : r.events("text"))
-        if (e.find("\"" + t + "\"") != std::string::npos) ++n;
+        if (e.find(quotedText(t)) != std::string::npos) ++n;
     return n;
 }
 
 TEST(MassStart, TitleIntroductionAndEveryMenuEntry) {
     RunResult r = runMass(START + "q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(r.trace.front(), "start vga 639 479");
-    EXPECT_TRUE(r.contains("\"  FLOXENMASS!\""));
-    EXPECT_TRUE(r.contains("text 324 337 14 \"PRESS ENTER TO CONTINUE,Q)UIT\""));
+    EXPECT_IN_TRACE(r.trace, "\"  FLOXENMASS!\"");
+    EXPECT_IN_TRACE(r.trace, "text 324 337 14 \"PRESS ENTER TO CONTINUE,Q)UIT\"");
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].rfind("0 20 ", 0), 0u);
-    EXPECT_NE(pages[0].find("\"MODERN PARTICLE PHYSICISTS ARE FRANTICALLY TRYING TO\""),
-              std::string::npos);
-    EXPECT_NE(pages[0].find("PRESS ENTER \""), std::string::npos);
+    EXPECT_STARTS(pages[0], "0 20 ");
+    EXPECT_HAS(pages[0], "\"MODERN PARTICLE PHYSICISTS ARE FRANTICALLY TRYING TO\"");
+    EXPECT_HAS(pages[0], "PRESS ENTER \"");
     static const char *const menu[] = {"40 10 15 \"FIRST MENU\"",
                                        "40 50 15 \"A TRIP INTO A SPACE OF SPHERES\"",
                                        "60 70 15 \"PRESS ONE LETTER\"",
@@ -75,24 +78,24 @@ TEST(MassStart, TitleIntroductionAndEveryMenuEntry) {
 TEST(MassStart, KeysOutsideTheMenuDoNothing) {
     // Digits, signs, arrows (whose scan codes read as letters) and Enter are ignored.
     RunResult r = runMass(START + "19#<Left><Right><Down><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countText(r, "FIRST MENU"), 1);
-    EXPECT_FALSE(r.contains("HIDDEN IN THE WALLS")); // left arrow's code is K's
+    EXPECT_NOT_IN_TRACE(r.trace, "HIDDEN IN THE WALLS"); // left arrow's code is K's
 }
 
 TEST(MassStart, LeptonKeyReturnsToTheMenu) {
     // The lesson: its first page, the model drawn and saved, stopped, then q at page 2.
     RunResult r = runMass(START + "l<Enter><Enter><wait:1><Enter>qQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countText(r, "FIRST MENU"), 2);
 }
 
 TEST(MassGame, InstructionsAndCursorBoxWaitForEnterOnly) {
     RunResult r = runMass(START + "GqX<Space><shot:box>");
-    EXPECT_EQ(r.exitCode, 3); // still waiting at the cursor box
-    EXPECT_TRUE(r.contains("text 20 5 15 \"WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING\""));
-    EXPECT_TRUE(r.contains("text 20 460 15 \"LOWER SCREEN).  PRESS ENTER\""));
-    EXPECT_FALSE(hasText(r, "KEEP MOVING THE CURSOR UNTIL YOU ARE IN"));
+    EXPECT_EQ(r.exitCode, kExitEndOfScript); // still waiting at the cursor box
+    EXPECT_IN_TRACE(r.trace, "text 20 5 15 \"WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING\"");
+    EXPECT_IN_TRACE(r.trace, "text 20 460 15 \"LOWER SCREEN).  PRESS ENTER\"");
+    EXPECT_NOT_IN_TRACE(r.events("text"), quotedText("KEEP MOVING THE CURSOR UNTIL YOU ARE IN"));
     EXPECT_EQ(compareGolden(r.shot("box"), "mass_planview"), "");
 }
 
@@ -100,34 +103,39 @@ TEST(MassGame, TwoMarksGiveTheEtaSpaceAndItsCoordinates) {
     std::string keys = START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
                        arrows("Up", 20) + ENTERCURSOR + "YN" + "<Enter>" + "r<Enter>" + "Q";
     RunResult r = runMass(keys);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text 50 25 15 \"A SPHERE OF RADIUS 577.350 IF THE UNIT SPHERE\""));
-    EXPECT_TRUE(r.contains("text 50 420 15 \"THEN THE \\\"MASS\\\" YOU FOUND IS  542.449 MEV. \""));
-    EXPECT_TRUE(r.contains("text 60 460 15 \"     DO YOU WANT TO REPEAT THE GAME? Y/N \""));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text 50 25 15 \"A SPHERE OF RADIUS 577.350 IF THE UNIT SPHERE\"");
+    EXPECT_IN_TRACE(r.trace,
+                    "text 50 420 15 \"THEN THE \\\"MASS\\\" YOU FOUND IS  542.449 MEV. \"");
+    EXPECT_IN_TRACE(r.trace, "text 60 460 15 \"     DO YOU WANT TO REPEAT THE GAME? Y/N \"");
     // R: the found sphere, on the centre plane between the two level-2 spheres.
-    EXPECT_TRUE(r.contains("text 202 380 15 \"4000.000\""));
-    EXPECT_TRUE(r.contains("text 234 400 15 \"0.000\""));
-    EXPECT_TRUE(r.contains("text 346 400 15 \"2632.988\""));
-    EXPECT_TRUE(r.contains("text 545 400 15 \"577.350\""));
+    EXPECT_IN_TRACE(r.trace, "text 202 380 15 \"4000.000\"");
+    EXPECT_IN_TRACE(r.trace, "text 234 400 15 \"0.000\"");
+    EXPECT_IN_TRACE(r.trace, "text 346 400 15 \"2632.988\"");
+    EXPECT_IN_TRACE(r.trace, "text 545 400 15 \"577.350\"");
     EXPECT_EQ(countText(r, "FIRST MENU"), 2);
 }
 
 TEST(MassGame, OneMarkIsRefusedBeforeAnySearch) {
     RunResult r =
         runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YN" + "<Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text 0 10 15 \"YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES\""));
-    EXPECT_TRUE(r.contains("text 0 420 15 \"OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  \""));
-    EXPECT_FALSE(hasText(r, "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text 0 10 15 \"YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES\"");
+    EXPECT_IN_TRACE(r.trace,
+                    "text 0 420 15 \"OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  \"");
+    EXPECT_NOT_IN_TRACE(r.events("text"),
+                        quotedText("THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
 }
 
 TEST(MassGame, TheSameSphereTwiceIsRefusedBeforeAnySearch) {
     // The start point falls on the marked centre.
     RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
                           ENTERCURSOR + "YN" + "<Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(hasText(r, "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER"));
-    EXPECT_FALSE(hasText(r, "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.events("text"),
+                    quotedText("TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER"));
+    EXPECT_NOT_IN_TRACE(r.events("text"),
+                        quotedText("THE SPACE BETWEEN THE MARKED SPHERES ALLOWS"));
 }
 
 TEST(MassGame, AFifthMarkIsRefusedAsTooMany) {
@@ -135,15 +143,16 @@ TEST(MassGame, AFifthMarkIsRefusedAsTooMany) {
     for (int i = 0; i < 4; ++i) keys += ENTERCURSOR + "YY";
     keys += ENTERCURSOR + "Y" + "<Enter>NQ";
     RunResult r = runMass(keys);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countText(r, " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)"), 4);
-    EXPECT_TRUE(hasText(r, "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES"));
+    EXPECT_IN_TRACE(r.events("text"),
+                    quotedText("YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES"));
 }
 
 TEST(MassGame, NoToCorrectTakesTheMarkBack) {
     RunResult r =
         runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "N" + ENTERCURSOR + "Q");
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.exitCode, kExitEndOfScript);
     std::vector<std::string> texts = r.events("text");
     int drawn = -1, erased = -1;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -171,7 +180,8 @@ TEST_P(MarkingPlaces, RefusedOrTaken) {
     bool refused = hasText(r, "YOUR ARE NOT IN THE BEST MARKING AREA -- PUT YOUR") &&
                    hasText(r, "TER OF THE SCREEN.--PRESS ENTER");
     EXPECT_EQ(refused, c.refused);
-    EXPECT_EQ(hasText(r, "YOU HAVE ENTERED THE SPHERE MARKED WITH X."), !c.refused);
+    EXPECT_IN_TRACE_IF(r.events("text"), quotedText("YOU HAVE ENTERED THE SPHERE MARKED WITH X."),
+                       !c.refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, MarkingPlaces,
@@ -185,36 +195,38 @@ INSTANTIATE_TEST_SUITE_P(Places, MarkingPlaces,
                                            PlaceCase{"LeftOfTheTable", arrows("Left", 40), true},
                                            PlaceCase{"BelowTheTable", arrows("Down", 41), true},
                                            PlaceCase{"RightOfTheTable", arrows("Right", 90), true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST(MassGame, RefusedPlaceLetsTheUserTryAgain) {
     RunResult r = runMass(START + "G<Enter>" + arrows("Down", 2) + ENTERCURSOR + "x<Enter>" +
                           arrows("Down", 8) + ENTERCURSOR + "Y");
-    EXPECT_TRUE(r.contains("text 20 460 15 \"TER OF THE SCREEN.--PRESS ENTER\""));
+    EXPECT_IN_TRACE(r.trace, "text 20 460 15 \"TER OF THE SCREEN.--PRESS ENTER\"");
     EXPECT_EQ(countText(r, "KEEP MOVING THE CURSOR UNTIL YOU ARE IN"), 2);
-    EXPECT_TRUE(hasText(r, " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)"));
+    EXPECT_IN_TRACE(r.events("text"),
+                    quotedText(" DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)"));
 }
 
 TEST(MassGame, AMarkOnNoSphereStopsTheSearchWithAMessage) {
     // The middle line designates no sphere: taken, then reported by the search.
     RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
                           arrows("Up", 10) + ENTERCURSOR + "YN" + "<Enter><Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(hasText(r, "TRY THAT AGAIN---PRESS ENTER"));
-    EXPECT_TRUE(hasText(r, "A SPHERE OF RADIUS 1.000 IF THE UNIT SPHERE"));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.events("text"), quotedText("TRY THAT AGAIN---PRESS ENTER"));
+    EXPECT_IN_TRACE(r.events("text"), quotedText("A SPHERE OF RADIUS 1.000 IF THE UNIT SPHERE"));
 }
 
 TEST(MassGame, WrongKeysInTheCursorStepShowTheHint) {
     RunResult r = runMass(START + "G<Enter><wait:1>x" + ENTERCURSOR + "Q");
-    EXPECT_TRUE(r.contains("text 0 440 15 \"USE ARROW KEYS TO MOVE THE CURSOR--\""));
-    EXPECT_TRUE(r.contains("text 0 460 15 \"TRY USING ARROWS AGAIN.\""));
+    EXPECT_IN_TRACE(r.trace, "text 0 440 15 \"USE ARROW KEYS TO MOVE THE CURSOR--\"");
+    EXPECT_IN_TRACE(r.trace, "text 0 460 15 \"TRY USING ARROWS AGAIN.\"");
 }
 
 TEST(MassGame, QWhileMarkingEndsTheGame) {
     RunResult r = runMass(START + "G<Enter><wait:1>qQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countText(r, "FIRST MENU"), 2);
-    EXPECT_FALSE(hasText(r, "YOUR PROGRAM IS CALCULATING A SPHERE THAT TOUCHES THE"));
+    EXPECT_NOT_IN_TRACE(r.events("text"),
+                        quotedText("YOUR PROGRAM IS CALCULATING A SPHERE THAT TOUCHES THE"));
 }
 
 TEST(MassGame, FourMarksWithoutASolutionRunUntilSpace) {
@@ -224,13 +236,13 @@ TEST(MassGame, FourMarksWithoutASolutionRunUntilSpace) {
                        arrows("Down", 10) + ENTERCURSOR + "YY" + arrows("Left", 30) +
                        arrows("Down", 15) + ENTERCURSOR + "YN" + "<wait:3000><Space><Enter>NQ";
     RunResult r = runMass(keys);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> texts = r.events("text");
     int readouts = 0;
     for (const auto &t : texts)
         if (t.rfind("20 60 15 ", 0) == 0) ++readouts;
-    EXPECT_GT(readouts, 100); // it kept searching, showing the radius as it went
-    EXPECT_TRUE(hasText(r, "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER"));
+    EXPECT_EQ(readouts, 7822); // it kept searching until Space, showing the radius as it went
+    EXPECT_IN_TRACE(r.events("text"), quotedText("COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER"));
 }
 
 TEST(MassGame, RandomKeysNeverBreakIt) {
@@ -250,11 +262,12 @@ TEST(MassGame, RandomKeysNeverBreakIt) {
                 keys += letters[rng() % letters.size()];
         }
         RunResult r = runMass(keys, {run % 2 ? "--adapter=cga" : "--adapter=vga"});
-        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3 || r.exitCode == 4)
+        EXPECT_TRUE(r.exitCode == kExitQuit || r.exitCode == kExitEndOfScript ||
+                    r.exitCode == kExitStalled)
             << "exit " << r.exitCode << " " << r.err;
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
-        for (const auto &t : r.events("text")) EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+        EXPECT_LACKS(r.err, "runtime error");
+        EXPECT_LACKS(r.err, "AddressSanitizer");
+        for (const auto &t : r.events("text")) EXPECT_LACKS(t, "nan");
     }
 }
 

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"LevelTwoMirror", 12, 1, 2, 4000, -840 * 1.357142857},
                       StopCase{"LevelFourMirror", 14, 1, 4, 10000, -1680 * 1.357142857},
                       StopCase{"LevelThree", 2, 1, 3, 5000, 1615}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(AutoMark, MuonFourthMarkStopsAt960) {
     bool muon = true, kaon = false, eta = false;

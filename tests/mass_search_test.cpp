@@ -194,10 +194,10 @@ double circumRadius(const std::vector<Mark> &m) {
             b[i] += p[i + 1][k] * p[i + 1][k] - p[0][k] * p[0][k];
         }
     }
-    auto det = [](double m[3][3]) {
-        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    auto det = [](double q[3][3]) {
+        return q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) -
+               q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+               q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
     };
     double c[3], d = det(a);
     for (int k = 0; k < 3; ++k) {
@@ -271,7 +271,7 @@ TEST_F(Search, EnterDoesNotStopASearchSpaceDoes) {
 }
 
 TEST_F(Search, StoppedSearchShowsTheRadiusReached) {
-    std::string path = ::testing::TempDir() + "mass_search_trace.txt";
+    std::string path = makeTestFolder() + "/trace.txt";
     SETTRACEFILE(path);
     Outcome o = search(NOSOLUTION, 0.001, "<wait:20><Space>");
     SETTRACEFILE("");
@@ -280,12 +280,11 @@ TEST_F(Search, StoppedSearchShowsTheRadiusReached) {
     std::string line, last;
     while (std::getline(in, line))
         if (line.find(" text 20 60 15 ") != std::string::npos) last = line;
-    EXPECT_NE(last.find("\"" + std::to_string(int(std::trunc(o.r))) + "\""), std::string::npos)
-        << last;
+    EXPECT_HAS(last, "\"" + std::to_string(int(std::trunc(o.r))) + "\"");
 }
 
 TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
-    std::string path = ::testing::TempDir() + "mass_search_safety.txt";
+    std::string path = makeTestFolder() + "/safety.txt";
     SETTRACEFILE(path);
     std::vector<Mark> named = namedSpheres();
     std::vector<std::vector<Mark>> sets;
@@ -315,12 +314,11 @@ TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
     std::stringstream all;
     all << in.rdbuf();
     std::string text = all.str();
-    for (const char *bad : {"nan", "inf", "NAN", "INF"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+    for (const char *bad : {"nan", "inf", "NAN", "INF"}) EXPECT_LACKS(text, bad);
 }
 
 TEST_F(Search, MarkOnNoSphereEndsTheSearchWithItsMessage) {
-    std::string path = ::testing::TempDir() + "mass_search_nosphere.txt";
+    std::string path = makeTestFolder() + "/nosphere.txt";
     SETTRACEFILE(path);
     prepare({{1, 1, 1}, {0, 1, 0}});
     Outcome o = run(0.001, "<Enter>");
@@ -330,7 +328,7 @@ TEST_F(Search, MarkOnNoSphereEndsTheSearchWithItsMessage) {
     std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
-    EXPECT_NE(all.str().find("\"TRY THAT AGAIN---PRESS ENTER\""), std::string::npos);
+    EXPECT_HAS(all.str(), "\"TRY THAT AGAIN---PRESS ENTER\"");
 }
 
 struct TextCase {

@@ -28,8 +28,9 @@ std::vector<std::string> resultLines(const RunResult &r, const std::string &star
     return out;
 }
 
-bool hasText(const RunResult &r, const std::string &t) {
-    return r.contains("\"" + t + "\"");
+// A text as the trace shows it: in double quotes.
+std::string quotedText(const std::string &t) {
+    return "\"" + t + "\"";
 }
 
 struct Lesson {
@@ -43,7 +44,7 @@ class OneTutorial : public ::testing::TestWithParam<Lesson> {};
 TEST_P(OneTutorial, MarksSearchesAndShowsItsResult) {
     const Lesson &l = GetParam();
     RunResult r = runMass(START + l.key + l.keys + "NQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> radius = resultLines(r, "\"A SPHERE OF RADIUS ");
     std::vector<std::string> mass = resultLines(r, "\"939.55, AND THE NEW SPHERE WOULD BE ");
     std::vector<std::string> particle = resultLines(r, "\"MEV COMPARED TO THE ");
@@ -56,7 +57,7 @@ TEST_P(OneTutorial, MarksSearchesAndShowsItsResult) {
         EXPECT_EQ(particle[i],
                   "50 440 15 \"MEV COMPARED TO THE " + l.particle[i] + "--PRESS ENTER\"");
     }
-    EXPECT_TRUE(hasText(r, "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N "));
+    EXPECT_IN_TRACE(r.trace, quotedText("      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N "));
     EXPECT_EQ(r.events("text").back(), "60 370 15 \"A     APPENDIX\"");
 }
 
@@ -76,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         Lesson{"Pion", "p", XIKEYS, {"154.700"}, {"145.348"}, {"PION AT 139.58"}},
         Lesson{"Kaon", "K", KAONKEYS, {"527.525"}, {"495.636"}, {"KAON AT 497.75"}},
         Lesson{"Muon", "M", MUONKEYS, {"224.741"}, {"211.155"}, {"MUON AT 105.66"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
     std::string keys = START + "T" + OMEGAKEYS + XIKEYS + XIKEYS + LAMBDAKEYS + XIKEYS + XIKEYS +
                        KAONKEYS + MUONKEYS + "NQ";
     RunResult r = runMass(keys);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> order;
     for (const auto &t : resultLines(r, "\"MEV COMPARED TO THE "))
         order.push_back(t.substr(t.find("THE ") + 4, 6));
@@ -90,108 +91,105 @@ TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
               (std::vector<std::string>{"OMEGA ", "XI  AT", "SIGMA ", "LAMDA ", "LAMDA ", "LAMDA ",
                                         "LAMDA ", "ETA  A", "PION A", "KAON A", "MUON A"}));
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 1u);
-    EXPECT_FALSE(hasText(r, "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR"));
+    EXPECT_NOT_IN_TRACE(r.trace, quotedText("PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR"));
     // The afterword of the muon, 14 lines from 120 down.
-    EXPECT_TRUE(
-        r.contains("text 20 120 15 \"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED\""));
-    EXPECT_TRUE(r.contains("text 20 380 15 \"THE GAME COMES LATER !.  PRESS ENTER or Q to quit\""));
+    EXPECT_IN_TRACE(r.trace,
+                    "text 20 120 15 \"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED\"");
+    EXPECT_IN_TRACE(r.trace,
+                    "text 20 380 15 \"THE GAME COMES LATER !.  PRESS ENTER or Q to quit\"");
 }
 
 TEST(Tutorials, QInsideTheSequenceReturnsToTheMenuWithoutTheQuestion) {
     RunResult r = runMass(START + "T" + OMEGAKEYS + "qQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "\"MEV COMPARED TO THE ").size(), 1u);
-    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS"), std::vector<std::string>{});
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 
 TEST(Tutorials, LowerCaseQOnTheResultLineQuits) {
     RunResult r = runMass(START + "X<Enter>" + GO + "q<Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(resultLines(r, "REPEAT TUTOR OR PARTS").empty());
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS"), std::vector<std::string>{});
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 
 TEST(Tutorials, SpaceAtTheWaitingPromptStopsTheSearchAtOnce) {
     RunResult r = runMass(START + "X<Enter><wait:1><Space><Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(hasText(r, "A SPHERE OF RADIUS 1.000 IF THE UNIT"));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, quotedText("A SPHERE OF RADIUS 1.000 IF THE UNIT"));
 }
 
 TEST(Tutorials, RepeatShowsTheMenuAndGameLeadsBackToTheQuestion) {
     RunResult r = runMass(START + "X" + XIKEYS + "Y" + "G" + "NQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
-    EXPECT_FALSE(hasText(r, "WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING"));
+    EXPECT_NOT_IN_TRACE(r.trace, quotedText("WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING"));
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 3u);
 }
 
 TEST(Tutorials, AppendixChosenInTheRepeatedMenuRunsAfterTheLoop) {
     RunResult r = runMass(START + "X" + XIKEYS + "YA" + "N" + "<Enter><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_NE(pages[1].find("APPENDIX 1"), std::string::npos);
+    EXPECT_HAS(pages[1], "APPENDIX 1");
 }
 
 TEST(Tutorials, QAtTheFirstScreenEndsTheLesson) {
     RunResult r = runMass(START + "OqQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_FALSE(hasText(r, "WAIT FOR YOUR PROGRAM TO SOLVE THE"));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_NOT_IN_TRACE(r.trace, quotedText("WAIT FOR YOUR PROGRAM TO SOLVE THE"));
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 
 TEST(Tutorials, KaonPictureAndItsShiftedResultCircle) {
     RunResult r = runMass(START + "K" + "<Enter><Enter>" + GO + "<shot:kaon><Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(hasText(r, "HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,"));
-    EXPECT_TRUE(hasText(r, "VERTICAL CENTER OF THE SCREEN.--PRESS ENTER"));
-    EXPECT_TRUE(hasText(r, "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, quotedText("HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,"));
+    EXPECT_IN_TRACE(r.trace, quotedText("VERTICAL CENTER OF THE SCREEN.--PRESS ENTER"));
+    EXPECT_IN_TRACE(r.trace, quotedText("NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."));
 }
 
 TEST(Summary, TableNotesAndTwoPages) {
     RunResult r = runMass(START + "Z<Enter><Enter><Enter>NQ");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text 50 30 15 \"PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR\""));
+    EXPECT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text 50 30 15 \"PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR\"");
     static const char *const rows[] = {"OMEGA     1672   MEV    1627.348  -2.67  too low",
                                        "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
                                        "ETA        548.8         542.449  -1.15  too low ",
                                        "MUON       105.66*       105.871  + .2   too high"};
     static const int ys[] = {70, 130, 210, 270};
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(r.contains("text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\""))
-            << rows[i];
-    EXPECT_TRUE(r.contains("text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\""));
+        EXPECT_IN_TRACE(r.trace, "text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\"");
+    EXPECT_IN_TRACE(r.trace,
+                    "text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\"");
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u); // the introductory page and the two summary pages
-    EXPECT_EQ(pages[1].rfind("100 290 ", 0), 0u);
-    EXPECT_NE(pages[1].find("\"THE TABLE ABOVE SHOWS EACH AMOUNT   \""), std::string::npos);
-    EXPECT_NE(pages[1].find("\"                      PRESS ENTER   \""), std::string::npos);
-    EXPECT_EQ(pages[2].rfind("0 20 ", 0), 0u);
-    EXPECT_NE(pages[2].find("\"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY\""),
-              std::string::npos);
-    EXPECT_NE(pages[2].find("MASS 1296.139 MEV"), std::string::npos);
-    EXPECT_NE(pages[2].find("EIGHT-FOLD WAY"), std::string::npos);
-    EXPECT_NE(pages[2].find("\"CONCEPT THAT GEOMETRY IS IMPORTANT.  PRESS ENTER.  \""),
-              std::string::npos);
+    EXPECT_STARTS(pages[1], "100 290 ");
+    EXPECT_HAS(pages[1], "\"THE TABLE ABOVE SHOWS EACH AMOUNT   \"");
+    EXPECT_HAS(pages[1], "\"                      PRESS ENTER   \"");
+    EXPECT_STARTS(pages[2], "0 20 ");
+    EXPECT_HAS(pages[2], "\"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY\"");
+    EXPECT_HAS(pages[2], "MASS 1296.139 MEV");
+    EXPECT_HAS(pages[2], "EIGHT-FOLD WAY");
+    EXPECT_HAS(pages[2], "\"CONCEPT THAT GEOMETRY IS IMPORTANT.  PRESS ENTER.  \"");
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 1u);
 }
 
 TEST(Appendix, TwoPages) {
     RunResult r = runMass(START + "A<Enter><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[1].rfind("0 20 ", 0), 0u);
-    EXPECT_NE(pages[1].find("\"HADRONS.............................................\""),
-              std::string::npos);
-    EXPECT_NE(pages[1].find("LAMBDA+c 2285.2"), std::string::npos);
-    EXPECT_NE(pages[1].find("Ds+ 1969"), std::string::npos);
-    EXPECT_NE(pages[1].find("\"FOR THE SECOND APPENDIX                  PRESS ENTER\""),
-              std::string::npos);
-    EXPECT_EQ(pages[2].rfind("60 100 ", 0), 0u);
-    EXPECT_NE(pages[2].find("\" SOME ATTEMPTS AT THE RATIO Mp/Me  \""), std::string::npos);
+    EXPECT_STARTS(pages[1], "0 20 ");
+    EXPECT_HAS(pages[1], "\"HADRONS.............................................\"");
+    EXPECT_HAS(pages[1], "LAMBDA+c 2285.2");
+    EXPECT_HAS(pages[1], "Ds+ 1969");
+    EXPECT_HAS(pages[1], "\"FOR THE SECOND APPENDIX                  PRESS ENTER\"");
+    EXPECT_STARTS(pages[2], "60 100 ");
+    EXPECT_HAS(pages[2], "\" SOME ATTEMPTS AT THE RATIO Mp/Me  \"");
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
 }
 

@@ -144,7 +144,7 @@ TEST_P(Module, ReferenceRestoresAnyScreenExactly) {
         useHeadlessPlatform(c.keys);
         size_t used = HEAPUSED();
         LORENZO::REFERENCE(c.page, ' ');
-        EXPECT_TRUE(screen() == before);
+        EXPECT_EQ(frameDifference(before, screen(), GETMAXX() + 1), "");
         EXPECT_EQ(HEAPUSED(), used);
     }
 }

@@ -40,8 +40,28 @@ struct Adapter {
     std::vector<int> bounds;         // NEWEQUAT after the cursor-only and carrying loops
 };
 
-const Adapter CGAA{"cga", 1, 160, 191, 140, 122, 179, 191, 92, 36, {156, 36, 112, 236, 148}};
-const Adapter VGAA{"vga", 2, 321, 460, 337, 294, 431, 383, 183, 86, {312, 72, 224, 472, 296}};
+const Adapter CGAA{.name = "cga",
+                   .d = 1,
+                   .promptX = 160,
+                   .promptY = 191,
+                   .timeRow = 140,
+                   .xaRow = 122,
+                   .bottomRow = 179,
+                   .deviceX = 191,
+                   .synchroX = 92,
+                   .synchroY = 36,
+                   .bounds = {156, 36, 112, 236, 148}};
+const Adapter VGAA{.name = "vga",
+                   .d = 2,
+                   .promptX = 321,
+                   .promptY = 460,
+                   .timeRow = 337,
+                   .xaRow = 294,
+                   .bottomRow = 431,
+                   .deviceX = 383,
+                   .synchroX = 183,
+                   .synchroY = 86,
+                   .bounds = {312, 72, 224, 472, 296}};
 
 RunResult run(const Adapter &a, const std::string &keys) {
     return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + a.name});
@@ -145,7 +165,7 @@ TEST_P(Relativity, DilationCursorStandsAtEveryBound) {
     for (const char *entry : {"9<Enter>", "D"}) {
         SCOPED_TRACE(entry);
         RunResult r = run(a, std::string(entry) + dilationKeys() + "Q");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         auto ps = prompts(a, r);
         size_t first = 0;
         while (first < ps.size() && ps[first].first != "RIGHT ARROW TO MOVE EQUATION,Q)UIT")
@@ -162,7 +182,7 @@ TEST_P(Relativity, DilationCursorStandsAtEveryBound) {
             EXPECT_EQ(c.x2 - c.x1, 5 * d);
         }
         // TB2 was carried off from where the cursor found it; the minus signs mark the places.
-        EXPECT_TRUE(r.contains("text " + std::to_string(28 * d + b[0]) + " "));
+        EXPECT_IN_TRACE(r.trace, "text " + std::to_string(28 * d + b[0]) + " ");
         // The whole lesson ran: its last page, then the menu again.
         int last = r.find("\"in which time dilation is shown.");
         ASSERT_GE(last, 0);
@@ -182,7 +202,7 @@ TEST_P(Relativity, FirstPressAfterTheWaitMovesNothing) {
          {Case{1, 0}, Case{2, 4 * d}, Case{5, 16 * d}, Case{11, 40 * d}, Case{14, 40 * d}}) {
         SCOPED_TRACE(c.presses);
         RunResult r = run(a, "D" + right(c.presses) + (c.presses < 11 ? "<Space>" : "") + "QQ");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         int line = r.find("\"SPACE TO CONTINUE,R)EFERENCE, Q)UIT\"");
         ASSERT_GE(line, 0);
         Cursor cur;
@@ -216,7 +236,7 @@ TEST_P(Relativity, TB1LoopEndsAtZeroOrOneStepBeyond) {
         SCOPED_TRACE(c.name);
         // Enter at once: the row stays put and the TB1 loop starts at 0.
         RunResult r = run(a, "D<Right><Enter><Space>" + c.keys + "QQ");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         int line = r.find("\"RIGHT ARROW TO MOVE TO TB2,Q)UIT\"");
         ASSERT_GE(line, 0);
         Cursor cur;
@@ -232,7 +252,7 @@ TEST_P(Relativity, ArrowAtTheSharedPromptCostsOnePress) {
     std::string upToXA2 = "D<Right>" + right(10) + "<Space><Left>" + left(10) + right(39) +
                           left(30) + "<Enter><Space><Enter>" + right(19);
     RunResult r = run(a, upToXA2 + "<Right>" + right(30) + "QQ");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     Cursor cur;
     ASSERT_TRUE(cursorBefore(r, int(r.trace.size()) - 1, cur));
     EXPECT_EQ(newEquat(a, cur), a.bounds[3] - 4 * a.d);
@@ -297,7 +317,7 @@ TEST_P(Relativity, QEndsEveryLessonAtOnce) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run(a, c.keys + "Q");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         // The quitting key is the last but one key read; the menu follows it.
         std::vector<int> keys;
         for (int i = 0; i < int(r.trace.size()); ++i)
@@ -313,7 +333,8 @@ TEST_P(Relativity, QEndsEveryLessonAtOnce) {
             EXPECT_NE(l.rfind("page ", 0), 0u) << l;
             if (l.rfind("put ", 0) == 0) puts.push_back(l);
         }
-        EXPECT_TRUE(puts.empty() || (puts.size() == 2 && puts[0] == puts[1]));
+        EXPECT_TRUE(puts.empty() || (puts.size() == 2 && puts[0] == puts[1]))
+            << ::testing::PrintToString(puts);
     }
 }
 
@@ -336,7 +357,7 @@ TEST_P(Relativity, ReferenceScreenRestoresThePicture) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run(a, before23 + "<shot:before>" + c.keys + "<shot:after>QQ");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(pngDiff(r.shot("before"), r.shot("after")), 0);
         EXPECT_NE(pngDiff(r.shot("before"), r.shot("ref")), 0);
         if (c.pagesShown == 2) {
@@ -347,7 +368,7 @@ TEST_P(Relativity, ReferenceScreenRestoresThePicture) {
             if (!p.empty() && rtrim(p[0]) == "         REFERENCE SCREEN") ++refs;
         EXPECT_EQ(refs, c.pagesShown);
         // The lesson went on: the cursor loop after the prompt read the next key.
-        EXPECT_TRUE(r.contains("\"RIGHT ARROW, TO XA2 TERM, OR  Q)UIT\""));
+        EXPECT_IN_TRACE(r.trace, "\"RIGHT ARROW, TO XA2 TERM, OR  Q)UIT\"");
     }
 }
 
@@ -356,7 +377,7 @@ TEST_P(Relativity, ReferenceScreenRestoresThePicture) {
 TEST_P(Relativity, NewCommonSensePages) {
     const Adapter &a = GetParam();
     RunResult r = run(a, "8<wait:1200>R<Enter><Enter><Enter>Q");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, kExitQuit);
     auto ps = pages(r);
     ASSERT_EQ(ps.size(), 3u);
     EXPECT_EQ(rtrim(ps[0][0]), "         REFERENCE SCREEN");
@@ -368,8 +389,8 @@ TEST_P(Relativity, NewCommonSensePages) {
         if (t.find("\"GET A NEW ONE!\"") != std::string::npos) blinks.push_back(t);
     ASSERT_GE(blinks.size(), 4u);
     EXPECT_EQ(blinks.size() % 2, 0u);
-    EXPECT_NE(blinks[0].find(a.d == 1 ? " 3 \"" : " 14 \""), std::string::npos);
-    EXPECT_NE(blinks[1].find(" 0 \""), std::string::npos);
+    EXPECT_HAS(blinks[0], a.d == 1 ? " 3 \"" : " 14 \"");
+    EXPECT_HAS(blinks[1], " 0 \"");
 }
 
 // Every page of the module: 35 characters to a line, the quoted first and last lines in place,
@@ -379,7 +400,7 @@ TEST_P(Relativity, PagesHaveTheirWidthLinesAndWording) {
     std::string lesson = dilationKeys();
     lesson.replace(lesson.size() - 7, 7, "R<Enter>"); // R at the last prompt: reference page 2
     RunResult r1 = run(a, "8<wait:600>R<Enter><Enter><Enter>9<Enter>" + lesson + "Q");
-    EXPECT_EQ(r1.exitCode, 0);
+    EXPECT_EQ(r1.exitCode, kExitQuit);
     struct Page {
         const char *first, *last;
         size_t lines;
@@ -425,13 +446,13 @@ TEST_P(Relativity, PagesHaveTheirWidthLinesAndWording) {
 TEST_P(Relativity, EquationScreenHandsOverToDilation) {
     const Adapter &a = GetParam();
     RunResult q = run(a, "9Q");
-    EXPECT_FALSE(q.contains("\"On this screen you will help work"));
+    EXPECT_NOT_IN_TRACE(q.trace, "\"On this screen you will help work");
     RunResult rr = run(a, "9R<Enter>QQ");
     int ref = rr.find("\"         REFERENCE SCREEN");
     int lesson = rr.find("\"On this screen you will help work");
     ASSERT_GE(ref, 0);
     EXPECT_GT(lesson, ref);
-    EXPECT_EQ(rr.exitCode, 0);
+    EXPECT_EQ(rr.exitCode, kExitQuit);
 }
 
 // Run alone from the menu, the lesson makes the equation pictures itself: its screens are the
@@ -443,7 +464,8 @@ TEST_P(Relativity, HiddenKeyShowsTheSameEquations) {
     RunResult viaLorenz = run(a, "9<Enter>" + toCarry + "QQ");
     RunResult alone = run(a, "D" + toCarry + "QQ");
     RunResult afterRelease = run(a, "9<Enter>QD" + toCarry + "QQ");
-    for (const RunResult *r : {&viaLorenz, &alone, &afterRelease}) EXPECT_EQ(r->exitCode, 0);
+    for (const RunResult *r : {&viaLorenz, &alone, &afterRelease})
+        EXPECT_EQ(r->exitCode, kExitQuit);
     for (const char *shot : {"carried", "events"}) {
         SCOPED_TRACE(shot);
         EXPECT_EQ(pngDiff(viaLorenz.shot(shot), alone.shot(shot)), 0);
@@ -452,6 +474,6 @@ TEST_P(Relativity, HiddenKeyShowsTheSameEquations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Relativity, ::testing::Values(CGAA, VGAA),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Geometry,
                          ::testing::Values(GeometryCase{"cga", 5, 90, 160, 170, 155, 1, 3, 190},
                                            GeometryCase{"vga", 10, 217, 321, 409, 311, 2, 14, 457},
                                            GeometryCase{"ega", 10, 158, 321, 298, 311, 2, 14, 333}),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(Nearest, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(NEAREST(7.5), 8);
@@ -59,9 +59,9 @@ class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(StartupFailure, ReportsOnStandardOutputAndEndsWithOne) {
     const FailureCase &c = GetParam();
     RunResult r = runProgram(c.program, "Q", c.args, "\n");
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, kExitNoGraphics);
     EXPECT_EQ(r.out, c.out + "\n");
-    EXPECT_FALSE(r.contains("start ")) << "no graphics mode was entered";
+    EXPECT_NOT_IN_TRACE(r.trace, "start ") << "no graphics mode was entered";
     EXPECT_TRUE(r.events("key").empty()) << "no key was read";
     EXPECT_EQ(r.trace.back(), "exit 1");
 }
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartupFailure, NoModeWaitsForALineButTheEndOfInputWillDo) {
     RunResult r = runProgram(FLOXENLI_BIN, "", {"--adapter=herc"}, "");
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, kExitNoGraphics);
     EXPECT_EQ(r.out, NOMODE + "\n");
 }
 

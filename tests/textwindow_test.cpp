@@ -12,9 +12,9 @@
 
 namespace {
 
-// One trace file per test process: ctest runs the tests side by side.
+std::string traceFile; // the running test's trace, in a folder of its own
 std::string tracePath() {
-    return ::testing::TempDir() + "/textwindow-trace-" + std::to_string(::getpid()) + ".txt";
+    return traceFile;
 }
 
 void open(const char *adapter) {
@@ -25,6 +25,7 @@ void open(const char *adapter) {
     D = d == CGA ? 1 : 2;
     SETTEXTSTYLE(0, 0, D);
     SETTEXTJUSTIFY(0, 2);
+    traceFile = makeTestFolder() + "/trace.txt";
     SETTRACEFILE(tracePath());
 }
 

@@ -55,9 +55,30 @@ struct ADAPTER {
     int page, ink; // colour the page writer leaves and the lesson's own drawing colour
     int headAtPause[3], headEnd;
     int dot[2], c[2]; // the "." and the "C" at the end of the path to C
+    int waveBand;     // lit pixels in each of the two end bands of the sinking wave
 };
-const ADAPTER VGA{"vga", 2, 639, 479, 14, 14, {214, 334, 454}, 556, {296, 105}, {312, 121}};
-const ADAPTER CGA{"cga", 1, 319, 199, 2, 3, {107, 167, 227}, 277, {148, 48}, {156, 55}};
+const ADAPTER VGA{.name = "vga",
+                  .D = 2,
+                  .maxx = 639,
+                  .maxy = 479,
+                  .page = 14,
+                  .ink = 14,
+                  .headAtPause = {214, 334, 454},
+                  .headEnd = 556,
+                  .dot = {296, 105},
+                  .c = {312, 121},
+                  .waveBand = 47};
+const ADAPTER CGA{.name = "cga",
+                  .D = 1,
+                  .maxx = 319,
+                  .maxy = 199,
+                  .page = 2,
+                  .ink = 3,
+                  .headAtPause = {107, 167, 227},
+                  .headEnd = 277,
+                  .dot = {148, 48},
+                  .c = {156, 55},
+                  .waveBand = 12};
 
 std::vector<std::string> adapterArg(const ADAPTER &a) {
     return {std::string("--adapter=") + a.name};
@@ -114,7 +135,7 @@ class Lesson : public ::testing::TestWithParam<ADAPTER> {};
 TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     struct {
         int lines;
         double y0;
@@ -139,7 +160,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
     ASSERT_EQ(shown.size(), 14u);
     for (size_t i = 0; i < 14; ++i) {
         std::string at = std::to_string(px(a, 12)) + " " + std::to_string(py(a, pages[i].y0)) + " ";
-        EXPECT_EQ(shown[i].rfind(at, 0), 0u) << "page " << i + 1 << ": " << shown[i].substr(0, 20);
+        EXPECT_STARTS(shown[i], at) << "page " << i + 1;
         std::vector<std::string> lines = stringsOf(shown[i]);
         // The writer adds the blank row after the last line.
         ASSERT_EQ(lines.size(), size_t(pages[i].lines + 1)) << "page " << i + 1;
@@ -152,7 +173,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
 TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     const std::string RIGHT = "PRESS RIGHT ARROW  OR Q)UIT)";
     struct {
         int colour;
@@ -188,7 +209,7 @@ TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
 TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     std::string headY = " " + std::to_string(py(a, 18)) + " " + std::to_string(a.ink) + " \">\"";
     int head = -1, moves = 0;
     std::vector<int> atWait;
@@ -208,8 +229,9 @@ TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
     // recoil.
     EXPECT_EQ(moves, (a.D == 1 ? 224 : 228) + 1);
     EXPECT_EQ(head, a.headEnd);
-    EXPECT_TRUE(r.contains("text " + std::to_string(px(a, 280)) + " " + std::to_string(py(a, 16)) +
-                           " " + std::to_string(a.page) + " \". B\""));
+    EXPECT_IN_TRACE(r.trace, "text " + std::to_string(px(a, 280)) + " " +
+                                 std::to_string(py(a, 16)) + " " + std::to_string(a.page) +
+                                 " \". B\"");
 }
 
 TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
@@ -218,9 +240,9 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + WAITS[photon - 1].key +
                        " <shot:wave> " + keysOf(photon, photon + 1) + " <shot:recoil> Q Q Q";
     RunResult r = runLesson(keys, adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.contains("text " + textAt(a.dot[0], a.dot[1], a.page, ".")));
-    EXPECT_TRUE(r.contains("text " + textAt(a.c[0], a.c[1], a.page, "C")));
+    ASSERT_EQ(r.exitCode, kExitQuit);
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(a.dot[0], a.dot[1], a.page, "."));
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(a.c[0], a.c[1], a.page, "C"));
     SHOT before(r.shot("before")), wave(r.shot("wave")), recoil(r.shot("recoil"));
     ASSERT_GT(wave.w, 0);
     ASSERT_GT(recoil.w, 0);
@@ -251,8 +273,8 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     };
     double yl = 0, yr = 0, unused = 0;
     EXPECT_EQ(band(before, 5, 80, unused), 0);
-    EXPECT_GT(band(wave, 2, 25, yl), 5);
-    EXPECT_GT(band(wave, 75, 98, yr), 5);
+    EXPECT_EQ(band(wave, 2, 25, yl), a.waveBand);
+    EXPECT_EQ(band(wave, 75, 98, yr), a.waveBand);
     EXPECT_GT(yl, yr + 4 * a.D) << "the wave is lowest farthest behind its front";
     // The recoil leaves C aimed at B: the line runs up to the right.
     int bx = px(a, 160) + (a.D == 1 ? 120 : 240), by = a.D == 1 ? 20 : 51;
@@ -266,7 +288,7 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
 TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     struct {
         double x, y;
         const char *text;
@@ -292,7 +314,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     std::string keys = "B 6 " + keysOf(0, cancel) + " <wait:100> R <wait:100> " + E +
                        " <wait:100> C <shot:cancelled> " + E + " Q Q Q";
     RunResult r = runLesson(keys, adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     int shown = r.find("\"CANCEL T BY PRESSING C.\"");
     ASSERT_GE(shown, 0);
     int blinks = 0;
@@ -307,7 +329,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     EXPECT_EQ(r.find("page ", shown), r.find("page ", c67)) << "no page before the C";
     int now = r.find("\"NOW PRESS ENTER, OR, OR Q)UIT\"", shown);
     EXPECT_GT(now, c67);
-    EXPECT_TRUE(r.contains("text " + textAt(px(a, 140), py(a, 137), 0, "      x  ")));
+    EXPECT_IN_TRACE(r.trace, "text " + textAt(px(a, 140), py(a, 137), 0, "      x  "));
     // The fraction bar now spans only the denominator 2 x C.
     SHOT s(r.shot("cancelled"));
     ASSERT_GT(s.w, 0);
@@ -326,14 +348,14 @@ TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
     std::string run = "6 " + keysOf(0, page6);
     RunResult r =
         runLesson("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     SHOT first(r.shot("first")), second(r.shot("second"));
     ASSERT_GT(first.w, 0);
     EXPECT_EQ(first.px, second.px);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values(VGA, CGA),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // Keys a wait must not take, by wait.
 struct IGNORED {
@@ -347,8 +369,8 @@ TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
     RunResult extra = runLesson(lesson(i, c.keys + " " + WAITS[i].key, 1));
-    ASSERT_EQ(plain.exitCode, 0);
-    ASSERT_EQ(extra.exitCode, 0);
+    ASSERT_EQ(plain.exitCode, kExitQuit);
+    ASSERT_EQ(extra.exitCode, kExitQuit);
     EXPECT_GT(extra.events("key").size(), plain.events("key").size());
     EXPECT_EQ(drawn(extra), drawn(plain));
 }
@@ -364,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IGNORED{"cancelT", "R " + E + SP + " X"}, IGNORED{"formula3", "R C " + SP},
                       IGNORED{"page12", E + " C"}, IGNORED{"page13", SP + " X"},
                       IGNORED{"page14", E + " X"}),
-    [](const auto &info) { return std::string(info.param.wait); });
+    [](const auto &test) { return std::string(test.param.wait); });
 
 const std::string MENU = "text 0 20 14 \"SELECT THE ENTRY POINT \"";
 
@@ -375,7 +397,7 @@ TEST_P(QuitAt, QEndsTheLessonAtOnce) {
     size_t i = size_t(waitIndex(GetParam()));
     for (const char *q : {"Q", "q"}) {
         RunResult r = runLesson("B 6 " + keysOf(0, i) + q + " Q Q");
-        ASSERT_EQ(r.exitCode, 0) << q;
+        ASSERT_EQ(r.exitCode, kExitQuit) << q;
         int quit = r.find(std::string("key ") + (q[0] == 'Q' ? "81" : "113"));
         ASSERT_GE(quit, 0);
         int next = r.find("text ", quit);
@@ -412,7 +434,7 @@ TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
     RunResult r = runLesson(lesson(i, "r " + c.key, 1));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     // The research page, with its own prompt, comes right after the R.
     int rkey = r.find("key 114");
     ASSERT_GE(rkey, 0);
@@ -444,11 +466,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RESEARCHCASE{"pages7and8", 5, E}, RESEARCHCASE{"page9", 5, SP},
                       RESEARCHCASE{"pages10and11", 6, E}, RESEARCHCASE{"page12", 5, "X"},
                       RESEARCHCASE{"page13", 6, E}, RESEARCHCASE{"page14", 5, E}),
-    [](const auto &info) { return std::string(info.param.wait); });
+    [](const auto &test) { return std::string(test.param.wait); });
 
 TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
     RunResult r = runLesson("B 6 " + E + " R Q Q Q");
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     int quit = r.find("key 81");
     ASSERT_GE(quit, 0);
     EXPECT_EQ(r.trace[size_t(r.find("text ", quit))], MENU);
@@ -459,7 +481,7 @@ TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
 TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     size_t page3 = size_t(waitIndex("page3"));
     RunResult r = runLesson("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     SHOT s(r.shot("over"));
     ASSERT_GT(s.w, 0);
     // The head at its first pause and the research window's text below it.
@@ -467,7 +489,7 @@ TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     int text = 0;
     for (int y = 200; y < 260; ++y)
         for (int x = 40; x < 600; ++x) text += s.lit(x, y);
-    EXPECT_GT(text, 500);
+    EXPECT_EQ(text, 7068);
 }
 
 } // namespace

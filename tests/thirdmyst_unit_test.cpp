@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  true, 'Q'},
                           WAYOUT{"rAtTheLastPage", ALL.substr(0, ALL.size() - 7) + "R X", true, 13},
                           WAYOUT{"wholeLesson", ALL, true, ' '})),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name;
     });
 
 } // namespace

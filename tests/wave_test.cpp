@@ -72,82 +72,87 @@ struct Geometry {
     std::vector<int> down, up; // offsets of the band lines from the band centre
     int faceEdge;              // x of the turned plate's far edge
     const char *countsText[3];
+    int wavePixels; // lit pixels of the two waves past the barrier at the frame-15 pause
 };
 
-const Geometry VGA{"vga",
-                   2,
-                   639,
-                   479,
-                   311,
-                   484,
-                   223,
-                   143,
-                   138,
-                   12,
-                   409,
-                   {108, 120, 156, 168},
-                   "111 174",
-                   232,
-                   129,
-                   147,
-                   89,
-                   193,
-                   18,
-                   {343, 103, 343, 141},
-                   {437, 119, 437, 124},
-                   {339, 114, 343, 151},
-                   {419, 165, 437, 168},
-                   {421, 158},
-                   489,
-                   12,
-                   65,
-                   569,
-                   68,
-                   34,
-                   {32, 97, 162, 227},
-                   {65, 130, 195},
-                   {65, 137, 209, 281, 353},
-                   {0, 0, 1, 2, 4, 7, 10, 16},
-                   {0, -2, -3, -6, -10, -13, -22},
-                   533,
-                   {"489 126 14 \"COUNTS \"", "489 150 14 \" PER  \"", "489 174 14 \"SECOND \""}};
-const Geometry CGAGEO{"cga",
-                      1,
-                      319,
-                      199,
-                      155,
-                      241,
-                      111,
-                      71,
-                      58,
-                      5,
-                      170,
-                      {45, 50, 65, 70},
-                      "55 73",
-                      115,
-                      54,
-                      62,
-                      37,
-                      80,
-                      8,
-                      {171, 43, 171, 59},
-                      {218, 50, 218, 52},
-                      {169, 48, 171, 63},
-                      {209, 69, 218, 70},
-                      {210, 64},
-                      244,
-                      5,
-                      27,
-                      284,
-                      34,
-                      17,
-                      {14, 41, 68, 95},
-                      {27, 54, 81},
-                      {27, 57, 87, 117, 147},
-                      {0, 0, 0, 1, 2, 3, 4, 6},
-                      {0, 0, -2, -3, -4, -5, -8},
-                      252,
-                      {"244 53 2 \"COUNTS \"", "244 63 2 \" PER  \"", "244 73 2 \"SECOND \""}};
+const Geometry VGA{
+    .adapter = "vga",
+    .D = 2,
+    .maxx = 639,
+    .maxy = 479,
+    .X1LINE = 311,
+    .plate = 484,
+    .LOCPHOTX = 223,
+    .GUNX = 143,
+    .LOCPHOTY = 138,
+    .gunHalf = 12,
+    .barrierBottom = 409,
+    .holes = {108, 120, 156, 168},
+    .laserText = "111 174",
+    .START = 232,
+    .BEAMTOP = 129,
+    .BEAMBOTTOM = 147,
+    .Y37 = 89,
+    .Y80 = 193,
+    .hb = 18,
+    .inPhase15 = {343, 103, 343, 141},
+    .inPhase62 = {437, 119, 437, 124},
+    .cancel15 = {339, 114, 343, 151},
+    .cancel62 = {419, 165, 437, 168},
+    .caught = {421, 158},
+    .counterX0 = 489,
+    .counterHalf = 12,
+    .slotStep = 65,
+    .plotX0 = 569,
+    .peak = 68,
+    .sidePeak = 34,
+    .zerosY = {32, 97, 162, 227},
+    .peaksY = {65, 130, 195},
+    .bands = {65, 137, 209, 281, 353},
+    .down = {0, 0, 1, 2, 4, 7, 10, 16},
+    .up = {0, -2, -3, -6, -10, -13, -22},
+    .faceEdge = 533,
+    .countsText = {"489 126 14 \"COUNTS \"", "489 150 14 \" PER  \"", "489 174 14 \"SECOND \""},
+    .wavePixels = 52};
+const Geometry CGAGEO{
+    .adapter = "cga",
+    .D = 1,
+    .maxx = 319,
+    .maxy = 199,
+    .X1LINE = 155,
+    .plate = 241,
+    .LOCPHOTX = 111,
+    .GUNX = 71,
+    .LOCPHOTY = 58,
+    .gunHalf = 5,
+    .barrierBottom = 170,
+    .holes = {45, 50, 65, 70},
+    .laserText = "55 73",
+    .START = 115,
+    .BEAMTOP = 54,
+    .BEAMBOTTOM = 62,
+    .Y37 = 37,
+    .Y80 = 80,
+    .hb = 8,
+    .inPhase15 = {171, 43, 171, 59},
+    .inPhase62 = {218, 50, 218, 52},
+    .cancel15 = {169, 48, 171, 63},
+    .cancel62 = {209, 69, 218, 70},
+    .caught = {210, 64},
+    .counterX0 = 244,
+    .counterHalf = 5,
+    .slotStep = 27,
+    .plotX0 = 284,
+    .peak = 34,
+    .sidePeak = 17,
+    .zerosY = {14, 41, 68, 95},
+    .peaksY = {27, 54, 81},
+    .bands = {27, 57, 87, 117, 147},
+    .down = {0, 0, 0, 1, 2, 3, 4, 6},
+    .up = {0, 0, -2, -3, -4, -5, -8},
+    .faceEdge = 252,
+    .countsText = {"244 53 2 \"COUNTS \"", "244 63 2 \" PER  \"", "244 73 2 \"SECOND \""},
+    .wavePixels = 26};
 
 std::vector<std::string> adapterArg(const Geometry &g) {
     return {std::string("--adapter=") + g.adapter};
@@ -170,7 +175,7 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     const Geometry &g = GetParam();
     RunResult r =
         runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
     for (int y = 0; y <= g.barrierBottom; ++y) {
@@ -188,14 +193,14 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     EXPECT_FALSE(p.lit(g.GUNX - 1, top));
     EXPECT_FALSE(p.lit(g.LOCPHOTX + 1, top));
     EXPECT_FALSE(p.lit(g.LOCPHOTX + 1, g.LOCPHOTY)) << "no photon is left in front of the gun";
-    EXPECT_TRUE(r.contains(std::string("text ") + g.laserText + " "));
+    EXPECT_IN_TRACE(r.trace, std::string("text ") + g.laserText + " ");
 }
 
 TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
     const Geometry &g = GetParam();
     RunResult r =
         runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
     // The beam starts one pixel right of START and keeps within the amplitude.
@@ -212,13 +217,13 @@ TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
         EXPECT_EQ(p.litInColumn(x, 0, g.Y37 - 1) + p.litInColumn(x, g.Y80 + 1, g.barrierBottom), 0)
             << "x " << x;
     }
-    EXPECT_GT(waves, 20);
+    EXPECT_EQ(waves, g.wavePixels);
 }
 
 TEST_P(Scenery, PlateTurnsAndShowsEightyOneStripesInFiveBands) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 2 " + plateRun(), adapterArg(g)); // ends at page 6
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     EXPECT_EQ(pagesShown(r).back(), 6);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -244,7 +249,7 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
     for (int k = 1; k <= 4; ++k) keys += "<shot:move" + std::to_string(k) + "> " + R;
     keys += "<shot:slot5>" + E + SP + "<shot:label>" + E;
     RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     int width = 40 * g.D, height = 2 * g.counterHalf;
     auto boxAt = [&](const Picture &p, int slot) {
         int y = g.slotStep * (slot - 1);
@@ -267,14 +272,14 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
         EXPECT_TRUE(end.lit(g.plotX0 + dx, g.peaksY[i])) << "peak at y " << g.peaksY[i];
         EXPECT_FALSE(end.lit(g.plotX0 + dx + 1, g.peaksY[i]));
     }
-    for (const char *t : g.countsText) EXPECT_TRUE(r.contains(std::string("text ") + t));
+    for (const char *t : g.countsText) EXPECT_IN_TRACE(r.trace, std::string("text ") + t);
     EXPECT_EQ(pagesShown(r).back(), 13);
 }
 
 TEST_P(Scenery, ClicksComeFasterTheBrighterTheSlot) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 3 " + counterRun() + " Q Q", adapterArg(g));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     // Clicks between the right-arrow presses that move the counter in the counting pass.
     int from = r.find("The waves will  ");
     ASSERT_GE(from, 0);
@@ -302,7 +307,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
                        rep(R, 4) + "<shot:cancel62>" + E + U + E + U + E + U + "<shot:cancel15>" +
                        R + rep(U, 7) + "<shot:caught>" + E;
     RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3);
+    ASSERT_EQ(r.exitCode, kExitEndOfScript);
     // A picture's first and last columns each hold one point, on its axis; where the other
     // picture covers the first column only the last one is checked.
     int last = g.D == 1 ? 41 : 78;
@@ -336,7 +341,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Scenery, ::testing::Values(VGA, CGAGEO),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 // Key rules of the waits: each case runs a script from the second menu's A variant and names the
 // pages it must end on, and whether control is back at the second menu when the script runs out.
@@ -352,7 +357,7 @@ class KeyRules : public ::testing::TestWithParam<std::tuple<KeyCase, Geometry>> 
 TEST_P(KeyRules, WaitsTakeOnlyTheirKeys) {
     const auto &[c, g] = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A " + c.keys, adapterArg(g));
-    ASSERT_EQ(r.exitCode, 3) << r.err;
+    ASSERT_EQ(r.exitCode, kExitEndOfScript) << r.err;
     std::vector<int> pages = pagesShown(r);
     ASSERT_GE(pages.size(), c.lastPages.size());
     std::vector<int> tail(pages.end() - long(c.lastPages.size()), pages.end());
@@ -439,8 +444,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 0},
                     true}),
         ::testing::Values(VGA, CGAGEO)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).adapter;
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).adapter;
     });
 
 // The first line of every page, and the prompt it shows.
@@ -504,7 +509,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     args.push_back("--trace-heap");
     RunResult r = runLight(
         LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, kExitQuit) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
     for (int n = 0; n < 3; ++n) expected.push_back(0);
@@ -542,7 +547,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
 TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
     const Geometry &g = GetParam();
     RunResult r = runLight(LIGHTTITLE + "A 5 " + SP + E + SP + " Q Q", adapterArg(g));
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
     auto corners = [](const std::string &p) { return p.substr(0, p.find('"')); };
@@ -562,6 +567,6 @@ TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, WholeMystery, ::testing::Values(VGA, CGAGEO),
-                         [](const auto &info) { return std::string(info.param.adapter); });
+                         [](const auto &test) { return std::string(test.param.adapter); });
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_P(WaveModule, DrawingTheBarrierTwiceLeavesTheSamePicture) {
     DRAWHOLES(X1LINE, DESIGNY(170));
     std::vector<uint8_t> once = screen();
     DRAWHOLES(X1LINE, DESIGNY(170));
-    EXPECT_EQ(screen(), once);
+    EXPECT_EQ(frameDifference(once, screen(), GETMAXX() + 1), "");
     EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(47.5)), 0);
     EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(67.5)), 0);
     EXPECT_NE(GETPIXEL(X1LINE, DESIGNY(57.5)), 0);
@@ -136,7 +136,7 @@ TEST_P(WaveModule, EachPageClearsTheLastOneAndItsPrompt) {
     CLEARDEVICE();
     WAVETEXT(13); // a longer prompt than page 2's
     WAVETEXT(2);
-    EXPECT_EQ(screen(), alone);
+    EXPECT_EQ(frameDifference(alone, screen(), GETMAXX() + 1), "");
     // The window stands below the laser and left of the barrier.
     EXPECT_EQ(MAKEWAVU::XDIM1, D == 1 ? 5 : 10);
     EXPECT_EQ(MAKEWAVU::XLOC1, D == 1 ? 149 : 298);

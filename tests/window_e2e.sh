@@ -6,16 +6,18 @@
 set -u
 bin=$1
 pngdiff=$2
-for tool in Xvfb xdotool xwd; do
+for tool in Xvfb xdotool xwd xclip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
 app=""
 xvfb=""
+# The work folder goes when the test passes and stays, named, when it fails.
 cleanup() {
+  status=$?
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
+  if [ "$status" -eq 0 ]; then rm -rf "$work"; else echo "kept the test's files in $work"; fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
@@ -91,7 +93,7 @@ wait_trace 2 'Q)uit'
 sleep 0.5
 xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
 
-"$bin" --headless --keys='<wait:1000><Enter>a<shot:a>qq' --shots="$work/h" >/dev/null 2>&1
+"$bin" --headless --keys='<wait:1000><Enter>a<shot:a>q<shot:b>q' --shots="$work/h" >/dev/null 2>&1
 "$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window (dumped in $work/win.xwd) shows something else than the headless render enlarged"
 
 # F12 saves what the user sees beside the program, and the window title says where.
@@ -102,8 +104,28 @@ sleep 0.2
 "$pngdiff" "$work/floxenli-001.png" "$work/h/a.png" || fail "the screenshot differs from the screen"
 xdotool getwindowname "$wid" | grep -q "floxenli-001.png" || fail "the window title does not say where"
 
-xdotool key --window "$wid" q
+# Ctrl+C copies the text on the screen: this menu's, not the one before it.
+xdotool key --window "$wid" ctrl+c
 sleep 0.3
+timeout 5 xclip -o -selection clipboard >"$work/clip.txt" 2>/dev/null || fail "nothing on the clipboard after Ctrl+C"
+grep -q "2.Wave diffraction only" "$work/clip.txt" || fail "the clipboard lacks the menu: $(head -3 "$work/clip.txt")"
+grep -q "Light speed test device" "$work/clip.txt" && fail "the clipboard holds the menu before"
+
+# F10 starts a recording beside the program and F10 stops it; the title says so and where. The
+# recording goes on across the menu's change, so its last frame is the menu shown after q.
+title_says() {
+  for _ in $(seq 100); do xdotool getwindowname "$wid" | grep -q -- "$1" && return 0; sleep 0.05; done
+  fail "the window title does not say '$1' but '$(xdotool getwindowname "$wid")'"
+}
+xdotool key --window "$wid" F10
+title_says "recording to $work/floxenli-001.gif"
+xdotool key --window "$wid" q
+wait_trace 3 'Q)uit'
+sleep 0.5
+xdotool key --window "$wid" F10
+title_says "recording saved as $work/floxenli-001.gif"
+"$pngdiff" "$work/floxenli-001.gif" "$work/h/b.png" || fail "the recording does not end on the screen shown"
+
 xdotool key --window "$wid" q
 ends_with 0 Q
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"

@@ -1,8 +1,18 @@
 // Test support: runs a program through the headless harness and reads what it left behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The programs' exit codes.
+constexpr int kExitQuit = 0;        // a normal quit (Q, or the window closed)
+constexpr int kExitNoGraphics = 1;  // graphics could not start
+constexpr int kExitBadOptions = 2;  // a malformed option or key script
+constexpr int kExitEndOfScript = 3; // the key script ran out while the program waited
+constexpr int kExitStalled = 4;     // 30 virtual minutes without a key consumed
 
 struct RunResult {
     int exitCode = -1;
@@ -26,7 +36,9 @@ struct RunResult {
 // (a plain key would only arrive when the program blocks).
 inline const std::string LIGHTTITLE = "<wait:1000><Enter>";
 
-// Runs `bin --headless --trace=... --shots=... args...` with the key script.
+// Runs `bin --headless --trace=... --shots=... args...` with the key script, in a fresh folder
+// under $TMPDIR (or /tmp). The folder is removed when the test passes and kept, with a line
+// saying where, when it fails.
 RunResult runProgram(const std::string &bin, const std::string &keys,
                      const std::vector<std::string> &args = {}, const std::string &input = "");
 inline RunResult runLight(const std::string &keys, const std::vector<std::string> &args = {}) {
@@ -36,11 +48,41 @@ inline RunResult runMass(const std::string &keys, const std::vector<std::string>
     return runProgram(FLOXENMA_BIN, keys, args);
 }
 
-// Compares a PNG with tests/golden/NAME.png byte for byte. With FLOXEN_UPDATE_GOLDEN=1 in the
-// environment the golden image is rewritten; on a mismatch the actual image is kept beside the
-// golden one as NAME.png.actual. Returns an empty string when they match, else why not.
+// A fresh folder under $TMPDIR (or /tmp), removed like runProgram's when the test passes.
+std::string makeTestFolder();
+
+// Compares a PNG's pixels with those of tests/golden/NAME.png. With FLOXEN_UPDATE_GOLDEN=1 in
+// the environment the golden image is rewritten; on a mismatch the actual image is kept beside
+// the golden one as NAME.png.actual and the differing pixels are marked in NAME.png.diff.png.
+// Returns an empty string when they match, else how many pixels differ and where.
 std::string compareGolden(const std::string &png, const std::string &name);
+
+// Empty when two frames of palette colours, `width` pixels a row, are equal; else how many
+// pixels differ, the first and the box around them.
+std::string frameDifference(const std::vector<uint8_t> &want, const std::vector<uint8_t> &got,
+                            int width);
 
 // A fresh headless backend with the given key script (none by default), for tests that call the
 // layer or a lesson directly.
 void useHeadlessPlatform(const std::string &keys = "");
+
+// Substring checks whose failures show the text that was searched:
+//   EXPECT_HAS(text, part), EXPECT_LACKS(text, part) on one string, EXPECT_STARTS(text, prefix);
+//   EXPECT_IN_TRACE(lines, part), EXPECT_NOT_IN_TRACE(lines, part) on trace lines (a RunResult's
+//   `trace`), and EXPECT_IN_TRACE_IF(lines, part, wanted) when whether it is there is a case's.
+::testing::AssertionResult textHas(const char *textExpr, const char *partExpr,
+                                   const char *wantedExpr, const std::string &text,
+                                   const std::string &part, bool wanted);
+::testing::AssertionResult traceHas(const char *linesExpr, const char *partExpr,
+                                    const char *wantedExpr, const std::vector<std::string> &lines,
+                                    const std::string &part, bool wanted);
+::testing::AssertionResult textStarts(const char *textExpr, const char *prefixExpr,
+                                      const std::string &text, const std::string &prefix);
+#define EXPECT_STARTS(text, prefix) EXPECT_PRED_FORMAT2(textStarts, text, prefix)
+#define EXPECT_HAS(text, part) EXPECT_PRED_FORMAT3(textHas, text, part, true)
+#define EXPECT_LACKS(text, part) EXPECT_PRED_FORMAT3(textHas, text, part, false)
+#define ASSERT_HAS(text, part) ASSERT_PRED_FORMAT3(textHas, text, part, true)
+#define EXPECT_IN_TRACE(lines, part) EXPECT_PRED_FORMAT3(traceHas, lines, part, true)
+#define EXPECT_NOT_IN_TRACE(lines, part) EXPECT_PRED_FORMAT3(traceHas, lines, part, false)
+#define ASSERT_NOT_IN_TRACE(lines, part) ASSERT_PRED_FORMAT3(traceHas, lines, part, false)
+#define EXPECT_IN_TRACE_IF(lines, part, wanted) EXPECT_PRED_FORMAT3(traceHas, lines, part, wanted)

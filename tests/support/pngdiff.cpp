@@ -1,5 +1,7 @@
-// Compares two pictures pixel by pixel: PNG files, or an X window dump (.xwd) against a PNG.
+// Compares two pictures pixel by pixel: PNG files, an X window dump (.xwd) or the last picture
+// of an animated GIF against a PNG.
 // Exit 0 when they are equal, 1 when they differ (with a count), 2 when one cannot be read.
+#include "gifmovie.h"
 #include "png.h"
 
 #include <cstdint>
@@ -54,7 +56,16 @@ bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
 }
 
 bool readAny(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb) {
-    if (path.size() > 4 && path.substr(path.size() - 4) == ".xwd") return readXwd(path, w, h, rgb);
+    std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : "";
+    if (ext == ".xwd") return readXwd(path, w, h, rgb);
+    if (ext == ".gif") {
+        GifMovie gif;
+        if (!gif.read(path).empty()) return false;
+        w = gif.width;
+        h = gif.height;
+        rgb = gif.last;
+        return true;
+    }
     return READPNG(path, w, h, rgb);
 }
 

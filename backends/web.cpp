@@ -1,0 +1,216 @@
+// The browser backend: the frame on a <canvas>, keys from keydown events, square tones through
+// Web Audio, the program's folder in the browser's storage. The page's script (web/page.js)
+// holds the JavaScript half as the global `Floxen`; this file calls it.
+//
+// Waits yield to the browser through Asyncify: a key wait, DELAY and the pacing model's sleeps
+// return to the event loop, so a waiting lesson uses no CPU and the tab stays responsive.
+// Frames are drawn by the page at the next display refresh after they change.
+
+#include "web.h"
+
+#include "../framework/keys.h"
+#include "../framework/runtime.h"
+#include "headless.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace {
+
+// These two may suspend the program until the page calls back (they are listed in
+// ASYNCIFY_IMPORTS).
+EM_JS(void, jsWaitForKey, (),
+      { Asyncify.handleSleep(function(wakeUp) { Floxen.whenKey(wakeUp); }); });
+EM_JS(void, jsStore, (), { Asyncify.handleSleep(function(wakeUp) { Floxen.store(wakeUp); }); });
+EM_JS(void, jsSetFrame, (const uint8_t *pixels, const uint32_t *rgb, int w, int h, int graphics),
+      { Floxen.setFrame(pixels, rgb, w, h, graphics); });
+EM_JS(void, jsFrameChanged, (), { Floxen.frameChanged(); });
+EM_JS(void, jsDrawNow, (), { Floxen.draw(); });
+EM_JS(int, jsKeyCount, (), { return Floxen.keys.length; });
+EM_JS(int, jsTakeKey, (), { return Floxen.keys.shift(); });
+EM_JS(void, jsNameKey, (const char *name, int first, int second),
+      { Floxen.nameKey(UTF8ToString(name), first, second); });
+EM_JS(void, jsTone, (int hz), { Floxen.tone(hz); });
+EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
+
+constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
+constexpr uint64_t kYieldUs = 16000;        // a busy program returns to the browser this often
+constexpr uint64_t kScriptYieldUs = 100000; // a key script's run lets the page draw this often
+
+uint64_t realUs() {
+    return uint64_t(emscripten_get_now() * 1000.0);
+}
+
+// Tells the page which DOM keys (by `KeyboardEvent.code`, or `.key` where no code matches) are
+// which DOS keys. Printable keys need no table: the page takes the character they type.
+void nameKeys() {
+    static const struct {
+        const char *dom;
+        Key key;
+    } table[] = {
+        {"Enter", Key::Enter},         {"NumpadEnter", Key::Enter}, {"Escape", Key::Esc},
+        {"Backspace", Key::Backspace}, {"Tab", Key::Tab},           {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},      {"ArrowLeft", Key::Left},    {"ArrowRight", Key::Right},
+        {"Home", Key::Home},           {"End", Key::End},           {"PageUp", Key::PgUp},
+        {"PageDown", Key::PgDn},       {"Insert", Key::Ins},        {"Delete", Key::Del},
+    };
+    for (const auto &t : table) {
+        const NamedKey &k = namedKey(t.key);
+        if (k.extended)
+            jsNameKey(t.dom, 0, k.code);
+        else
+            jsNameKey(t.dom, k.code, -1);
+    }
+}
+
+// What the page shows: the frame handed over last, and the counts it had when the page was last
+// told of a change, so that an unchanged frame costs nothing.
+class Canvas {
+  public:
+    void show(const FrameView &frame) {
+        frame_ = &frame;
+        jsSetFrame(frame.pixels, frame.rgb, frame.width, frame.height, frame.graphics ? 1 : 0);
+        noteChanges();
+    }
+    void noteChanges() {
+        if (!frame_) return;
+        uint64_t w = frame_->written ? *frame_->written : 0;
+        if (told_ && w == written_ && frame_->paletteChanges == palette_ &&
+            frame_->graphics == graphics_)
+            return;
+        told_ = true;
+        written_ = w;
+        palette_ = frame_->paletteChanges;
+        graphics_ = frame_->graphics;
+        jsFrameChanged();
+    }
+    void drawNow() {
+        if (frame_) jsDrawNow();
+    }
+
+  private:
+    const FrameView *frame_ = nullptr;
+    bool told_ = false, graphics_ = false;
+    uint64_t written_ = 0, palette_ = 0;
+};
+
+// A person at the page: real time, paced like the window.
+class Page final : public Platform {
+  public:
+    Page() { nameKeys(); }
+
+    uint64_t nowUs() override { return clock_; }
+
+    void sleepUs(uint64_t us) override {
+        clock_ += us;
+        uint64_t real = realUs();
+        if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
+        canvas_.noteChanges();
+        if (clock_ > real + 1000) {
+            // Ahead of the era's machine: the browser has the time until the model catches up.
+            emscripten_sleep(unsigned((clock_ - real) / 1000));
+            lastYield_ = realUs();
+        } else if (real - lastYield_ >= kYieldUs) {
+            yield();
+        }
+    }
+
+    void show(const FrameView &frame, bool) override { canvas_.show(frame); }
+
+    bool keyPending() override {
+        if (realUs() - lastYield_ >= kYieldUs) yield();
+        return jsKeyCount() > 0;
+    }
+
+    uint8_t readKey() override {
+        canvas_.noteChanges();
+        jsStore();
+        while (jsKeyCount() == 0) jsWaitForKey();
+        lastYield_ = realUs();
+        // A person took their time: the era's clock starts again from now.
+        clock_ = std::max(clock_, lastYield_);
+        return uint8_t(jsTakeKey());
+    }
+
+    void tone(int hz) override { jsTone(hz); }
+
+    void shutdown(int exitCode) override {
+        jsTone(0);
+        canvas_.drawNow();
+        jsStore();
+        jsEnded(exitCode);
+    }
+
+  private:
+    void yield() {
+        emscripten_sleep(0);
+        lastYield_ = realUs();
+    }
+
+    Canvas canvas_;
+    uint64_t clock_ = realUs(), lastYield_ = 0;
+};
+
+// A key script on the headless backend's virtual clock, its frames shown on the page: the same
+// run as `--headless --keys=SCRIPT`, trace for trace and frame for frame.
+class ScriptedPage final : public Platform {
+  public:
+    explicit ScriptedPage(std::unique_ptr<Platform> inner) : inner_(std::move(inner)) {}
+
+    uint64_t nowUs() override { return inner_->nowUs(); }
+    void sleepUs(uint64_t us) override {
+        inner_->sleepUs(us);
+        breathe();
+    }
+    void show(const FrameView &frame, bool blocking) override {
+        inner_->show(frame, blocking);
+        canvas_.show(frame);
+    }
+    bool keyPending() override {
+        breathe();
+        return inner_->keyPending();
+    }
+    uint8_t readKey() override {
+        canvas_.noteChanges();
+        jsStore();
+        return inner_->readKey();
+    }
+    void tone(int hz) override { inner_->tone(hz); }
+    void shutdown(int exitCode) override {
+        inner_->shutdown(exitCode);
+        canvas_.drawNow();
+        jsStore();
+        jsEnded(exitCode);
+    }
+
+  private:
+    // The virtual clock never waits; now and then the page gets a moment to draw and respond.
+    void breathe() {
+        uint64_t real = realUs();
+        if (real - lastYield_ < kScriptYieldUs) return;
+        canvas_.noteChanges();
+        emscripten_sleep(0);
+        lastYield_ = realUs();
+    }
+
+    std::unique_ptr<Platform> inner_;
+    Canvas canvas_;
+    uint64_t lastYield_ = realUs();
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *, std::string &) {
+    return std::make_unique<Page>();
+}
+
+std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string &error) {
+    std::unique_ptr<Platform> inner = makeHeadlessPlatform(opt, error);
+    if (!inner) return nullptr;
+    return std::make_unique<ScriptedPage>(std::move(inner));
+}
+
+void endPage(int exitCode) {
+    jsEnded(exitCode);
+}

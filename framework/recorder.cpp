@@ -1,0 +1,227 @@
+#include "recorder.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint64_t kUsPerCs = 10000;
+constexpr uint64_t kMaxDelayCs = 65535; // the largest delay a frame can hold
+
+int writeOut(GifFileType *gif, const GifByteType *bytes, int n) {
+    auto *f = static_cast<std::FILE *>(gif->UserData);
+    return int(std::fwrite(bytes, 1, size_t(n), f));
+}
+
+ColorMapObject *colourMap(const uint32_t rgb[16]) {
+    GifColorType colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = {GifByteType(rgb[i] >> 16), GifByteType(rgb[i] >> 8), GifByteType(rgb[i])};
+    return GifMakeMapObject(16, colours);
+}
+
+} // namespace
+
+bool GifRecorder::Picture::operator==(const Picture &o) const {
+    return pixels == o.pixels && std::equal(rgb, rgb + 16, o.rgb);
+}
+
+GifRecorder::~GifRecorder() {
+    if (gif_) EGifCloseFile(gif_, nullptr);
+    if (file_) std::fclose(file_);
+}
+
+bool GifRecorder::open(const std::string &path, std::string &error) {
+    // Never through a link planted where the file goes, and never stuck opening a pipe.
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP ? "it is a link" : std::strerror(errno);
+        return false;
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    int code = 0;
+    gif_ = EGifOpen(file_, writeOut, &code);
+    if (!gif_) {
+        error = GifErrorString(code);
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void GifRecorder::fail(const std::string &why) {
+    if (error_.empty()) error_ = why;
+    if (gif_) EGifCloseFile(gif_, nullptr);
+    gif_ = nullptr;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+std::string GifRecorder::takeError() {
+    std::string e;
+    std::swap(e, error_);
+    return e;
+}
+
+void GifRecorder::see(const FrameView &frame, uint64_t nowUs, uint64_t untilUs) {
+    if (!file_ || (!headerDone_ && !frame.graphics)) return; // nothing is shown yet
+    uint64_t written = frame.written ? *frame.written : 0;
+    const uint64_t gap = kMinFrameCs * kUsPerCs;
+    if (written != seenWritten_ || frame.paletteChanges != seenPalette_ ||
+        frame.graphics != seenGraphics_) {
+        seenWritten_ = written;
+        seenPalette_ = frame.paletteChanges;
+        seenGraphics_ = frame.graphics;
+        if (!dirty_) changeUs_ = havePending_ ? std::max(nowUs, pendingUs_ + gap) : nowUs;
+        dirty_ = true;
+    }
+    // Changes within a frame's shortest time of the first one are merged: the picture is
+    // taken once the clock is about to leave that time.
+    if (dirty_ && untilUs >= changeUs_ + gap) capture(frame, changeUs_);
+}
+
+void GifRecorder::take(const FrameView &frame, Picture &p) const {
+    p.pixels.assign(size_t(width_) * height_, 0);
+    std::copy(frame.rgb, frame.rgb + 16, p.rgb);
+    if (!frame.graphics || !frame.pixels) {
+        p.rgb[0] = 0; // the text screen shows as black
+        return;
+    }
+    // A mode of another size than the first is shown from the top left corner.
+    int w = std::min(width_, frame.width), h = std::min(height_, frame.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.pixels[size_t(y) * width_ + x] = frame.pixels[size_t(y) * frame.width + x] & 15;
+}
+
+void GifRecorder::capture(const FrameView &frame, uint64_t startUs) {
+    dirty_ = false;
+    if (!headerDone_) {
+        width_ = std::max(1, frame.width);
+        height_ = std::max(1, frame.height);
+    }
+    Picture next;
+    take(frame, next);
+    if (!headerDone_) {
+        headerDone_ = true;
+        ColorMapObject *map = colourMap(next.rgb);
+        EGifSetGifVersion(gif_, true);
+        bool ok = map && EGifPutScreenDesc(gif_, width_, height_, 4, 0, map) == GIF_OK;
+        GifFreeMapObject(map);
+        // Played in a loop, as a picture in a page is.
+        static const GifByteType loop[3] = {1, 0, 0};
+        ok = ok && EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_OK &&
+             EGifPutExtensionBlock(gif_, 3, loop) == GIF_OK &&
+             EGifPutExtensionTrailer(gif_) == GIF_OK;
+        if (!ok) return fail(GifErrorString(gif_->Error));
+        std::copy(next.rgb, next.rgb + 16, global_);
+    }
+    if (havePending_ && next == pending_) return;
+    if (havePending_) emit(startUs);
+    if (!file_) return;
+    pending_ = std::move(next);
+    pendingUs_ = startUs;
+    havePending_ = true;
+}
+
+void GifRecorder::emit(uint64_t endUs) {
+    int x0 = 0, y0 = 0, x1 = width_ - 1, y1 = height_ - 1;
+    if (haveShown_ && std::equal(shown_.rgb, shown_.rgb + 16, pending_.rgb)) {
+        // Only the rectangle that differs from what the file shows already.
+        x0 = width_;
+        y0 = height_;
+        x1 = y1 = -1;
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t *a = &pending_.pixels[size_t(y) * width_];
+            const uint8_t *b = &shown_.pixels[size_t(y) * width_];
+            if (std::memcmp(a, b, size_t(width_)) == 0) continue;
+            y0 = std::min(y0, y);
+            y1 = y;
+            int l = 0, r = width_ - 1;
+            while (a[l] == b[l]) ++l;
+            while (a[r] == b[r]) --r;
+            x0 = std::min(x0, l);
+            x1 = std::max(x1, r);
+        }
+        if (x1 < 0) x0 = y0 = x1 = y1 = 0; // the same picture: one pixel carries the delay
+    }
+    uint64_t delay = endUs / kUsPerCs - pendingUs_ / kUsPerCs;
+    for (;;) {
+        uint64_t part = std::min(delay, kMaxDelayCs);
+        if (!writeFrame(pending_, x0, y0, x1, y1, part)) return;
+        delay -= part;
+        if (delay == 0) break;
+        x1 = x0; // a long still picture goes on in frames of one unchanged pixel
+        y1 = y0;
+    }
+    std::swap(shown_, pending_);
+    haveShown_ = true;
+}
+
+bool GifRecorder::writeFrame(const Picture &p, int x0, int y0, int x1, int y1, uint64_t delayCs) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = int(delayCs);
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    bool ownPalette = !std::equal(p.rgb, p.rgb + 16, global_);
+    ColorMapObject *map = ownPalette ? colourMap(p.rgb) : nullptr;
+    int w = x1 - x0 + 1;
+    bool ok = (!ownPalette || map) &&
+              EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK &&
+              EGifPutImageDesc(gif_, x0, y0, w, y1 - y0 + 1, false, map) == GIF_OK;
+    GifFreeMapObject(map);
+    std::vector<GifPixelType> row(static_cast<size_t>(w));
+    for (int y = y0; ok && y <= y1; ++y) {
+        const uint8_t *src = &p.pixels[size_t(y) * width_ + x0];
+        std::copy(src, src + w, row.begin());
+        ok = EGifPutLine(gif_, row.data(), w) == GIF_OK;
+    }
+    if (!ok) {
+        fail(gif_->Error == E_GIF_ERR_WRITE_FAILED ? std::strerror(errno)
+                                                   : GifErrorString(gif_->Error));
+        return false;
+    }
+    return true;
+}
+
+bool GifRecorder::finish(const FrameView *frame, uint64_t nowUs, std::string &error) {
+    if (file_ && frame) {
+        see(*frame, nowUs, nowUs);
+        if (file_ && !headerDone_) capture(*frame, nowUs); // nothing was ever shown: one frame
+        if (file_ && dirty_) capture(*frame, changeUs_);   // the last change
+    }
+    if (file_ && havePending_) emit(std::max(nowUs, pendingUs_ + kMinFrameCs * kUsPerCs));
+    if (gif_) {
+        int code = 0;
+        if (EGifCloseFile(gif_, &code) != GIF_OK) fail(GifErrorString(code));
+        gif_ = nullptr;
+    }
+    if (file_) {
+        bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+        int err = errno;
+        if (std::fclose(file_) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        file_ = nullptr;
+        if (!ok) fail(std::strerror(err));
+    }
+    error = takeError();
+    return error.empty();
+}

@@ -1,0 +1,14 @@
+// The light tutor in the browser: the page, or a key script shown on it, then FLOXENLI.
+#include "../backends/web.h"
+#include "../framework/runtime.h"
+#include "../light/lessons.h"
+
+int main(int argc, char **argv) {
+    int code = 0;
+    if (!STARTRUNTIME(argc, argv, "floxenli", {makePersonPlatform, makeWebScriptPlatform}, code)) {
+        endPage(code);
+        return code;
+    }
+    FLOXENLI();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// The sphere-mass program in the browser: the page, or a key script shown on it, then FLOXENMA.
+#include "../backends/web.h"
+#include "../framework/runtime.h"
+#include "../mass/floxenma.h"
+
+int main(int argc, char **argv) {
+    int code = 0;
+    if (!STARTRUNTIME(argc, argv, "floxenma", {makePersonPlatform, makeWebScriptPlatform}, code)) {
+        endPage(code);
+        return code;
+    }
+    FLOXENMA();
+    return 0;
+}

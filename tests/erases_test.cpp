@@ -1,0 +1,96 @@
+// What the light tutor's erases leave behind: after each, the screen must hold nothing of what
+// was taken off, and a lesson must draw the same whatever drawing modes the lesson before left.
+#include "harness.h"
+
+#include "png.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct Screen {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    explicit Screen(const std::string &path) { READPNG(path, w, h, px); }
+    bool ok() const { return w > 0; }
+    uint32_t background() const { return px[size_t(h - 1) * size_t(w)]; }
+    // The lit pixels of a rectangle, as "(x,y)" for a failure message; "" when there are none.
+    std::string litIn(int x1, int y1, int x2, int y2) const {
+        std::string out;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h && px[size_t(y) * w + x] != background())
+                    out += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        return out;
+    }
+};
+
+std::string fileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RunResult run(const char *adapter, const std::string &keys) {
+    return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + adapter});
+}
+
+struct Leftover {
+    const char *what;
+    const char *adapter;
+    std::string keys; // the whole script; it shoots "s" where the erased pixels must be gone
+    int x1, y1, x2, y2;
+};
+
+class Erase : public ::testing::TestWithParam<Leftover> {};
+
+TEST_P(Erase, LeavesNothingBehind) {
+    const Leftover &c = GetParam();
+    RunResult r = runLight(c.keys, {std::string("--adapter=") + c.adapter});
+    ASSERT_FALSE(r.contains("stalled")) << c.what;
+    Screen s(r.shot("s"));
+    ASSERT_TRUE(s.ok()) << c.what << ": no snapshot " << r.shot("s");
+    EXPECT_EQ(s.litIn(c.x1, c.y1, c.x2, c.y2), "")
+        << c.what << " on " << c.adapter << ": pixels left in (" << c.x1 << "," << c.y1 << ")-("
+        << c.x2 << "," << c.y2 << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Erase,
+    ::testing::Values(
+        // The rows about the pictures' bottom edge (the bench), left half of the title, shot
+        // as the key that ends its animation is read.
+        Leftover{"title pictures", "ega", "<wait:1000><shot:s><Enter>Q", 0, 86, 319, 89},
+        Leftover{"title pictures", "vga", "<wait:1000><shot:s><Enter>Q", 0, 119, 319, 122},
+        Leftover{"title pictures", "cga", "<wait:1000><shot:s><Enter>Q", 0, 49, 159, 52},
+        // Observer A's run: nothing at the left edge where the wave started.
+        Leftover{"observer A's wave", "vga", LIGHTTITLE + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
+                 3, 200},
+        Leftover{"observer A's wave", "cga", LIGHTTITLE + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
+                 1, 90},
+        // The photon packet after its slide into the barrier (at x 311).
+        Leftover{"photon packet", "vga", LIGHTTITLE + "A4<Enter><Right><Right><shot:s>QQQ", 300,
+                 100, 310, 180},
+        // Under A's bench (y 170) in the last stage of the shrinking picture.
+        Leftover{"shrinking picture", "vga",
+                 LIGHTTITLE + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325,
+                 179}));
+
+// A lesson after one that leaves XOR mode (observer A's run) looks as it does first thing.
+TEST(DrawingModes, ALessonDrawsTheSameAfterAnyOther) {
+    for (const char *adapter : {"vga", "cga"}) {
+        for (const char *lesson : {"2", "7<Enter>"}) {
+            RunResult fresh = run(adapter, std::string(lesson) + "<shot:s>Q");
+            RunResult after = run(adapter, std::string("3<Enter><Enter>x") + lesson + "<shot:s>Q");
+            std::string a = fileBytes(fresh.shot("s")), b = fileBytes(after.shot("s"));
+            ASSERT_FALSE(a.empty()) << adapter << " " << lesson;
+            EXPECT_TRUE(a == b) << "entry " << lesson << " on " << adapter
+                                << " after observer A's run: " << after.shot("s")
+                                << " differs from the first showing " << fresh.shot("s");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// Recordings (--record) and transcripts (--transcript) against what the headless run shows.
+#include "../backends/headless.h"
+#include "crt.h"
+#include "gifmovie.h"
+#include "graph.h"
+#include "harness.h"
+#include "png.h"
+#include "recorder.h"
+#include "runtime.h"
+#include "watch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string readText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string dirOf(const RunResult &r) {
+    return r.shots.substr(0, r.shots.rfind('/'));
+}
+
+// The strings of a `page` or `text` trace line, unquoted.
+std::vector<std::string> quoted(const std::string &fields) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] != '"') continue;
+        std::string s;
+        for (++i; i < fields.size() && fields[i] != '"'; ++i) {
+            if (fields[i] == '\\') ++i;
+            s += fields[i];
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// What a reader of the trace sees: each page's lines (blank lines at its end left off) with a
+// blank line before every page but the first entry, and each text on a line of its own.
+std::string transcriptOf(const RunResult &r) {
+    std::string out;
+    for (const auto &line : r.trace) {
+        bool page = line.rfind("page ", 0) == 0;
+        if (!page && line.rfind("text ", 0) != 0) continue;
+        std::vector<std::string> lines;
+        for (const auto &s : quoted(line)) lines.push_back(rtrim(s));
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        if (page && !out.empty()) out += "\n";
+        if (!page && lines.empty()) continue;
+        for (const auto &l : lines) out += l + "\n";
+    }
+    return out;
+}
+
+struct Moment {
+    const char *name;
+    bool light;
+    const char *adapter;
+    int width, height;
+    std::string keys; // its second key is read after <shot:still> and a wait; ends in a lesson
+};
+void PrintTo(const Moment &m, std::ostream *os) {
+    *os << m.name;
+}
+
+class Recording : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(Recording, ShowsTheRunAtItsPaceAndEndsOnItsLastPicture) {
+    const Moment &m = GetParam();
+    RunResult r = runProgram(
+        m.light ? FLOXENLI_BIN : FLOXENMA_BIN, m.keys,
+        {"--adapter=" + std::string(m.adapter), "--record=run.gif", "--transcript=run.txt"});
+    ASSERT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.err, "");
+    int start = r.find("start ");
+    ASSERT_GE(start, 0) << "no graphics mode was entered";
+
+    // The picture when the still moment's key (the second) was read, a little before its trace
+    // line: frames start on whole hundredths of a second.
+    int still = r.find("key ", r.find("key ") + 1);
+    ASSERT_GE(still, 0);
+    long stillMs = r.times[size_t(still)] - r.times[size_t(start)] - 15;
+    GifMovie gif;
+    std::vector<std::vector<uint32_t>> shown;
+    ASSERT_EQ(gif.read(dirOf(r) + "/run.gif", {stillMs}, &shown), "");
+
+    std::ostringstream size;
+    size << gif.width - 1 << " " << gif.height - 1;
+    EXPECT_EQ(r.trace[size_t(start)], "start " + std::string(m.adapter) + " " + size.str());
+    EXPECT_EQ(gif.width, m.width);
+    EXPECT_EQ(gif.height, m.height);
+
+    long runMs = r.times.back() - r.times[size_t(start)];
+    EXPECT_NEAR(double(gif.totalMs()), double(runMs), runMs * 0.1)
+        << "the delays add up to " << gif.totalMs() << " ms; the run took " << runMs << " ms";
+    ASSERT_GE(gif.frames.size(), 3u);
+    for (size_t i = 0; i < gif.frames.size(); ++i)
+        ASSERT_GE(gif.frames[i].delayCs, int(GifRecorder::kMinFrameCs)) << "frame " << i;
+    EXPECT_LE(long(gif.frames.size()), runMs / 20 + 1) << "more frames than 50 a second";
+    // Frames after the first store less than the whole screen: the animations change parts.
+    size_t partial = 0;
+    for (const auto &f : gif.frames) partial += f.width * f.height < gif.width * gif.height;
+    EXPECT_GT(partial, gif.frames.size() / 2);
+
+    int w = 0, h = 0;
+    std::vector<uint32_t> end, menu;
+    ASSERT_TRUE(READPNG(r.shot("end"), w, h, end));
+    EXPECT_TRUE(gif.last == end) << "the last frame differs from " << r.shot("end");
+    ASSERT_TRUE(READPNG(r.shot("still"), w, h, menu));
+    EXPECT_TRUE(shown[0] == menu) << "at " << stillMs << " ms the recording differs from "
+                                  << r.shot("still");
+
+    EXPECT_EQ(readText(dirOf(r) + "/run.txt"), transcriptOf(r));
+}
+
+const std::string LIGHTKEYS = LIGHTTITLE + "<shot:still><wait:700>2<wait:3000><Enter>";
+const std::string MASSKEYS = "<Enter><shot:still><wait:700><Enter>G";
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Recording,
+                         ::testing::Values(Moment{"LightVga", true, "vga", 640, 480, LIGHTKEYS},
+                                           Moment{"LightEga", true, "ega", 640, 350, LIGHTKEYS},
+                                           Moment{"LightCga", true, "cga", 320, 200, LIGHTKEYS},
+                                           Moment{"MassVga", false, "vga", 640, 480, MASSKEYS},
+                                           Moment{"MassEga", false, "ega", 640, 350, MASSKEYS},
+                                           Moment{"MassCga", false, "cga", 320, 200, MASSKEYS}),
+                         [](const auto &test) { return std::string(test.param.name); });
+
+// A recording or transcript that cannot be written is one line on standard error; the lesson
+// runs exactly as it does without.
+TEST(Recording, ThatCannotBeWrittenIsOneLineAndTheLessonGoesOn) {
+    const std::string keys = LIGHTTITLE + "2<wait:3000><Enter>";
+    RunResult plain = runLight(keys);
+    char linkDir[] = "/tmp/floxen-link-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(linkDir));
+    std::string target = std::string(linkDir) + "/kept", link = std::string(linkDir) + "/run.gif";
+    std::ofstream(target) << "kept";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const struct {
+        const char *why;
+        std::string option;
+    } cases[] = {
+        {"no such folder", "--record=/nonexistent-folder/run.gif"},
+        {"a full disk", "--record=/dev/full"},
+        {"a planted link", "--record=" + link},
+        {"a transcript in no folder", "--transcript=/nonexistent-folder/run.txt"},
+        {"a transcript on a full disk", "--transcript=/dev/full"},
+    };
+    for (const auto &c : cases) {
+        RunResult r = runLight(keys, {c.option});
+        EXPECT_EQ(r.exitCode, plain.exitCode) << c.why;
+        EXPECT_EQ(r.trace, plain.trace) << c.why;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": " << r.err;
+        EXPECT_NE(r.err.find(c.option.substr(c.option.find('=') + 1)), std::string::npos)
+            << c.why << ": the message names no file: " << r.err;
+    }
+    EXPECT_EQ(readText(target), "kept") << "the file behind the link was written";
+}
+
+// The recorder on its own, fed a small frame at chosen moments.
+TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
+    std::vector<uint8_t> px(64 * 48, 1);
+    uint64_t written = 0;
+    FrameView f;
+    f.width = 64;
+    f.height = 48;
+    f.pixels = px.data();
+    f.graphics = true;
+    f.written = &written;
+    for (int i = 0; i < 16; ++i) f.rgb[i] = uint32_t(i) * 0x111111u;
+    auto change = [&](int x, int y, uint8_t c) {
+        px[size_t(y) * 64 + x] = c;
+        ++written;
+    };
+
+    char dir[] = "/tmp/floxen-gif-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir));
+    std::string path = std::string(dir) + "/t.gif", error;
+    GifRecorder rec;
+    ASSERT_TRUE(rec.open(path, error)) << error;
+    // Each call: the frame as it is now, and how far the clock goes before the next change.
+    rec.see(f, 0, 5000);
+    change(10, 10, 2); // 5 ms after the first picture: merged into it
+    rec.see(f, 5000, 100000);
+    change(20, 30, 3); // two changes 1 ms apart: one frame
+    rec.see(f, 100000, 101000);
+    change(21, 31, 3);
+    rec.see(f, 101000, 300000);
+    change(0, 0, 1); // written again as it was: no new frame
+    rec.see(f, 300000, 500000);
+    f.rgb[1] = 0xFF0000; // a palette change: the whole screen in its own colours
+    ++f.paletteChanges;
+    rec.see(f, 500000, 1000000);
+    change(5, 5, 4); // at the very end: a frame of its own, the one before kept
+    rec.see(f, 1000000, 1000000);
+    ASSERT_TRUE(rec.finish(&f, 1000000, error)) << error;
+
+    GifMovie gif;
+    ASSERT_EQ(gif.read(path), "");
+    struct Want {
+        int x, y, w, h, delayCs;
+        bool ownPalette;
+    } want[] = {{0, 0, 64, 48, 10, false},
+                {20, 30, 2, 2, 40, false},
+                {0, 0, 64, 48, 50, true},
+                {5, 5, 1, 1, 2, true}};
+    ASSERT_EQ(gif.frames.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const auto &g = gif.frames[i];
+        EXPECT_EQ((std::vector<int>{g.x, g.y, g.width, g.height, g.delayCs, g.ownPalette}),
+                  (std::vector<int>{want[i].x, want[i].y, want[i].w, want[i].h, want[i].delayCs,
+                                    want[i].ownPalette}))
+            << "frame " << i << ": x y w h delay own-palette";
+    }
+    EXPECT_EQ(gif.last[0], 0xFF0000u);
+    EXPECT_EQ(gif.last[size_t(5) * 64 + 5], 0x444444u);
+    EXPECT_EQ(gif.last[size_t(10) * 64 + 10], 0x222222u);
+    EXPECT_EQ(gif.last[size_t(31) * 64 + 21], 0x333333u);
+}
+
+// The window's F10: a recording started while the program waits begins with the picture shown
+// then, and one stopped later ends with the picture shown then.
+TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
+    Options o;
+    o.headless = true;
+    o.keys = "ab";
+    std::string error;
+    auto backend = makeHeadlessPlatform(o, error);
+    ASSERT_TRUE(backend) << error;
+    SETPLATFORM(watchPlatform(std::move(backend)));
+    SETADAPTER("vga");
+    int d = VGA, m = 2;
+    INITGRAPH(d, m, "");
+    PUTPIXEL(1, 1, 15);
+    READKEY();
+    char dir[] = "/tmp/floxen-f10-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir));
+    std::string path = std::string(dir) + "/f10.gif";
+    ASSERT_TRUE(startRecording(path, error)) << error;
+    EXPECT_TRUE(recording());
+    EXPECT_FALSE(startRecording(path, error)) << "a second recording at once";
+    PUTPIXEL(2, 2, 15);
+    DELAY(500);
+    ASSERT_TRUE(stopRecording(error)) << error;
+    EXPECT_FALSE(recording());
+    CLOSEGRAPH();
+
+    GifMovie gif;
+    std::vector<std::vector<uint32_t>> shown;
+    ASSERT_EQ(gif.read(path, {0}, &shown), "");
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.totalMs(), 500);
+    const uint32_t white = CURRENTFRAME().rgb[15];
+    EXPECT_EQ(shown[0][641], white) << "the first frame lacks the picture shown at the start";
+    EXPECT_NE(shown[0][2 * 640 + 2], white) << "the first frame holds a later change";
+    EXPECT_EQ(gif.last[2 * 640 + 2], white) << "the last frame lacks the last change";
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// How the screens look: the title of each program on every adapter and one screen of each
+// lesson module on VGA and CGA, against the golden images in tests/golden.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Screen {
+    const char *name; // the golden image is NAME-ADAPTER.png
+    bool light;       // the light tutor, else the sphere-mass program
+    std::string keys; // the script up to the screen
+    const char *shot; // the snapshot compared: taken by the script, or "end" where it runs out
+    const char *adapter;
+};
+
+// The title box and the introductory page, which CGA shows in two parts.
+std::string massStart(const std::string &adapter) {
+    return adapter == "cga" ? "<Enter><Enter><Enter>" : "<Enter><Enter>";
+}
+
+std::vector<Screen> screens() {
+    std::vector<Screen> out;
+    for (const char *a : {"vga", "ega", "cga"}) {
+        out.push_back({"light-title", true, "<wait:1000><shot:title><Enter>", "title", a});
+        out.push_back({"mass-title", false, "<shot:title><Enter>", "title", a});
+    }
+    for (const char *a : {"vga", "cga"}) {
+        const std::string mass = massStart(a);
+        const Screen lessons[] = {
+            {"light-intro", true, LIGHTTITLE + "1", "end", a},
+            {"light-measure", true, LIGHTTITLE + "3", "end", a},
+            {"light-relativity", true, LIGHTTITLE + "9", "end", a},
+            {"light-wave", true, LIGHTTITLE + "A 2 <Enter>", "end", a},
+            {"light-thirdmyst", true, LIGHTTITLE + "B 6", "end", a},
+            {"mass-menu", false, mass, "end", a},
+            {"mass-tutorial", false, mass + "T", "end", a},
+            {"mass-lepton", false, mass + "L", "end", a},
+            {"mass-results", false, mass + "Z", "end", a},
+        };
+        out.insert(out.end(), std::begin(lessons), std::end(lessons));
+    }
+    // The game's plan view on VGA is mass_game_test's golden image.
+    out.push_back({"mass-game", false, massStart("cga") + "G", "end", "cga"});
+    return out;
+}
+
+class Looks : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(Looks, AsTheGoldenImage) {
+    const Screen &s = GetParam();
+    std::vector<std::string> args = {std::string("--adapter=") + s.adapter};
+    RunResult r = s.light ? runLight(s.keys, args) : runMass(s.keys, args);
+    EXPECT_EQ(r.exitCode, kExitEndOfScript) << r.err;
+    EXPECT_EQ(compareGolden(r.shot(s.shot), std::string(s.name) + "-" + s.adapter), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Looks, ::testing::ValuesIn(screens()), [](const auto &test) {
+    std::string n = std::string(test.param.name) + "_" + test.param.adapter;
+    for (char &c : n)
+        if (c == '-') c = '_';
+    return n;
+});
+
+} // namespace

@@ -1,0 +1,486 @@
+"""The browser site as a person and as a test use it: the pages served from 127.0.0.1 in headless
+Chromium, compared with the headless harness running the same keys.
+
+- Scripted runs (keys=, bare=1, trace=1) of both programs on VGA and CGA: the canvas equals the
+  harness's end.png pixel for pixel, a screenshot of the bare page equals it too, and the trace
+  on the console equals the harness's trace line for line.
+- Real key events typed into the light tutor's page: the canvas shows what the harness renders
+  for the same keys, an arrow key arrives as 0 and its scan code, F11 toggles full screen
+  without reaching the program, the live region holds the text of the pages, and Save picture
+  downloads the screen as shown.
+- The tone: a square wave at the program's frequency, no sound before the first key.
+- Pages that end at once (no graphics mode, a bad option or script) say why in the page and
+  set the title to the exit code.
+- The image cache file: stored in the browser, used again after a reload, drawn again when the
+  stored file is damaged, with the same trace as the native program in a folder of its own.
+
+usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
+Exit code 77: skipped (no Chromium or chromedriver).
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import zlib
+
+SKIP = 77
+failures = []
+
+
+def fail(where, expected, seen):
+    failures.append(f"{where}: expected {expected}, saw {seen}")
+    print(f"FAIL {where}: expected {expected}, saw {seen}", flush=True)
+
+
+# --- PNG files: the harness's own (palette, unfiltered) and the browser's screenshots.
+def read_png(data):
+    """Returns (width, height, [0xRRGGBB ...]) of an 8-bit RGB, RGBA or palette PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, pal = 8, b"", b""
+    while pos < len(data):
+        (n,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0, "only 8-bit, non-interlaced PNGs"
+        elif kind == b"PLTE":
+            pal = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    bpp = {2: 3, 3: 1, 6: 4}[ctype]
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    out = []
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(w):
+            if ctype == 3:
+                r, g, bl = pal[3 * line[x]:3 * line[x] + 3]
+            else:
+                r, g, bl = line[x * bpp:x * bpp + 3]
+            out.append(r << 16 | g << 8 | bl)
+        prev = line
+    return w, h, out
+
+
+def compare_pixels(where, expected, seen):
+    (ew, eh, ep), (sw, sh, sp) = expected, seen
+    if (ew, eh) != (sw, sh):
+        fail(where, f"a {ew}x{eh} picture", f"{sw}x{sh}")
+        return
+    diff = [i for i in range(len(ep)) if ep[i] != sp[i]]
+    if diff:
+        i = diff[0]
+        fail(where, f"the harness's picture; first difference at ({i % ew},{i // ew}): "
+             f"#{ep[i]:06x}", f"#{sp[i]:06x}, {len(diff)} pixels differ")
+
+
+def compare_traces(where, expected, seen):
+    if seen == expected:
+        return
+    n = next((i for i, (a, b) in enumerate(zip(expected, seen)) if a != b),
+             min(len(expected), len(seen)))
+    fail(where + f": trace line {n + 1}", repr(expected[n] if n < len(expected) else "(end)"),
+         repr(seen[n] if n < len(seen) else "(end)"))
+
+
+# --- The native harness.
+def harness(binary, keys, adapter, folder):
+    shots = os.path.join(folder, "shots")
+    trace = os.path.join(folder, "trace.txt")
+    subprocess.run([binary, "--headless", "--adapter=" + adapter, "--keys=" + keys,
+                    "--trace=" + trace, "--shots=" + shots], cwd=folder,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    with open(trace, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    with open(os.path.join(shots, "end.png"), "rb") as f:
+        return lines, read_png(f.read())
+
+
+# --- The browser.
+class Browser:
+    def __init__(self, base):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        self.base = base
+        self.profile = tempfile.mkdtemp(prefix="floxen-chromium-")
+        opts = webdriver.ChromeOptions()
+        opts.binary_location = shutil.which("chromium")
+        for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--force-color-profile=srgb", "--hide-scrollbars",
+                  "--force-device-scale-factor=1",
+                  "--user-data-dir=" + self.profile, "--window-size=1024,768"]:
+            opts.add_argument(a)
+        if os.getuid() == 0:
+            opts.add_argument("--no-sandbox")
+        opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=opts)
+        self.log = []
+
+    def quit(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self, page, **params):
+        self.log = []
+        self.drain()
+        query = urllib.parse.urlencode(params, quote_via=urllib.parse.quote)
+        self.driver.get(f"{self.base}/{page}?{query}")
+
+    def drain(self):
+        """Takes in the console's new lines; keeps the trace lines."""
+        for e in self.driver.get_log("browser"):
+            m = re.match(r'^\S+ \d+:\d+ (".*")$', e["message"], re.S)
+            if m and e["source"] == "console-api":
+                text = json.loads(m.group(1))
+                if re.match(r"^\d+ \S", text):
+                    self.log.append(text)
+        return self.log
+
+    def wait_for(self, what, test, seconds=60):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.drain()
+            if test():
+                return True
+            time.sleep(0.05)
+        fail(what, "to happen within %d s" % seconds,
+             f"title {self.driver.title!r}, last trace lines {self.log[-3:]}")
+        return False
+
+    def wait_end(self, where):
+        return self.wait_for(where + ": the end of the run",
+                             lambda: self.driver.title == "end-of-script"
+                             or self.driver.title.startswith("exit "))
+
+    def type_at_waits(self, where, keys):
+        """Types each key once the program blocks waiting for one (a key typed while a lesson
+        animates may be taken by its polls, as a person's would)."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        self.driver.execute_script(
+            "if (!window.keyWaitProbe) { window.keyWaitProbe = true; window.keyWaiting = false;"
+            "  const w = Floxen.whenKey;"
+            "  Floxen.whenKey = function (wake) { keyWaiting = true; return w.call(this, wake); };"
+            "}")
+        for k in keys:
+            if not self.wait_for(f"{where}: the program waiting for a key before {k!r}",
+                                 lambda: self.driver.execute_script("return keyWaiting")):
+                return False
+            self.driver.execute_script("keyWaiting = false")
+            ActionChains(self.driver).send_keys(k).perform()
+        return True
+
+    def canvas(self):
+        data = self.driver.execute_script(
+            "const c = document.getElementById('canvas');"
+            "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "let s = ''; for (let i = 0; i < d.length; i += 8192)"
+            "  s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            "return [c.width, c.height, btoa(s)];")
+        w, h, b64 = data
+        rgba = base64.b64decode(b64)
+        px = [rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
+        return w, h, px
+
+    def screenshot(self, w, h):
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": 0, "y": 0, "width": w, "height": h, "scale": 1}})
+        return read_png(base64.b64decode(shot["data"]))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}"
+
+
+LIGHT = "<wait:1000><Enter>"  # past the light tutor's title animation
+SCRIPTED = [
+    # program, adapter, keys
+    ("floxenli", "vga", LIGHT + "a"),
+    ("floxenli", "cga", LIGHT + "a"),
+    ("floxenma", "vga", "<Enter> <Enter> T <Enter>"),
+    ("floxenma", "cga", "<Enter> <Enter> <Enter> T <Enter>"),  # the introduction in two parts
+]
+
+
+def scripted_runs(browser, bins, work):
+    for program, adapter, keys in SCRIPTED:
+        where = f"{program} {adapter} keys={keys}"
+        folder = tempfile.mkdtemp(dir=work)
+        want_trace, want_png = harness(bins[program], keys, adapter, folder)
+        browser.open(program + ".html", adapter=adapter, keys=keys, bare=1, trace=1)
+        if not browser.wait_end(where):
+            continue
+        if browser.driver.title != "end-of-script":
+            fail(where, "the title end-of-script", repr(browser.driver.title))
+        seen = browser.drain()
+        compare_traces(where, want_trace, seen)
+        compare_pixels(where + ": canvas", want_png, browser.canvas())
+        compare_pixels(where + ": screenshot of the bare page", want_png,
+                       browser.screenshot(want_png[0], want_png[1]))
+
+
+def typed_run(browser, bins, work):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli typed"
+    browser.open("floxenli.html", adapter="vga", trace=1)
+    # The title plays until a key comes; a key typed before its last picture is thrown away.
+    if not browser.wait_for(where + ": the title", lambda: any('"C+"' in l for l in browser.log)):
+        return
+    time.sleep(0.3)
+    ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+    if not browser.wait_for(where + ": the entry menu",
+                            lambda: any("Q)uit" in l for l in browser.log)):
+        return
+    # F11 fills the screen with the picture and gives it back; the program never sees it.
+    for want in ["screen", None]:
+        ActionChains(browser.driver).send_keys(Keys.F11).perform()
+        ok = browser.wait_for(where + f": F11 to make the full-screen element {want}", lambda: (
+            browser.driver.execute_script(
+                "const e = document.fullscreenElement; return e ? e.id : null;") == want),
+            seconds=5)
+        if not ok:
+            return
+    # An arrow key is two bytes, 0 and its scan code; the menu takes no arrows and stays.
+    ActionChains(browser.driver).send_keys("a").send_keys(Keys.ARROW_UP).perform()
+    if not browser.wait_for(where + ": the menu after a and Up",
+                            lambda: sum("key" in l for l in browser.log) >= 4):
+        return
+    time.sleep(0.5)
+    folder = tempfile.mkdtemp(dir=work)
+    _, want_png = harness(bins["floxenli"], LIGHT + "a<Up>", "vga", folder)
+    compare_pixels(where + ": canvas after Enter, a, Up", want_png, browser.canvas())
+
+    # Save picture: a PNG of the screen as shown, 640x480 like the VGA screen itself.
+    downloads = tempfile.mkdtemp(dir=work)
+    browser.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": downloads})
+    browser.driver.find_element("id", "save").click()
+    saved = os.path.join(downloads, "floxenli-001.png")
+    if browser.wait_for(where + ": Save picture", lambda: os.path.exists(saved)):
+        time.sleep(0.2)
+        with open(saved, "rb") as f:
+            compare_pixels(where + ": the saved picture", want_png, read_png(f.read()))
+    live = browser.driver.execute_script("return document.getElementById('live').textContent")
+    for text in ["SELECT THE ENTRY POINT", "Q)uit"]:
+        if text not in live:
+            fail(where + ": live region", repr(text), repr(live[-300:]))
+    keys = [k for k in browser.log if k.split(" ")[1] == "key"]
+    if [k.split(" ", 1)[1] for k in keys] != ["key 13", "key 97", "key 0", "key 72"]:
+        fail(where + ": keys read", "key 13, 97, 0, 72", keys)
+
+
+# Records what the page asks of Web Audio: contexts made, oscillator types, frequencies set.
+AUDIO_PROBE = """
+window.audioLog = [];
+const Base = window.AudioContext;
+window.AudioContext = class extends Base {
+  constructor(...args) {
+    super(...args);
+    audioLog.push('context');
+    const make = this.createOscillator.bind(this);
+    this.createOscillator = () => {
+      const o = make();
+      const set = o.frequency.setValueAtTime.bind(o.frequency);
+      o.frequency.setValueAtTime = (v, t) => { audioLog.push(o.type + ' ' + v); return set(v, t); };
+      return o;
+    };
+    const suspend = this.suspend.bind(this);
+    this.suspend = () => { audioLog.push('suspend'); return suspend(); };
+  }
+};
+"""
+
+
+def sound_run(browser):
+    """A tick of the light tutor's stopwatch is a square wave of 1000 Hz, and the page makes no
+    sound before the first key; the audio context sleeps once the tone has stopped."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli sound"
+    probe = browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": AUDIO_PROBE})
+    try:
+        browser.open("floxenli.html", trace=1)
+        if not browser.wait_for(where + ": the title",
+                                lambda: any('"C+"' in l for l in browser.log)):
+            return
+        log = browser.driver.execute_script("return audioLog")
+        if log:
+            fail(where + ": before the first key", "no audio at all", log)
+        time.sleep(0.3)
+        ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+        # The entry menu's lesson 5 (A placed where the light hits): its page, the start key,
+        # then each x is a tick.
+        if not browser.type_at_waits(where, ["5", Keys.ENTER, Keys.ENTER, "x"]):
+            return
+        if not browser.wait_for(where + ": a tick and its end",
+                                lambda: any(l.endswith(" nosound") for l in browser.log)):
+            return
+        time.sleep(1)
+        log = browser.driver.execute_script("return audioLog")
+        if log[:1] != ["context"] or "square 1000" not in log or log[-1] != "suspend":
+            fail(where, "a context, a square wave of 1000 Hz, then the context asleep", log)
+    finally:
+        browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                       {"identifier": probe["identifier"]})
+
+
+def early_ends(browser):
+    """Pages that end at once say why and set the title to the exit code."""
+    cases = [
+        # page, parameters, title, text on the page
+        ("floxenli.html", {"adapter": "herc"}, "exit 1", "NO GRAPHICS MODE FOR THIS ADAPTER"),
+        ("floxenma.html", {"adapter": "herc"}, "exit 1", "NO GRAPHICS MODE FOR THIS ADAPTER"),
+        ("floxenli.html", {"adapter": "xga"}, "exit 2", "unknown adapter 'xga'"),
+        ("floxenma.html", {"keys": "<wait:x>"}, "exit 2", "bad wait '<wait:x>'"),
+    ]
+    for page, params, title, text in cases:
+        where = f"{page} {params}"
+        browser.open(page, **params)
+        if not browser.wait_end(where):
+            continue
+        if browser.driver.title != title:
+            fail(where, f"the title {title!r}", repr(browser.driver.title))
+        shown = browser.driver.execute_script("return document.getElementById('status').textContent")
+        if text not in shown:
+            fail(where + ": the page's status line", repr(text), repr(shown))
+
+
+def cache_runs(browser, bins, work):
+    """The lepton lesson's image cache file: written, used again, drawn again when it does not
+    fit, and a failed write, each with the native program's trace in a folder of its own."""
+    # The introduction (in two parts on CGA), L, the lesson's page, then two waited Enters: past
+    # the file's making and the spinning model.
+    def keys(adapter):
+        intro = "<Enter> " * (3 if adapter == "cga" else 2)
+        return intro + "L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
+    folder = tempfile.mkdtemp(dir=work)
+    name, temp = "FLOXENFILE.BIN", "FLOXENFILE.TMP"
+
+    def damage():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bytes([7]) * 100)
+
+    def block():
+        os.remove(os.path.join(folder, name))
+        os.mkdir(os.path.join(folder, temp))
+
+    # label, adapter, what is done to the folder before (natively, in the browser), the file
+    # event expected, and one that must not happen
+    steps = [
+        ("first visit", "vga", None, None, f'create "{temp}"', None),
+        ("reload", "vga", None, None, f'read "{name}"', "create"),
+        ("damaged file", "vga", damage,
+         f"Module.FS.writeFile('/store/{name}', new Uint8Array(100).fill(7));",
+         f'create "{temp}"', None),
+        ("file of the VGA screen on CGA", "cga", None, None, f'create "{temp}"', None),
+        ("temporary name taken by a folder", "vga", block,
+         f"Module.FS.unlink('/store/{name}'); Module.FS.mkdir('/store/{temp}');",
+         f'fail "{temp}"', f'create "{temp}"'),
+    ]
+    for label, adapter, native, script, expect, never in steps:
+        where = f"image cache, {label}"
+        if native:
+            native()
+            err = browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                f"try {{ {script} }} catch (e) {{ done(String(e)); return; }}"
+                "Module.FS.syncfs(false, (e) => done(e ? String(e) : ''));")
+            if err:
+                fail(where, "the folder prepared in the browser", err)
+        want_trace, _ = harness(bins["floxenma"], keys(adapter), adapter, folder)
+        browser.open("floxenma.html", adapter=adapter, keys=keys(adapter), trace=1)
+        if not browser.wait_end(where):
+            return
+        seen = browser.drain()
+        compare_traces(where, want_trace, seen)
+        files = [l.split(" ", 1)[1] for l in seen if " file " in l]
+        if not any(expect in l for l in files):
+            fail(where, f"a 'file {expect}' line", files)
+        if never and any(never in l for l in files):
+            fail(where, f"no 'file {never}' line", files)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    site, light, mass = sys.argv[1:]
+    for tool in ["chromium", "chromedriver"]:
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed (scripts/deps.sh --tests installs it)")
+            return SKIP
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("skipped: python3-selenium is not installed (scripts/deps.sh --tests installs it)")
+        return SKIP
+    bins = {"floxenli": light, "floxenma": mass}
+    server, base = serve(site)
+    work = tempfile.mkdtemp(prefix="floxen-web-")
+    browser = Browser(base)
+    try:
+        scripted_runs(browser, bins, work)
+        typed_run(browser, bins, work)
+        sound_run(browser)
+        early_ends(browser)
+        cache_runs(browser, bins, work)
+    finally:
+        browser.quit()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print(f"browser end-to-end: {len(failures)} failures")
+        return 1
+    print("browser end-to-end: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,36 @@
+// The browser build's PNG and GIF writers: it has neither libpng nor giflib, and needs neither.
+// The page saves its pictures through the canvas, and snapshots (--shots) and recordings
+// (--record) are the native programs'; here each refuses with a reason and writes nothing.
+
+#include "png.h"
+#include "recorder.h"
+
+bool WRITEPNG(const std::string &, const FrameView &) {
+    return false;
+}
+
+bool WRITERGBPNG(const std::string &, int, int, const std::vector<uint32_t> &) {
+    return false;
+}
+
+bool READPNG(const std::string &, int &, int &, std::vector<uint32_t> &) {
+    return false;
+}
+
+GifRecorder::~GifRecorder() = default;
+
+bool GifRecorder::open(const std::string &, std::string &error) {
+    error = "recordings are made by the native programs, not in the browser";
+    return false;
+}
+
+void GifRecorder::see(const FrameView &, uint64_t, uint64_t) {}
+
+bool GifRecorder::finish(const FrameView *, uint64_t, std::string &error) {
+    error.clear();
+    return true;
+}
+
+std::string GifRecorder::takeError() {
+    return {};
+}
