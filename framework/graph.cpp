@@ -299,10 +299,8 @@ struct TextFrame {
     }
 };
 
-void drawText(int x, int y, const std::string &s) {
-    if (!g.open) return;
-    std::vector<int> pen = penOffsets(s);
-    int w = pen.back(), h = textHeightPx();
+// Where a text written at (x, y) stands, by the current font, size, direction and justification.
+TextFrame textFrame(int x, int y, int w, int h) {
     TextFrame tf;
     tf.vertical = g.direction == 1;
     int du = g.hjust == 0 ? 0 : g.hjust == 1 ? -w / 2 : -w;
@@ -315,6 +313,34 @@ void drawText(int x, int y, const std::string &s) {
         tf.ox = x + dv;
         tf.oy = y + w + du;
     }
+    return tf;
+}
+
+// With --trace-text-boxes: the screen rectangle that the letters of a text written at (x, y)
+// cover, the blanks at its ends left out (they show nothing); nothing for a blank text.
+void traceTextBox(int x, int y, const std::string &s) {
+    size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+    if (first == std::string::npos) return;
+    std::vector<int> pen = penOffsets(s);
+    int w = pen.back(), h = textHeightPx();
+    TextFrame tf = textFrame(x, y, w, h);
+    int u1 = pen[first], u2 = pen[last + 1] - 1;
+    int x1 = tf.ox + u1, y1 = tf.oy, x2 = tf.ox + u2, y2 = y1 + h - 1;
+    if (tf.vertical) {
+        x1 = tf.ox;
+        x2 = x1 + h - 1;
+        y1 = tf.oy - 1 - u2;
+        y2 = tf.oy - 1 - u1;
+    }
+    TRACE("textbox " + std::to_string(g.vx1 + x1) + " " + std::to_string(g.vy1 + y1) + " " +
+          std::to_string(g.vx1 + x2) + " " + std::to_string(g.vy1 + y2));
+}
+
+void drawText(int x, int y, const std::string &s) {
+    if (!g.open) return;
+    std::vector<int> pen = penOffsets(s);
+    int w = pen.back(), h = textHeightPx();
+    TextFrame tf = textFrame(x, y, w, h);
     Batch b;
     if (g.font == 0) {
         int sz = g.size;
@@ -699,6 +725,7 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
     if (TRACING())
         TRACE("text " + std::to_string(x) + " " + std::to_string(y) + " " +
               std::to_string(g.colour) + " " + QUOTE(text));
+    if (TRACING() && OPTIONS().traceTextBoxes) traceTextBox(x, y, text);
     transcribeText(text);
     drawText(x, y, text);
 }

@@ -12,10 +12,11 @@ struct Options {
     bool haveKeys = false;
     std::string tracePath;
     std::string shotsDir;
-    std::string failRegister;   // name of a driver or font whose registration fails (tests)
-    bool traceHeap = false;     // trace the heap at every top menu
-    std::string recordPath;     // an animated GIF of the run
-    std::string transcriptPath; // the pages and prompts as text
+    std::string failRegister;    // name of a driver or font whose registration fails (tests)
+    bool traceHeap = false;      // trace the heap at every top menu
+    std::string recordPath;      // an animated GIF of the run
+    std::string transcriptPath;  // the pages and prompts as text
+    bool traceTextBoxes = false; // trace the screen rectangle of every text written at a position
 };
 
 class Platform;

@@ -67,6 +67,8 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.transcriptPath = v;
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
+        } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
+            o.traceTextBoxes = true;
         } else if (startsWith(a, "--fail-register=", v) && *v) {
             o.failRegister = v;
         } else {

@@ -30,6 +30,7 @@ constexpr HelpRow kOptions[] = {
     {"--keys-file=FILE", "(headless) the key script read from FILE"},
     {"--trace=FILE", "one line per event into FILE"},
     {"--trace-heap", "(with --trace) the heap at every top menu"},
+    {"--trace-text-boxes", "(with --trace) where each text written at a position stands"},
     {"--shots=DIR", "(headless) the folder for snapshots"},
     {"--fail-register=NAME", "(tests) that driver or font fails to register"},
     {"--record=FILE.gif", "an animated GIF of the run, at its own pace"},

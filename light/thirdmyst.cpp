@@ -95,7 +95,11 @@ STRARRAYTYPE RESEARCHPAGE; // the notes' own page buffer
 void RESEARCH(int PAGENO) {
     if (PAGENO < 1 || PAGENO > 6) return;
     CLEARPAGE(RESEARCHPAGE);
-    for (int i = 1; i <= 23; ++i) RESEARCHPAGE[i] = RESEARCHPAGES[PAGENO - 1][i - 1];
+    const char *const *lines = RESEARCHPAGES[PAGENO - 1];
+    // On 200 lines a full page of notes reaches the prompt below it: a blank first line is left
+    // out there (it goes to the end), so that the text moves up a line.
+    int skip = D == 1 && std::string_view(lines[0]).find_first_not_of(' ') == std::string::npos;
+    for (int i = 1; i <= 23; ++i) RESEARCHPAGE[i] = lines[(i - 1 + skip) % 23];
     // The notes share the wave pages' window variables; zero corners centre the window.
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
     XDIM1 = 0;
@@ -280,6 +284,9 @@ class THIRDRUN {
         LINE(PX(x1), PY(y1), PX(x2), PY(y2));
     }
     static int INK() { return D == 1 ? 15 : 14; }
+    // On CGA page 7 takes 8 of the 199 design lines a line, not the 6.6 it takes on 480 lines, so
+    // its last line reaches the formula laid out below it: the formula moves down a line.
+    static int FORMULADROP() { return D == 1 ? 8 : 0; }
     void SHOWPAGE(int n);
     void PROMPT(const char *t, double y = 187) const { TEXT(20, y, t); }
     void REPROMPT(const char *old, const char *now) const;
@@ -300,8 +307,10 @@ void THIRDRUN::SHOWPAGE(int n) {
     const THIRDPAGE &p = THIRDPAGES[n - 1];
     CLEARPAGE(S);
     for (size_t i = 0; i < p.lines.size(); ++i) S[int(i) + 1] = p.lines[i];
-    // On 480 lines the photon's page stands lower, clear of the wave that rises to C.
-    int y0 = n == 5 && GETMAXX() == 639 && GETMAXY() == 479 ? 102 : p.y0;
+    // On 640-pixel screens the photon's page stands lower, clear of the wave that rises to C;
+    // below the formula of page 7 page 8 stands as much lower as the formula.
+    int y0 = n == 5 && GETMAXX() == 639 ? 102 : p.y0;
+    if (n == 8) y0 += FORMULADROP();
     W::XDIM1 = PX(12);
     W::YDIM1 = PY(y0);
     LESSONTEXTSTYLE();
@@ -445,6 +454,16 @@ void THIRDRUN::DRAWPHOTONWAVE() {
     namespace W = MAKEWAVU;
     int PHOTONCOLOR = D == 1 ? 3 : 14;
     int WAVEX0 = PX(40), WAVEXSTEP = NEAREST(gx), WAVEBASE = W::YDIM1 - 35 * D;
+    int CLEARTOP = W::YDIM1 - NEAREST(gy * (11 * D + 32));
+    if (D == 2 && GETMAXY() != 479) {
+        // On 480 lines the wave hangs 70 pixels and the rectangle cleared behind it 10 below the
+        // end of the path to C, so that the wave's front rises to just below C. On 350 lines
+        // those pixels are shorter: taken at the height of 480 lines from the photon's page the
+        // wave rose past C and above the rectangle, which took the path to C away.
+        int cEnd = PY(21) + PX(54) / 2;
+        WAVEBASE = cEnd + NEAREST(70 * GETMAXY() / 479.0);
+        CLEARTOP = cEnd + NEAREST(10 * GETMAXY() / 479.0);
+    }
     int FRONT = 0, BACK = 0, CYCLE = 0, CYCLETICK = 0;
     do {
         while (FRONT > BACK) {
@@ -455,8 +474,7 @@ void THIRDRUN::DRAWPHOTONWAVE() {
             BACK += D == 1 ? 4 : 1;
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
-            CLEARRECT(0, W::YDIM1 - NEAREST(gy * (11 * D + 32)), WAVEXSTEP * FRONT + WAVEX0,
-                      W::YDIM1 - 5 * D);
+            CLEARRECT(0, CLEARTOP, WAVEXSTEP * FRONT + WAVEX0, W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {
@@ -502,10 +520,11 @@ bool THIRDRUN::AMPLITUDES() {
     SHOWPAGE(7);
     PROMPT("PRESS SPACE TO CONTINUE, OR Q)UIT");
     // 2 PI E squared over h C.
-    TEXT(132, 101, "2PI x E");
-    BAR(132, 111, 192, 111);
-    TEXT(190, 94, "2");
-    TEXT(140, 114, "h x C");
+    int dy = FORMULADROP();
+    TEXT(132, 101 + dy, "2PI x E");
+    BAR(132, 111 + dy, 192, 111 + dy);
+    TEXT(190, 94 + dy, "2");
+    TEXT(140, 114 + dy, "h x C");
     SHOWPAGE(8);
     return WAIT(" QR", false, 5);
 }

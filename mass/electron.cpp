@@ -5,6 +5,7 @@
 // and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
 
 #include "electron.h"
+#include "floxenma.h"
 
 #include "../framework/cachefolder.h"
 #include "../framework/crt.h"
@@ -41,8 +42,13 @@ std::string imageTemp() {
     return imageFolder + IMAGETEMPNAME;
 }
 
+// The top of the last page shown when it moved up to fit a short screen, else past the bottom.
+int movedPageTop = 1 << 30;
+
+// The band below y is cleared for the next page; a page moved up above y goes with it.
 void clearBandFrom(int y) {
-    CLEARRECT(0, y, GETMAXX(), GETMAXY());
+    CLEARRECT(0, std::min(y, movedPageTop), GETMAXX(), GETMAXY());
+    movedPageTop = 1 << 30;
 }
 
 double scaleX() {
@@ -73,25 +79,7 @@ std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, in
     int cell = std::max(8, TEXTWIDTH(page[0].substr(0, 1)));
     int cols = (GETMAXX() - x) / cell - 2;
     if (int(page[0].size()) <= cols || cols < 8) return page;
-    std::vector<std::string> wrapped;
-    std::string line;
-    for (const std::string &l : page) {
-        size_t at = 0;
-        while ((at = l.find_first_not_of(' ', at)) != std::string::npos) {
-            size_t end = l.find(' ', at);
-            std::string word = l.substr(at, end == std::string::npos ? end : end - at);
-            at = end;
-            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) {
-                wrapped.push_back(line);
-                line.clear();
-            }
-            if (!line.empty()) line += ' ';
-            line.append(word, 0, size_t(cols));
-        }
-    }
-    if (!line.empty()) wrapped.push_back(line);
-    for (std::string &l : wrapped) l.resize(size_t(cols), ' ');
-    return wrapped;
+    return rewrapLines(page, cols, false);
 }
 
 // A page through the writer, top-left corner given; the writer works out the other corner.
@@ -103,7 +91,9 @@ void showPage(std::initializer_list<const char *> lines, int x, int y) {
     for (const std::string &l : page)
         if (i <= 24) ST[i++] = l;
     int rows = std::min(int(page.size()), 24) + 1;
-    y = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
+    int fitted = std::max(1, std::min(y, GETMAXY() - rows * TEXTHEIGHT(page[0])));
+    movedPageTop = fitted < y ? fitted : 1 << 30;
+    y = fitted;
     XDIM1 = x;
     YDIM1 = y;
     XLOC1 = 639;

@@ -43,25 +43,52 @@ void QUITLABEL() {
 
 namespace {
 
-// The page's lines wrapped again, word by word, to `cols` cells; a blank line stays as the one
-// paragraph break it makes.
+// The page's lines up to its last one that shows something, wrapped again to `cols` cells.
 std::vector<std::string> wrapPage(const STRARRAYTYPE &page, int cols) {
+    int last = 24;
+    while (last > 1 && page[last].str().find_first_not_of(' ') == std::string::npos) --last;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= last; ++i) lines.push_back(page[i].str());
+    return rewrapLines(lines, cols, true);
+}
+
+} // namespace
+
+std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int cols,
+                                     bool keepLayout) {
     std::vector<std::string> out;
     std::string line;
     auto flush = [&] {
         if (!line.empty()) out.push_back(line);
         line.clear();
     };
-    int last = 24;
-    while (last > 1 && page[last].str().find_first_not_of(' ') == std::string::npos) --last;
-    for (int i = 1; i <= last; ++i) {
-        const std::string &l = page[i].str();
-        if (l.find_first_not_of(' ') == std::string::npos) {
+    for (const std::string &l : lines) {
+        size_t indent = l.find_first_not_of(' ');
+        if (indent == std::string::npos) {
+            if (!keepLayout) continue;
             flush();
             if (!out.empty() && !out.back().empty()) out.emplace_back();
             continue;
         }
-        for (size_t at = 0; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
+        bool own = keepLayout && indent >= 8;
+        size_t last = l.find_last_not_of(' ');
+        if (keepLayout && !own && l.find("   ", indent) < last) {
+            // A row of a table (entries three or more blanks apart): on lines of its own, its
+            // entries (parts two or more blanks apart) two blanks apart and never broken.
+            flush();
+            for (size_t at = indent; at <= last;) {
+                size_t end = std::min(l.find("  ", at), last + 1);
+                std::string cell = l.substr(at, end - at);
+                if (!line.empty() && int(line.size() + 2 + cell.size()) > cols) flush();
+                if (!line.empty()) line += "  ";
+                line.append(cell, 0, size_t(cols));
+                at = l.find_first_not_of(' ', end);
+            }
+            flush();
+            continue;
+        }
+        if (own) flush();
+        for (size_t at = indent; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
             size_t end = l.find(' ', at);
             std::string word = l.substr(at, end == std::string::npos ? end : end - at);
             at = end;
@@ -69,13 +96,18 @@ std::vector<std::string> wrapPage(const STRARRAYTYPE &page, int cols) {
             if (!line.empty()) line += ' ';
             line.append(word, 0, size_t(cols));
         }
+        if (own) {
+            // Kept whole on its line, it keeps its indent as far as the line has room.
+            size_t text = l.find_last_not_of(' ') + 1 - indent;
+            if (line.size() == text && text < size_t(cols))
+                line.insert(0, std::min(indent, size_t(cols) - text), ' ');
+            flush();
+        }
     }
     flush();
     for (std::string &l : out) l.resize(size_t(cols), ' ');
     return out;
 }
-
-} // namespace
 
 void MASSPAGE() {
     // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
@@ -99,13 +131,16 @@ void MASSPAGE() {
     // that fit below the page's top, each but the last ending in its own wait for Enter.
     std::vector<std::string> lines = wrapPage(ST, cols);
     const int top = YDIM1, x = std::min(XDIM1, GETMAXX() - (cols + 2) * cell);
-    const int rows = std::max(2, std::min(23, (GETMAXY() - top) / h - 2));
+    // A part shows `room` lines above the writer's blank last one; a part that goes on keeps one
+    // of them for its prompt.
+    const int room = std::min(23, (GETMAXY() - top) / h - 1), rows = std::max(2, room - 1);
     for (size_t from = 0; from < lines.size();) {
         if (lines[from].find_first_not_of(' ') == std::string::npos) {
             ++from; // a part does not begin with its paragraph break
             continue;
         }
-        size_t part = std::min(lines.size() - from, size_t(rows));
+        size_t part = lines.size() - from;
+        if (part > size_t(std::max(room, 2))) part = size_t(rows);
         bool more = from + part < lines.size();
         CLEARPAGE(ST);
         for (size_t i = 0; i < part; ++i) ST[int(i) + 1] = lines[from + i];

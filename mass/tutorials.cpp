@@ -7,7 +7,9 @@
 #include "../framework/graph.h"
 #include "../framework/startup.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -62,8 +64,13 @@ void markAll(std::initializer_list<Mark> marks) {
 // The short lessons: one screen asking the program to mark, then the marking.
 bool findScreen(const char *first) {
     OUTTEXTXY(20, GRID480Y(420), first);
-    OUTTEXTXY(20, GRID480Y(440), "THE SPHERES IT TOUCHES.");
-    OUTTEXTXY(20, GRID480Y(440), "                         PRESS ENTER or Q to quit");
+    const char *touches = "THE SPHERES IT TOUCHES.", *prompt = "                         PRESS "
+                                                               "ENTER or Q to quit";
+    OUTTEXTXY(20, GRID480Y(440), touches);
+    // The prompt's blanks step past the line before it; in the Small font of the shorter screens
+    // they fall short of it, so there the prompt moves right to begin a blank after it.
+    int shift = TEXTWIDTH(std::string(touches) + " ") - TEXTWIDTH(std::string(25, ' '));
+    OUTTEXTXY(GETMAXY() < 479 ? 20 + std::max(shift, 0) : 20, GRID480Y(440), prompt);
     return waitEnter();
 }
 

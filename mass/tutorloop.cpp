@@ -94,27 +94,67 @@ void CASEMENU() {
     // A letter that names no tutorial does nothing.
 }
 
+// The table of the tutorial summary on a 320-pixel screen, where its 49 columns of 8 pixels do
+// not fit: 40 columns from the left edge, the header on two lines, the lambda's searches on lines
+// of their own, the note wrapped; 8-pixel lines, all above the page that follows at y 120.
+void cgaSummaryTable() {
+    static const char *const table[] = {
+        "         ACTUAL FLOXENMASS PERCENTAGE",
+        "PARTICLE  MASS               ERROR",
+        "",
+        "OMEGA  1672 MEV 1627.348 -2.67  too low",
+        "XI     1314.9   1292.297 -1.7   too low",
+        "SIGMA  1197.4   1193.597 - .32  too low",
+        "LAMBDA 1115.5",
+        "  (1)     \"     1084.898 -2.74  too low",
+        "  (2)     \"     1118.599 + .275 too high",
+        "  (3)     \"     1131.96  +1.48  too high",
+        "  (4)     \"     1118.599 + .275 too high",
+        "ETA     548.8    542.449 -1.15  too low",
+        "KAON    497.75   495.636 - .42  too low",
+        "PION    139.58   145.348 +4.13  too high",
+        "MUON    105.66*  105.871 + .2   too high",
+    };
+    static const char *const note[] = {
+        "*NOTE  THE MUON REQUIRED THE SUSPICIOUS", "FACTOR,2. WHEN YOU RUN L, LEPTONS, FROM",
+        "THE MENU THIS MAY NOT BE SO SUSPICIOUS--", "THE ELECTRON ALSO NEEDED THE 2. THE",
+        "ELECTRON IS ALSO A LEPTON-PRESS ENTER"};
+    int y = 0;
+    for (const char *l : table) {
+        if (*l) OUTTEXTXY(0, y, l);
+        y += 8;
+    }
+    for (const char *l : note) {
+        OUTTEXTXY(0, y + 4, l);
+        y += 8;
+    }
+}
+
 void SUMMARY() {
     CLEARVIEWPORT();
-    OUTTEXTXY(50, GRID480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
-    static const char *const rows[] = {
-        "OMEGA     1672   MEV    1627.348  -2.67  too low",
-        "XI        1314.9        1292.297  -1.7   too low",
-        "SIGMA     1197.4        1193.597  - .32  too low",
-        "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
-        "            \"        (2)1118.599  + .275 too high",
-        "            \"        (3)1131.96   +1.48  too high",
-        "            \"        (4)1118.599  + .275 too high",
-        "ETA        548.8         542.449  -1.15  too low ",
-        "KAON       497.75        495.636  - .42  too low",
-        "PION       139.58        145.348  +4.13  too high",
-        "MUON       105.66*       105.871  + .2   too high",
-    };
-    for (int i = 0; i < 11; ++i) OUTTEXTXY(50, GRID480Y(70 + 20 * i), rows[i]);
-    OUTTEXTXY(10, GRID480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
-    OUTTEXTXY(10, GRID480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
-    OUTTEXTXY(10, GRID480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
-    OUTTEXTXY(10, GRID480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
+    if (D == 1)
+        cgaSummaryTable();
+    else {
+        OUTTEXTXY(50, GRID480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
+        static const char *const rows[] = {
+            "OMEGA     1672   MEV    1627.348  -2.67  too low",
+            "XI        1314.9        1292.297  -1.7   too low",
+            "SIGMA     1197.4        1193.597  - .32  too low",
+            "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
+            "            \"        (2)1118.599  + .275 too high",
+            "            \"        (3)1131.96   +1.48  too high",
+            "            \"        (4)1118.599  + .275 too high",
+            "ETA        548.8         542.449  -1.15  too low ",
+            "KAON       497.75        495.636  - .42  too low",
+            "PION       139.58        145.348  +4.13  too high",
+            "MUON       105.66*       105.871  + .2   too high",
+        };
+        for (int i = 0; i < 11; ++i) OUTTEXTXY(50, GRID480Y(70 + 20 * i), rows[i]);
+        OUTTEXTXY(10, GRID480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
+        OUTTEXTXY(10, GRID480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
+        OUTTEXTXY(10, GRID480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
+        OUTTEXTXY(10, GRID480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
+    }
     WAITFOR("\r");
     CLEARRECT(0, GRID480Y(290), GETMAXX(), GETMAXY());
     pageOf({"THE TABLE ABOVE SHOWS EACH AMOUNT   ", "FOUND AND HOW FAR IT LIES FROM THE  ",

@@ -19,13 +19,15 @@ std::string repeat(const std::string &keys, int n) {
 // these keys choose nothing.
 const std::string LIGHTSTEPS =
     repeat("<wait:2500><Enter><wait:2500><Space><wait:2500><Right><wait:2500><Up><wait:2500>C", 60);
+// Past the title and the introduction, which takes two Enters on CGA and one elsewhere (an Enter
+// at the menu chooses nothing).
+const std::string MASSMENU = "<Enter><Enter><Enter>";
 const std::string MASSSTEPS = repeat("<wait:2500><Enter><wait:2500><Space><wait:2500>N", 40);
 
 struct Walk {
     const char *name;
     bool light;
     const char *entry; // the menu keys that open the lesson
-    bool cga = true;   // false: a known fault on CGA is still open (see below)
 };
 
 const Walk WALKS[] = {
@@ -44,7 +46,8 @@ const Walk WALKS[] = {
     {"light_counter", true, "A3"},
     {"light_photons", true, "A4"},
     {"light_summary", true, "A5"},
-    {"light_third_mystery", true, "B6", false},
+    {"light_third_mystery", true, "B6"},
+    {"light_research_notes", true, "B6R"}, // R at the third mystery's first page: the notes' page 1
     {"mass_omega", false, "O"},
     {"mass_xi", false, "X"},
     {"mass_sigma", false, "S"},
@@ -71,14 +74,24 @@ class AdapterPages : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(AdapterPages, EveryLessonKeepsItsPagesOnTheScreenAndClear) {
     const std::string adapter = GetParam();
+    const std::vector<std::string> args = {"--adapter=" + adapter, "--trace-text-boxes"};
     for (const Walk &w : WALKS) {
-        // Still open on CGA: the third mystery writes its formula texts "2PI x E" and "2" over
-        // the last lines of page 7.
-        if (adapter == "cga" && !w.cga) continue;
-        RunResult r = w.light
-                          ? runLight(LIGHTTITLE + w.entry + LIGHTSTEPS, {"--adapter=" + adapter})
-                          : runMass(std::string("<Enter><Enter>") + w.entry + MASSSTEPS,
-                                    {"--adapter=" + adapter});
+        RunResult r = w.light ? runLight(LIGHTTITLE + w.entry + LIGHTSTEPS, args)
+                              : runMass(MASSMENU + w.entry + MASSSTEPS, args);
+        if (!w.light) {
+            // The first key but Enter read at the menu must be the one that opens the lesson.
+            std::string seen = "none";
+            for (size_t i = 0; i < r.trace.size(); ++i)
+                if (r.trace[i].find("\"A     APPENDIX\"") != std::string::npos) {
+                    while (++i < r.trace.size() &&
+                           (r.trace[i].rfind("key ", 0) != 0 || r.trace[i] == "key 13")) {
+                    }
+                    if (i < r.trace.size()) seen = r.trace[i];
+                    break;
+                }
+            EXPECT_EQ(seen, "key " + std::to_string(int(w.entry[0])))
+                << w.name << " on " << adapter << ": expected the menu to read the lesson's key";
+        }
         EXPECT_EQ(r.exitCode, 3) << w.name << " on " << adapter << ": expected the walk to end "
                                  << "with its script, saw exit code " << r.exitCode;
         std::vector<std::string> faults = pageFaults(withTimes(r));
@@ -92,5 +105,72 @@ TEST_P(AdapterPages, EveryLessonKeepsItsPagesOnTheScreenAndClear) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, AdapterPages, ::testing::Values("vga", "ega", "cga"),
                          [](const auto &test) { return std::string(test.param); });
+
+} // namespace
+
+namespace {
+
+// The letters' box of the text at trace line `i`, from the textbox line after it.
+struct Box {
+    long x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+Box boxAfter(const RunResult &r, int i) {
+    Box b;
+    if (i >= 0 && size_t(i + 1) < r.trace.size())
+        std::sscanf(r.trace[size_t(i + 1)].c_str(), "textbox %ld %ld %ld %ld", &b.x1, &b.y1, &b.x2,
+                    &b.y2);
+    return b;
+}
+
+// The short tutorials write their prompt on the line of "THE SPHERES IT TOUCHES.", behind blanks
+// meant to step past it; on EGA and CGA the prompt's letters must begin after its last one.
+TEST(AdapterPages, TheTutorialPromptStandsAfterTheLineItShares) {
+    for (const char *adapter : {"ega", "cga"})
+        for (const char *lesson : {"X", "E", "P", "M"}) {
+            RunResult r = runMass(MASSMENU + lesson,
+                                  {std::string("--adapter=") + adapter, "--trace-text-boxes"});
+            Box touches = boxAfter(r, r.find("\"THE SPHERES IT TOUCHES.\"")),
+                prompt = boxAfter(r, r.find(" PRESS ENTER or Q to quit\""));
+            EXPECT_TRUE(touches.x2 >= 0 && prompt.x2 >= 0)
+                << lesson << " on " << adapter << ": expected both texts in the trace";
+            EXPECT_GT(prompt.x1, touches.x2)
+                << lesson << " on " << adapter << ": expected the prompt's letters to begin right"
+                << " of x " << touches.x2 << ", where \"TOUCHES.\" ends; they begin at x "
+                << prompt.x1;
+        }
+}
+
+} // namespace
+
+namespace {
+
+// A sphere-mass page too wide for CGA is wrapped again; its prompt line must not be run into the
+// paragraph above it and broken between two lines or two parts ("... AT MOST. PRESS", "ENTER"),
+// and no entry of the appendix's tables may be broken between two lines ("K*", "890").
+TEST(AdapterPages, WrappedMassPagesKeepPromptsAndTableEntriesWhole) {
+    RunResult appendix = runMass(MASSMENU + "A" + MASSSTEPS, {"--adapter=cga"});
+    std::string lines;
+    for (const std::string &page : appendix.events("page"))
+        for (const std::string &line : pagecheck::quoted(page, 0)) lines += line + "\n";
+    for (const char *entry : {"LAMBDA+c 2285.2", "OMEGAc 2740", "ETA\" 958", "RHOV 1650 K* 890",
+                              "f\" 1514", "Ds+ 1969"})
+        EXPECT_NE(lines.find(entry), std::string::npos)
+            << "A on cga: expected the entry \"" << entry << "\" whole on a line, saw:\n"
+            << lines;
+    for (const char *lesson : {"Z", "A", "T"}) {
+        RunResult r = runMass(MASSMENU + lesson + MASSSTEPS, {"--adapter=cga"});
+        for (const std::string &page : r.events("page"))
+            for (const std::string &line : pagecheck::quoted(page, 0)) {
+                size_t end = line.find_last_not_of(' '), start = line.find_first_not_of(' ');
+                if (end == std::string::npos) continue;
+                std::string text = line.substr(start, end + 1 - start);
+                bool split = text.starts_with("ENTER") ||
+                             (text.ends_with("PRESS") && text.size() >= 5 &&
+                              (text.size() == 5 || text[text.size() - 6] == ' '));
+                EXPECT_FALSE(split) << lesson << " on cga: expected \"PRESS ENTER\" whole on one "
+                                    << "line, saw the line \"" << text << "\" in: page " << page;
+            }
+    }
+}
 
 } // namespace

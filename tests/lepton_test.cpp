@@ -756,6 +756,30 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
     EXPECT_EQ(texts, 111) << "every text line of the lesson, on each adapter";
 }
 
+// A page moved up to fit the screen starts above the band the lesson clears for the next page;
+// when that page comes, nothing of the moved one may stay above it.
+TEST_P(SmallerScreens, NoLinesOfAMovedPageStayAboveTheNext) {
+    start(GetParam(), lessonKeys(false));
+    ROTATE();
+    READKEY();
+    Trace t = stopTrace();
+    int replay = t.find("\"SEE THE FOUR"), next = t.find("\"YOU STOPPED");
+    ASSERT_TRUE(replay >= 0 && next > replay) << "expected the replay page and the page after it";
+    int x1, top, x2, nextTop;
+    std::sscanf(t.lines[size_t(replay)].c_str(), "page %d %d %d", &x1, &top, &x2);
+    std::sscanf(t.lines[size_t(next)].c_str(), "page %*d %d", &nextTop);
+    int keys = 0; // the screen at the first key read after the next page
+    for (int i = 0; i < next; ++i) keys += t.lines[size_t(i)].rfind("key ", 0) == 0;
+    ASSERT_LT(size_t(keys), recorder_->screens.size());
+    const Screen &s = recorder_->screens[size_t(keys)];
+    int left = 0;
+    for (int y = top; y < nextTop; ++y)
+        for (int x = std::max(x1, 0); x <= std::min(x2, s.width - 1); ++x) left += s.at(x, y) != 0;
+    EXPECT_EQ(left, 0) << GetParam() << ": expected rows " << top << " to " << nextTop - 1
+                       << " (the replay page's top down to the next page's) clear, saw " << left
+                       << " pixels of the replay page there";
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega", "cga"),
                          [](const auto &test) { return std::string(test.param); });
 

@@ -148,7 +148,8 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
         {4, a.maxy == 479 ? 102.0 : 92.0, "Now show a photon coming up from   "},
         {14, 69, "After the photon is absorbed, the  "},
         {11, 10, "ment to C times the amplitude for  "},
-        {6, 120, "where PI is the ratio of the diam- "},
+        // On CGA page 8 and the formula above it stand a line lower, clear of page 7.
+        {6, a.D == 1 ? 128.0 : 120.0, "where PI is the ratio of the diam- "},
         {22, 10, "This arrangement of fundamental na-"},
         {8, 10, "some insight as to why so much at- "},
         {6, 120, "Both parts of the bigger fraction  "},
@@ -289,13 +290,14 @@ TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
     const ADAPTER &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
+    const double low = a.D == 1 ? 8 : 0; // the first formula, a line lower on CGA
     struct {
         double x, y;
         const char *text;
-    } texts[] = {{132, 101, "2PI x E"}, {190, 94, "2"},     {140, 114, "h x C"},
-                 {132, 90, "2PI x E"},  {162, 101, "C"},    {164, 113, "h"},
-                 {140, 35, "2 X R"},    {156, 80, "C x T"}, {140, 137, "2 x C x T"},
-                 {108, 67, "h = "},     {212, 60, "Mp"},    {212, 74, "Me"}};
+    } texts[] = {{132, 101 + low, "2PI x E"}, {190, 94 + low, "2"}, {140, 114 + low, "h x C"},
+                 {132, 90, "2PI x E"},        {162, 101, "C"},      {164, 113, "h"},
+                 {140, 35, "2 X R"},          {156, 80, "C x T"},   {140, 137, "2 x C x T"},
+                 {108, 67, "h = "},           {212, 60, "Mp"},      {212, 74, "Me"}};
     std::vector<std::string> all = r.events("text");
     for (auto &t : texts) {
         std::string at = std::to_string(px(a, t.x)) + " " + std::to_string(py(a, t.y)) + " ";
@@ -356,6 +358,36 @@ TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Lesson, ::testing::Values(VGA, CGA),
                          [](const auto &test) { return std::string(test.param.name); });
+
+// The photon wave rises to C and leaves its last wave below it: above C and left of it, nothing
+// on the screen may change while it runs (no smear of earlier waves, no part of the path gone).
+TEST(PhotonWave, ChangesNothingAboveC) {
+    for (const char *adapter : {"vga", "ega", "cga"}) {
+        size_t photon = size_t(waitIndex("photonWave"));
+        std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " +
+                           WAITS[photon - 1].key + " <shot:wave> Q Q Q";
+        RunResult r = runLesson(keys, {std::string("--adapter=") + adapter});
+        ASSERT_EQ(r.exitCode, kExitQuit) << adapter;
+        int cx = -1, cy = -1, colour = 0;
+        for (const std::string &t : r.events("text"))
+            if (t.ends_with(" \"C\"") && std::sscanf(t.c_str(), "%d %d %d", &cx, &cy, &colour) == 3)
+                break;
+        ASSERT_GT(cy, 8) << adapter << ": expected the label C in the trace";
+        SHOT before(r.shot("before")), wave(r.shot("wave"));
+        ASSERT_TRUE(before.w > 0 && wave.w == before.w) << adapter;
+        int changed = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < cy - 8; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (before.lit(x, y) != wave.lit(x, y) && changed++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(changed, 0) << adapter << ": expected no pixel above y " << cy - 8
+                              << " and left of x " << cx << " (C at " << cx << "," << cy
+                              << ") to change, saw " << changed << ", the first at " << firstX
+                              << "," << firstY;
+    }
+}
 
 // Keys a wait must not take, by wait.
 struct IGNORED {

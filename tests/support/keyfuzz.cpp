@@ -116,6 +116,8 @@ int launch(const std::string &program, const std::string &adapter, const std::ve
                                     a2.data(),
                                     a3.data(),
                                     nullptr};
+        // The page check also sees where each text stands.
+        if (checkPages) argv.insert(argv.end() - 1, const_cast<char *>("--trace-text-boxes"));
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

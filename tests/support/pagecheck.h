@@ -1,6 +1,7 @@
 // Test support: the page check over a trace. A page of text must lie on the screen, and nothing
 // may be written over the lines of the page just drawn before the next key is read (a prompt or
 // a formula printed into the page's text). Prompts written into the page's blank rows are fine.
+// A trace made with --trace-text-boxes shows where each text stands: it must lie on the screen.
 #pragma once
 
 #include <cstdlib>
@@ -33,9 +34,9 @@ inline bool blank(const std::string &s) {
 
 // Every fault of the trace text `trace` (lines "<ms> <event> <fields>"), one line each: the trace
 // line's number, what is wrong, and the offending line. A page's N lines share its height
-// equally; line i's letters stand from its top + (i - 1) H + H/2 for H pixels, and a text whose
-// top lies less than H from a non-blank line's top, between the page's left and right edges,
-// is written over that line.
+// equally (a framed page's is a little short of N lines, hence the rounding); line i's letters
+// stand from its top + (i - 1) H + H/2 for H pixels, and a text whose top lies less than H from a
+// non-blank line's top, between the page's left and right edges, is written over that line.
 inline std::vector<std::string> pageFaults(const std::string &trace) {
     std::vector<std::string> faults;
     std::istringstream in(trace);
@@ -43,6 +44,7 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
     int number = 0, pageLine = 0;
     long maxx = 0, maxy = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, h = 0;
     std::vector<long> rows; // tops of the page's non-blank lines
+    std::string lastText;   // the last text line, which a textbox line belongs to
     auto where = [&](const std::string &what) {
         faults.push_back("trace line " + std::to_string(number) + ": " + what + ": " +
                          line.substr(0, 200));
@@ -53,6 +55,7 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
         long ms = 0;
         std::string event;
         if (!(f >> ms >> event)) continue;
+        if (event == "text") lastText = line.substr(0, 200);
         if (event == "start") {
             std::string adapter;
             f >> adapter >> maxx >> maxy;
@@ -68,9 +71,15 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
             std::vector<std::string> lines = pagecheck::quoted(line, 0);
             rows.clear();
             if (lines.empty()) continue;
-            h = (y2 - y1) / long(lines.size());
+            long n = long(lines.size());
+            h = (y2 - y1 + n / 2) / n;
             for (size_t i = 0; i < lines.size(); ++i)
                 if (!pagecheck::blank(lines[i])) rows.push_back(y1 + long(i) * h + h / 2);
+        } else if (event == "textbox") {
+            long bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+            if (f >> bx1 >> by1 >> bx2 >> by2 && (bx1 < 0 || by1 < 0 || bx2 > maxx || by2 > maxy))
+                where("text past the " + std::to_string(maxx + 1) + "x" + std::to_string(maxy + 1) +
+                      " screen (the line before: " + lastText + ")");
         } else if (event == "text" && !rows.empty()) {
             long x = 0, y = 0;
             if (!(f >> x >> y) || x < x1 || x > x2) continue;
