@@ -5,7 +5,7 @@
 #   animation        the CPU used over 5 s while the title animation plays;
 #   waiting          the CPU used over 5 s while the entry menu waits for a key.
 # Goals: under 300 ms, under 2 % of one core, 0 %.
-# usage: bench/idle_cpu.sh [path/to/floxenli]   (default: build/floxenli; needs Xvfb, xdotool, xwd, xwininfo)
+# usage: bench/idle_cpu.sh [path/to/floxenli]   (default: build/floxenli; needs Xvfb, xdotool, xwd)
 set -eu
 bin="${1:-build/floxenli}"
 [ -x "$bin" ] || { echo "build the program first: ./run.sh is one way, or cmake --build build"; exit 2; }
@@ -27,7 +27,7 @@ for _ in 1 2 3 4 5; do
   "$bin" >/dev/null 2>&1 &
   app=$!
   until wid=$(xdotool search --onlyvisible --name '^floxenli$' 2>/dev/null); do :; done
-  size=$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h * 4 }')
+  size=$(xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w * h * 4 }')
   until xwd -silent -id "$wid" 2>/dev/null | tail -c "$size" | tr -d '\0' | head -c 1 | wc -c | grep -q 1; do :; done
   starts+=($(( $(now_ms) - t0 )))
   kill "$app"
