@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,7 +204,17 @@ class Window final : public Platform {
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
             !std::getenv("XDG_RUNTIME_DIR"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // SDL turns SIGINT and SIGTERM into a quit event, which only the window's event loop
+        // reads: until the window opens (a start-up message waiting for a line) the signals
+        // keep the effect they had.
+        struct sigaction intBefore {
+        }, termBefore{};
+        sigaction(SIGINT, nullptr, &intBefore);
+        sigaction(SIGTERM, nullptr, &termBefore);
+        int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sigaction(SIGINT, &intBefore, &sdlInt_);
+        sigaction(SIGTERM, &termBefore, &sdlTerm_);
+        if (started != 0) {
             const char *display = std::getenv("WAYLAND_DISPLAY");
             if (!display) display = std::getenv("DISPLAY");
             return display ? "display " + std::string(display) + " cannot be reached"
@@ -241,6 +252,8 @@ class Window final : public Platform {
             HALT(1);
         }
         sdl_ = true;
+        sigaction(SIGINT, &sdlInt_, nullptr);
+        sigaction(SIGTERM, &sdlTerm_, nullptr);
         catchWindowLoss(window_);
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
@@ -613,6 +626,8 @@ class Window final : public Platform {
     uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
     uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;
     bool shownGraphics_ = false;
+    struct sigaction sdlInt_ {
+    }, sdlTerm_{};         // SDL's handlers, installed as the window opens
     bool videoUp_ = false; // SDL's video is started (at the start); sdl_: the window is open
     bool sdl_ = false, fullscreen_ = false, audioTried_ = false, paused_ = false;
     SDL_Window *window_ = nullptr;
