@@ -174,6 +174,21 @@ SDL_VIDEODRIVER=offscreen
 SDL_VIDEODRIVER=dummy
 EOF
 
+# Before a window opens (a start-up message that waits for a line), SIGTERM ends the program
+# as it ends any: the window library's quit event would wait for a window that never comes.
+mkfifo "$work/stdin"
+sleep 20 >"$work/stdin" &
+holder=$!
+"$bin" --adapter=herc <"$work/stdin" >/dev/null 2>&1 &
+app=$!
+sleep 1
+kill -TERM "$app"
+for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "still running 2 s after SIGTERM at the start-up message"
+wait "$app"
+app=""
+kill "$holder" 2>/dev/null
+
 # Pause (and F9) hold a lesson in the middle of its animation: the picture stays, the trace
 # stays silent, a key typed meanwhile is dropped, and the clock goes on from where it stopped.
 launch
