@@ -5,7 +5,7 @@
 // and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
 
 #include "electron.h"
-#include "floxenma.h"
+#include "rewrap.h"
 
 #include "../framework/cachefolder.h"
 #include "../framework/crt.h"

@@ -163,14 +163,6 @@ void TUTORPROMPT();
 void APPENDIX();
 void SUMMARY();
 
-// The words of `lines` wrapped again to `cols` cells a line, each line padded to them. With
-// `keepLayout` a blank line stays the one paragraph break it makes, and a line indented by 8 or
-// more blanks (a title, a prompt) stays a line of its own with as much of its indent as fits,
-// and a row of a table (entries three or more blanks apart) keeps its entries whole on lines of
-// its own; without it the blank lines go and each line runs on into the next.
-std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int cols,
-                                     bool keepLayout);
-
 // Light red, the colour of the marked spheres: 12 on EGA and VGA; on CGA, where 12 would be the
 // background, the palette's own red (2).
 inline int markedColour() {

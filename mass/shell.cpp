@@ -3,6 +3,7 @@
 
 #include "electron.h"
 #include "floxenma.h"
+#include "rewrap.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
@@ -53,61 +54,6 @@ std::vector<std::string> wrapPage(const STRARRAYTYPE &page, int cols) {
 }
 
 } // namespace
-
-std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int cols,
-                                     bool keepLayout) {
-    std::vector<std::string> out;
-    std::string line;
-    auto flush = [&] {
-        if (!line.empty()) out.push_back(line);
-        line.clear();
-    };
-    for (const std::string &l : lines) {
-        size_t indent = l.find_first_not_of(' ');
-        if (indent == std::string::npos) {
-            if (!keepLayout) continue;
-            flush();
-            if (!out.empty() && !out.back().empty()) out.emplace_back();
-            continue;
-        }
-        bool own = keepLayout && indent >= 8;
-        size_t last = l.find_last_not_of(' ');
-        if (keepLayout && !own && l.find("   ", indent) < last) {
-            // A row of a table (entries three or more blanks apart): on lines of its own, its
-            // entries (parts two or more blanks apart) two blanks apart and never broken.
-            flush();
-            for (size_t at = indent; at <= last;) {
-                size_t end = std::min(l.find("  ", at), last + 1);
-                std::string cell = l.substr(at, end - at);
-                if (!line.empty() && int(line.size() + 2 + cell.size()) > cols) flush();
-                if (!line.empty()) line += "  ";
-                line.append(cell, 0, size_t(cols));
-                at = l.find_first_not_of(' ', end);
-            }
-            flush();
-            continue;
-        }
-        if (own) flush();
-        for (size_t at = indent; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
-            size_t end = l.find(' ', at);
-            std::string word = l.substr(at, end == std::string::npos ? end : end - at);
-            at = end;
-            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) flush();
-            if (!line.empty()) line += ' ';
-            line.append(word, 0, size_t(cols));
-        }
-        if (own) {
-            // Kept whole on its line, it keeps its indent as far as the line has room.
-            size_t text = l.find_last_not_of(' ') + 1 - indent;
-            if (line.size() == text && text < size_t(cols))
-                line.insert(0, std::min(indent, size_t(cols) - text), ' ');
-            flush();
-        }
-    }
-    flush();
-    for (std::string &l : out) l.resize(size_t(cols), ' ');
-    return out;
-}
 
 void MASSPAGE() {
     // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
