@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window backend as a person uses it: the light tutor in a real window under Xvfb, real X
 # key events typed into it, a dump of the window compared with the headless render of the
-# same keys, and a clean exit on Q.
+# same keys, and a clean exit on Q; then signals, a window killed or destroyed from outside,
+# runs where no window can open, the pause key, and the tones as the sound device plays them.
 # usage: window_e2e.sh FLOXENLI PNGDIFF
 set -u
 bin=$1
