@@ -406,6 +406,11 @@ class Window final : public Platform {
             return;
         }
         if (paused_) return;
+        // F1 to F8 reach the programs as the extended keys they are; F9 to F12 are the window's.
+        if (sym >= SDLK_F1 && sym <= SDLK_F8) {
+            push({0, namedKey(Key(int(Key::F1) + int(sym - SDLK_F1))).code});
+            return;
+        }
         static const struct {
             SDL_Keycode sym;
             Key key;
