@@ -88,6 +88,13 @@ sleep 0.3
 xdotool key --window "$wid" Return
 wait_trace 1 'Q)uit'
 
+# F1 to F8 arrive as the extended keys they are (0, then the scan code), and the menu takes
+# none of them for a letter.
+xdotool key --window "$wid" F1 F8
+wait_trace 1 'key 66'
+keys=$(awk '$2 == "key" { printf "%s ", $3 }' "$work/win.txt")
+[ "$keys" = "13 0 59 0 66 " ] || fail "F1 and F8 at the menu: expected the keys 13 0 59 0 66, saw $keys"
+
 xdotool key --window "$wid" a
 wait_trace 2 'start vga'
 wait_trace 2 'Q)uit'
