@@ -1,7 +1,11 @@
-// The window backend: SDL2 window, keyboard, square-wave tone and screenshots.
+// The window backend: SDL2 window, keyboard, square-wave tone, pause and screenshots.
 // The window opens when the program first enters a graphics mode. Drawing time that the layer
 // charges is slept here, so animations run at the pace of the programs' era; frames are shown
 // at most 60 times a second and before every wait for a key, which sleeps on the event queue.
+// Frames go straight into the window's own surface (no 3D driver to start), and only the rows
+// that changed since the last frame are converted and sent.
+// Tones are made sample by sample from the program's clock: a tone queued for the device
+// lasts exactly as long as the program kept it on.
 
 #include "person.h"
 
@@ -11,14 +15,20 @@
 #include "../framework/watch.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h> // with the X11 types of the window id and the error handlers
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -29,21 +39,51 @@ constexpr uint64_t PUMPUS = 2000;       // take in events at least this often wh
 constexpr uint64_t MAXLAGUS = 50000;    // how far the model may fall behind real time
 constexpr int BASEW = 640, BASEH = 480; // every mode is shown as a 4:3 picture
 
-std::atomic<int> toneHz{0};
+constexpr int kAudioRate = 44100;
+// Queued ahead of the device when a tone starts, so that a busy moment of the program does not
+// open a gap in the tone: two of the device's buffers and a little more.
+constexpr uint64_t kAudioLeadUs = 30000;
+constexpr Sint16 kToneLevel = 2500;
+constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
 
-void audioCallback(void *, Uint8 *stream, int len) {
-    static double phase = 0;
-    auto *s = reinterpret_cast<Sint16 *>(stream);
-    int n = len / 2, hz = toneHz.load();
-    for (int i = 0; i < n; ++i) {
-        if (hz <= 0) {
-            s[i] = 0;
-            continue;
-        }
-        phase += double(hz) / 44100.0;
-        if (phase >= 1.0) phase -= 1.0;
-        s[i] = phase < 0.5 ? 2500 : -2500;
+// Set by the handlers below once the window is gone behind the program's back (killed or
+// destroyed by another client): nothing may be asked of the display any more.
+std::atomic<bool> windowGone{false};
+// The window's X11 id, and the error handler that was in place before ours (SDL's).
+std::atomic<unsigned long> ownXWindow{0};
+XErrorHandler previousXErrorHandler = nullptr;
+
+// Xlib calls this when the connection to the display breaks (a client killed ours); it must
+// not return. The program ends as it does when its window is closed, and quietly.
+int onDisplayLost(Display *) {
+    windowGone = true;
+    HALT(0);
+}
+
+// A request about our own window that fails because the window no longer exists: another
+// client destroyed it. Any other error goes on to the handler before ours.
+int onXError(Display *display, XErrorEvent *error) {
+    if (error->error_code == BadWindow && error->resourceid == ownXWindow) {
+        windowGone = true;
+        HALT(0);
     }
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// Xlib's own handlers print an error and exit with 1. The library is already loaded by SDL;
+// it is looked up, not linked, so that only SDL stands between this backend and the display.
+void catchWindowLoss(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void *x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return;
+    ownXWindow = info.info.x11.window;
+    if (void *set = dlsym(x11, "XSetIOErrorHandler"))
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(set)(&onDisplayLost);
+    if (void *set = dlsym(x11, "XSetErrorHandler"))
+        previousXErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(set)(&onXError);
+    dlclose(x11);
 }
 
 class Window final : public Platform {
@@ -58,12 +98,18 @@ class Window final : public Platform {
         clock_ += us;
         uint64_t real = realUs();
         if (real > clock_ + MAXLAGUS) clock_ = real - MAXLAGUS;
+        feedAudio(clock_);
         if (!sdl_) return;
         if (clock_ > real + 1000) {
             // Ahead of the era's machine: sleep, but stay responsive and keep showing frames.
             while ((real = realUs()) < clock_) {
                 uint64_t left = clock_ - real;
-                handleEvents(int(std::min<uint64_t>(left / 1000, 8)));
+                if (left >= 1000) {
+                    handleEvents(int(std::min<uint64_t>(left / 1000, 8)));
+                } else {
+                    // Less than the event queue's smallest wait: sleep it rather than poll.
+                    std::this_thread::sleep_for(std::chrono::microseconds(left));
+                }
                 presentIfDue();
             }
         } else if (real - lastPump_ >= PUMPUS) {
@@ -90,7 +136,24 @@ class Window final : public Platform {
     uint8_t readKey() override {
         if (sdl_) {
             present();
-            while (queue_.empty()) handleEvents(-1);
+            while (queue_.empty()) {
+                if (toneHz_ > 0) {
+                    // A tone left on sounds on while the program waits, as a speaker would.
+                    feedAudio(std::max(clock_, realUs()));
+                    handleEvents(10);
+                } else if (audio_) {
+                    // The sound device's thread wakes for every buffer, silent or not: a page
+                    // that waits for long lets it go (the next tone opens it again).
+                    handleEvents(kAudioIdleMs);
+                    if (queue_.empty() && SDL_GetQueuedAudioSize(audio_) == 0) {
+                        SDL_CloseAudioDevice(audio_);
+                        audio_ = 0;
+                        audioTried_ = false;
+                    }
+                } else {
+                    handleEvents(-1);
+                }
+            }
         } else {
             // No window (text mode): nothing can be typed into the program.
             while (queue_.empty()) {
@@ -107,57 +170,74 @@ class Window final : public Platform {
     }
 
     void tone(int hz) override {
-        toneHz = hz;
-        if (hz > 0 && sdl_ && !audioTried_) {
-            audioTried_ = true;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-                SDL_AudioSpec want{}, have{};
-                want.freq = 44100;
-                want.format = AUDIO_S16SYS;
-                want.channels = 1;
-                want.samples = 512;
-                want.callback = audioCallback;
-                audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-                if (audio_ && have.format == AUDIO_S16SYS && have.channels == 1) {
-                    SDL_PauseAudioDevice(audio_, 0);
-                } else if (audio_) {
-                    SDL_CloseAudioDevice(audio_);
-                    audio_ = 0;
-                }
-            }
+        hz = std::max(hz, 0);
+        if (hz > 0 && sdl_ && !audioTried_) openAudio();
+        feedAudio(clock_); // what sounded until now, for exactly as long as it did
+        if (hz > 0 && toneHz_ == 0 && audio_) {
+            uint32_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(Sint16);
+            auto lead = uint32_t(kAudioLeadUs * kAudioRate / 1000000);
+            if (queued < lead) queueSamples(lead - queued, 0);
         }
+        toneHz_ = hz;
     }
 
     void shutdown(int) override {
-        toneHz = 0;
+        toneHz_ = 0;
         if (audio_) SDL_CloseAudioDevice(audio_);
         audio_ = 0;
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        // A window that went away cannot be destroyed again; asking the display would fail.
+        if (windowGone) return;
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
-        if (sdl_) SDL_Quit();
-        sdl_ = false;
+        if (videoUp_) SDL_Quit();
+        videoUp_ = sdl_ = false;
+    }
+
+    // Reaches the display at the start, so that a run that cannot show anything ends before it
+    // begins. Returns why not, or nothing.
+    std::string connect() {
+        // A 640x480 picture needs no 3D driver: the window's own surface is enough, and starting
+        // a software OpenGL driver to find that out took most of the time to the first picture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a Wayland display or the folder its socket lies in, the Wayland driver can
+        // only fail, and it says so on standard error; leave it out of the drivers tried.
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("XDG_RUNTIME_DIR"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+        // SDL turns SIGINT and SIGTERM into a quit event, which only the window's event loop
+        // reads: until the window opens (a start-up message waiting for a line) the signals
+        // keep the effect they had.
+        struct sigaction intBefore {
+        }, termBefore{};
+        sigaction(SIGINT, nullptr, &intBefore);
+        sigaction(SIGTERM, nullptr, &termBefore);
+        int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sigaction(SIGINT, &intBefore, &sdlInt_);
+        sigaction(SIGTERM, &termBefore, &sdlTerm_);
+        if (started != 0) {
+            const char *display = std::getenv("WAYLAND_DISPLAY");
+            if (!display) display = std::getenv("DISPLAY");
+            return display ? "display " + std::string(display) + " cannot be reached"
+                           : "no display";
+        }
+        videoUp_ = true;
+        // Drivers that draw into memory only would play the lesson where nobody can see it.
+        const char *driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            return "no display";
+        return {};
     }
 
   private:
+    // Real time since the start, less the time spent paused: the era's clock is held to it.
     uint64_t realUs() const {
-        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - start_)
-                            .count());
+        auto now = paused_ ? pausedSince_ : std::chrono::steady_clock::now();
+        return uint64_t(
+                   std::chrono::duration_cast<std::chrono::microseconds>(now - start_).count()) -
+               pausedUs_;
     }
 
     void open() {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr,
-                         "%s: cannot open a window: %s (use --headless without a display)\n",
-                         title_.c_str(), SDL_GetError());
-            HALT(1);
-        }
-        sdl_ = true;
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -167,13 +247,87 @@ class Window final : public Platform {
         }
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    BASEW * scale, BASEH * scale, SDL_WINDOW_RESIZABLE);
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!window_ || !renderer_) {
+        if (!window_) {
             std::fprintf(stderr, "%s: cannot open a window: %s\n", title_.c_str(), SDL_GetError());
             HALT(1);
         }
+        sdl_ = true;
+        sigaction(SIGINT, &sdlInt_, nullptr);
+        sigaction(SIGTERM, &sdlTerm_, nullptr);
+        catchWindowLoss(window_);
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
+    }
+
+    void openAudio() {
+        audioTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = nullptr; // samples are queued, each tone for its own length
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (!audio_) return;
+        audioUs_ = clock_;
+        SDL_PauseAudioDevice(audio_, paused_ ? 1 : 0);
+    }
+
+    // Queues the samples of the current tone (or silence) from where the queue ends up to
+    // `untilUs` on the program's clock, so that a tone lasts exactly as long as it was on.
+    // Silence is queued only as far as it keeps the next tone in step: after the queue ran dry
+    // the device plays silence by itself, and after a jump of the clock (a wait for a key) the
+    // silence already passed; the next tone then starts a little ahead of the device again.
+    void feedAudio(uint64_t untilUs) {
+        if (!audio_ || untilUs <= audioUs_) return;
+        auto at = [](uint64_t us) { return us * kAudioRate / 1000000; };
+        uint64_t n = at(untilUs) - at(audioUs_);
+        audioUs_ = untilUs;
+        if (toneHz_ == 0) {
+            uint64_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(Sint16);
+            uint64_t real = realUs();
+            uint64_t room = at((untilUs > real ? untilUs - real : 0) + kAudioLeadUs);
+            n = queued == 0 || room <= queued ? 0 : std::min(n, room - queued);
+        }
+        queueSamples(n, toneHz_);
+    }
+
+    void queueSamples(uint64_t n, int hz) {
+        if (n == 0) return;
+        samples_.resize(std::min<uint64_t>(n, kAudioRate));
+        while (n > 0) {
+            size_t chunk = std::min<uint64_t>(n, samples_.size());
+            for (size_t i = 0; i < chunk; ++i) {
+                if (hz == 0) {
+                    samples_[i] = 0;
+                    continue;
+                }
+                phase_ += double(hz) / kAudioRate;
+                if (phase_ >= 1.0) phase_ -= 1.0;
+                samples_[i] = phase_ < 0.5 ? kToneLevel : Sint16(-kToneLevel);
+            }
+            SDL_QueueAudio(audio_, samples_.data(), Uint32(chunk * sizeof(Sint16)));
+            n -= chunk;
+        }
+    }
+
+    // Pause (or F9) holds the lesson where it is: the clock stops, the tone stops, the frame
+    // stays, and keys are not passed on until the key is pressed again.
+    void setPaused(bool on) {
+        if (on == paused_) return;
+        if (on) {
+            pausedSince_ = std::chrono::steady_clock::now();
+            paused_ = true;
+        } else {
+            paused_ = false;
+            pausedUs_ += uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - pausedSince_)
+                                      .count());
+        }
+        if (audio_) SDL_PauseAudioDevice(audio_, on ? 1 : 0);
+        SDL_SetWindowTitle(window_, on ? (title_ + " - paused").c_str() : title_.c_str());
+        if (on) present();
     }
 
     void handleEvents(int waitMs) {
@@ -186,6 +340,8 @@ class Window final : public Platform {
             handle(e);
             got = SDL_PollEvent(&e) == 1;
         }
+        // Paused: nothing of the program runs until the pause key comes again.
+        while (paused_ && SDL_WaitEvent(&e) == 1) handle(e);
     }
 
     void push(std::initializer_list<uint8_t> bytes) {
@@ -199,11 +355,13 @@ class Window final : public Platform {
             HALT(0);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redrawAll_ = true;
                 present();
+            }
             break;
         case SDL_TEXTINPUT: {
-            if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) break;
+            if (paused_ || (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))) break;
             // UTF-8 to the 8-bit codes the programs read; code points beyond Latin-1 are dropped.
             const auto *t = reinterpret_cast<const unsigned char *>(e.text.text);
             for (size_t i = 0; t[i];) {
@@ -227,6 +385,10 @@ class Window final : public Platform {
     void key(const SDL_KeyboardEvent &k) {
         SDL_Keycode sym = k.keysym.sym;
         Uint16 mod = k.keysym.mod;
+        if (sym == SDLK_PAUSE || sym == SDLK_F9) {
+            if (!k.repeat) setPaused(!paused_);
+            return;
+        }
         if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
             if (!k.repeat) toggleFullscreen();
             return;
@@ -241,6 +403,12 @@ class Window final : public Platform {
         }
         if (sym == SDLK_c && (mod & KMOD_CTRL)) {
             if (!k.repeat) copyText();
+            return;
+        }
+        if (paused_) return;
+        // F1 to F8 reach the programs as the extended keys they are; F9 to F12 are the window's.
+        if (sym >= SDLK_F1 && sym <= SDLK_F8) {
+            push({0, namedKey(Key(int(Key::F1) + int(sym - SDLK_F1))).code});
             return;
         }
         static const struct {
@@ -269,13 +437,12 @@ class Window final : public Platform {
         if (!window_) return;
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        redrawAll_ = true;
         present();
     }
 
     // The largest 4:3 rectangle in the window, at a whole multiple of 640x480 where one fits.
-    SDL_Rect target() const {
-        int ww = BASEW, wh = BASEH;
-        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    static SDL_Rect target(int ww, int wh) {
         int k = std::min(ww / BASEW, wh / BASEH);
         int w, h;
         if (k >= 1) {
@@ -292,38 +459,91 @@ class Window final : public Platform {
     }
 
     void present() {
-        if (!renderer_) return;
+        if (!window_) return;
         lastPresent_ = realUs();
         if (frame_) {
             shownWritten_ = frame_->written ? *frame_->written : 0;
             shownPalette_ = frame_->paletteChanges;
             shownGraphics_ = frame_->graphics;
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (frame_ && frame_->graphics && frame_->width > 0) {
-            if (!texture_ || texW_ != frame_->width || texH_ != frame_->height) {
-                if (texture_) SDL_DestroyTexture(texture_);
-                texW_ = frame_->width;
-                texH_ = frame_->height;
-                texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, texW_, texH_);
+        SDL_Surface *surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        if (surface->w != surfaceW_ || surface->h != surfaceH_) redrawAll_ = true;
+        surfaceW_ = surface->w;
+        surfaceH_ = surface->h;
+        bool picture = frame_ && frame_->graphics && frame_->width > 0 && frame_->height > 0;
+        uint32_t colors[16];
+        if (picture) {
+            for (int i = 0; i < 16; ++i) {
+                uint32_t c = frame_->rgb[i];
+                colors[i] = SDL_MapRGB(surface->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c));
             }
-            void *pixels = nullptr;
-            int pitch = 0;
-            if (texture_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-                for (int y = 0; y < texH_; ++y) {
-                    auto *row =
-                        reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
-                    const uint8_t *src = frame_->pixels + size_t(y) * texW_;
-                    for (int x = 0; x < texW_; ++x) row[x] = 0xFF000000u | frame_->rgb[src[x] & 15];
+            if (std::memcmp(colors, colors_, sizeof colors) != 0 || frame_->width != shownW_ ||
+                frame_->height != shownH_)
+                redrawAll_ = true;
+        } else if (shownW_ != 0) {
+            redrawAll_ = true; // the picture went away (text mode)
+        }
+        if (!redrawAll_ && !picture) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        bool all = redrawAll_;
+        if (all) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            shownW_ = shownH_ = 0;
+        }
+        rects_.clear();
+        if (picture) {
+            std::memcpy(colors_, colors, sizeof colors);
+            drawRows(surface, all);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (all)
+            SDL_UpdateWindowSurface(window_);
+        else if (!rects_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+        redrawAll_ = false;
+    }
+
+    // Converts the rows of the frame that differ from the copy last shown (every row when `all`)
+    // into the surface, scaled to the 4:3 target, and notes the rectangles to send.
+    void drawRows(SDL_Surface *surface, bool all) {
+        const int w = frame_->width, h = frame_->height;
+        const SDL_Rect dst = target(surface->w, surface->h);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (all || shownPixels_.size() != size_t(w) * h) {
+            shownPixels_.assign(size_t(w) * h, 0);
+            all = true;
+        }
+        shownW_ = w;
+        shownH_ = h;
+        const int bpp = surface->format->BytesPerPixel;
+        line_.resize(size_t(dst.w) * bpp);
+        auto firstRow = [&](int y) { return dst.y + int((int64_t(y) * dst.h + h - 1) / h); };
+        int spanStart = -1;
+        for (int y = 0; y <= h; ++y) {
+            const uint8_t *src = frame_->pixels + size_t(y) * w;
+            uint8_t *shown = shownPixels_.data() + size_t(y) * w;
+            bool dirty = y < h && (all || std::memcmp(src, shown, size_t(w)) != 0);
+            if (dirty) {
+                std::memcpy(shown, src, size_t(w));
+                for (int x = 0; x < dst.w; ++x) {
+                    uint32_t c = colors_[src[int64_t(x) * w / dst.w] & 15];
+                    if (bpp == 4)
+                        std::memcpy(&line_[size_t(x) * 4], &c, 4);
+                    else
+                        std::memcpy(&line_[size_t(x) * bpp], &c, size_t(bpp)); // little-endian
                 }
-                SDL_UnlockTexture(texture_);
-                SDL_Rect dst = target();
-                SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+                auto *pixels = static_cast<uint8_t *>(surface->pixels);
+                for (int r = firstRow(y); r < firstRow(y + 1); ++r)
+                    std::memcpy(pixels + size_t(r) * surface->pitch + size_t(dst.x) * bpp,
+                                line_.data(), line_.size());
+                if (spanStart < 0) spanStart = y;
+            } else if (spanStart >= 0) {
+                int top = firstRow(spanStart);
+                rects_.push_back(SDL_Rect{dst.x, top, dst.w, firstRow(y) - top});
+                spanStart = -1;
             }
         }
-        SDL_RenderPresent(renderer_);
     }
 
     // At most 60 times a second, and only when the frame has changed since it was last shown:
@@ -407,22 +627,45 @@ class Window final : public Platform {
 
     std::string title_;
     std::string recordingName_; // where F10's recording goes
-    std::chrono::steady_clock::time_point start_;
-    uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0;
+    std::chrono::steady_clock::time_point start_, pausedSince_;
+    uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
     uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;
     bool shownGraphics_ = false;
-    bool sdl_ = false, fullscreen_ = false, audioTried_ = false;
+    struct sigaction sdlInt_ {
+    }, sdlTerm_{};         // SDL's handlers, installed as the window opens
+    bool videoUp_ = false; // SDL's video is started (at the start); sdl_: the window is open
+    bool sdl_ = false, fullscreen_ = false, audioTried_ = false, paused_ = false;
     SDL_Window *window_ = nullptr;
-    SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    // What the window's surface holds: the frame's pixels as last converted, their size and
+    // colours, and the surface's size; a change of any but the pixels redraws everything.
+    std::vector<uint8_t> shownPixels_;
+    int shownW_ = 0, shownH_ = 0, surfaceW_ = 0, surfaceH_ = 0;
+    uint32_t colors_[16] = {};
+    bool redrawAll_ = true;
+    std::vector<uint8_t> line_;
+    std::vector<SDL_Rect> rects_;
     SDL_AudioDeviceID audio_ = 0;
+    int toneHz_ = 0;
+    uint64_t audioUs_ = 0; // the program's time up to which samples have been queued
+    double phase_ = 0;
+    std::vector<Sint16> samples_;
     const FrameView *frame_ = nullptr;
     std::deque<uint8_t> queue_;
 };
 
+// Here rather than in the factory below: outside this namespace "Window" is also X11's type.
+std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
+    auto window = std::make_unique<Window>(title);
+    std::string why = window->connect();
+    if (why.empty()) return window;
+    window->shutdown(1);
+    error = "cannot open a window: " + why + " (use --headless without a display)";
+    return nullptr;
+}
+
 } // namespace
 
-std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title, std::string &) {
-    return std::make_unique<Window>(title);
+std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
+                                             std::string &error) {
+    return connectWindow(title, error);
 }

@@ -38,14 +38,15 @@ bool startsWith(const char *s, const char *prefix, const char *&rest) {
 // A termination signal (SIGHUP, SIGTERM) waiting to end the run.
 volatile std::sig_atomic_t stopSignals = 0;
 
-void onStopSignal(int) {
-    // The window library turns SIGTERM into a closed window once it has started (it takes
-    // SIGTERM only when no one else has): a SIGHUP then goes to it, as a SIGTERM.
+void onStopSignal(int sig) {
+    // Where SIGTERM is not taken here (a window run), SIGHUP is sent on as a SIGTERM: the window
+    // library turns it into a closed window once the window is open, and before that it ends
+    // the program as it would have.
     struct sigaction term {};
-    if (::sigaction(SIGTERM, nullptr, &term) == 0 && !(term.sa_flags & SA_SIGINFO) &&
-        term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN &&
+    if (sig == SIGHUP && ::sigaction(SIGTERM, nullptr, &term) == 0 &&
         term.sa_handler != onStopSignal) {
-        term.sa_handler(SIGTERM);
+        if (term.sa_handler == SIG_DFL) removeUnfinishedFile();
+        ::raise(SIGTERM);
         return;
     }
     // Else the first one ends the run at the next call to the platform, cleanly; a second one

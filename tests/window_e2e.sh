@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window backend as a person uses it: the light tutor in a real window under Xvfb, real X
 # key events typed into it, a dump of the window compared with the headless render of the
-# same keys, and a clean exit on Q.
+# same keys, and a clean exit on Q; then signals, a window killed or destroyed from outside,
+# runs where no window can open, the pause key, and the tones as the sound device plays them.
 # usage: window_e2e.sh FLOXENLI PNGDIFF
 set -u
 bin=$1
@@ -22,10 +23,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
 
-# A display of our own, on a number no other test run is likely to hold.
+# A display of our own, on a number no other test run is likely to hold. Its screen is large, so
+# that the window shows the picture at three times its size: 1920x1440, still 4:3.
 for n in $(seq 0 20); do
   disp=":$(( (RANDOM % 400) + 100 ))"
-  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$disp" -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   sleep 0.5
   if DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1; then break; fi
@@ -47,10 +49,37 @@ wait_trace() {
   fail "timed out waiting for '$2'"
 }
 
-(cd "$work" && exec "$bin" --trace="$work/win.txt") &
-app=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
-[ -n "$wid" ] || fail "no window appeared"
+# Starts the light tutor in a window, with its trace in win.txt, and finds its window.
+# Extra arguments are set in its environment (for instance SDL_AUDIODRIVER=disk).
+launch() {
+  rm -f "$work/win.txt"
+  (cd "$work" && exec env "$@" "$bin" --trace="$work/win.txt") 2>"$work/stderr.txt" &
+  app=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+  [ -n "$wid" ] || fail "no window appeared"
+}
+# From the title's animation to the entry menu, then the entry $1 and its first Enter.
+to_entry() {
+  wait_trace 1 '"C+"'
+  sleep 0.3
+  xdotool key --window "$wid" Return
+  wait_trace 1 'Q)uit'
+  xdotool key --window "$wid" "$1"
+  wait_trace 1 "key $(printf '%d' "'$1")"
+  sleep 0.3
+  xdotool key --window "$wid" Return
+}
+# Waits for the program to end; fails unless it ended with code $1.
+ends_with() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "still running after $2"
+  wait "$app"
+  rc=$?
+  app=""
+  [ "$rc" -eq "$1" ] || fail "exit code $rc after $2, expected $1"
+}
+
+launch
 # The title plays until a key comes; the menu follows. A key typed before the animation starts
 # is thrown away, as the title does: the last picture it composes is the one labelled "C+".
 wait_trace 1 '"C+"'
@@ -59,6 +88,13 @@ sleep 0.3
 xdotool key --window "$wid" Return
 wait_trace 1 'Q)uit'
 
+# F1 to F8 arrive as the extended keys they are (0, then the scan code), and the menu takes
+# none of them for a letter.
+xdotool key --window "$wid" F1 F8
+wait_trace 1 'key 66'
+keys=$(awk '$2 == "key" { printf "%s ", $3 }' "$work/win.txt")
+[ "$keys" = "13 0 59 0 66 " ] || fail "F1 and F8 at the menu: expected the keys 13 0 59 0 66, saw $keys"
+
 xdotool key --window "$wid" a
 wait_trace 2 'start vga'
 wait_trace 2 'Q)uit'
@@ -66,7 +102,7 @@ sleep 0.5
 xwd -silent -id "$wid" -out "$work/win.xwd" || fail "xwd could not dump the window"
 
 "$bin" --headless --keys='<wait:1000><Enter>a<shot:a>q<shot:b>q' --shots="$work/h" >/dev/null 2>&1
-"$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window shows something else than the headless render"
+"$pngdiff" "$work/win.xwd" "$work/h/a.png" || fail "the window (dumped in $work/win.xwd) shows something else than the headless render enlarged"
 
 # F12 saves what the user sees beside the program, and the window title says where.
 xdotool key --window "$wid" F12
@@ -99,36 +135,125 @@ title_says "recording saved as $work/floxenli-001.gif"
 "$pngdiff" "$work/floxenli-001.gif" "$work/h/b.png" || fail "the recording does not end on the screen shown"
 
 xdotool key --window "$wid" q
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-wait "$app"
-rc=$?
-app=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after Q"
+ends_with 0 Q
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
 
 # A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
 # title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key.
 signal_ends() {
-  rm -f "$work/win.txt"
-  (cd "$work" && exec "$bin" --trace="$work/win.txt") &
-  app=$!
+  launch
   wait_trace 1 'Q)UIT'
   if [ "$2" = menu ]; then
-    w=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
     wait_trace 1 '"C+"'
     sleep 0.3
-    xdotool key --window "$w" Return
+    xdotool key --window "$wid" Return
     wait_trace 1 'Q)uit'
   fi
   kill "-$1" "$app"
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app" 2>/dev/null && fail "still running after SIG$1"
-  wait "$app"
-  rc=$?
-  app=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc after SIG$1"
+  ends_with 0 "SIG$1"
 }
 signal_ends TERM title
 signal_ends INT menu
 signal_ends HUP menu
+
+# A window killed (its connection cut) or destroyed by another client ends the program as a
+# closed window does: exit 0, quietly.
+for how in windowkill windowclose; do
+  launch
+  wait_trace 1 'Q)UIT'
+  xdotool "$how" "$wid"
+  ends_with 0 "xdotool $how"
+  [ -s "$work/stderr.txt" ] && fail "after xdotool $how, on standard error: $(head -3 "$work/stderr.txt")"
+  grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace after xdotool $how"
+done
+
+# Where no real window can open, one line says so and the run ends with code 1 at once.
+while read -r how; do
+  # shellcheck disable=SC2086
+  timeout 20 env $how "$bin" >/dev/null 2>"$work/stderr.txt"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "'$how': exit code $rc, expected 1"
+  lines=$(wc -l <"$work/stderr.txt")
+  grep -q 'cannot open a window.*--headless' "$work/stderr.txt" && [ "$lines" -eq 1 ] ||
+    fail "'$how': expected one line that no window can open, saw: $(cat "$work/stderr.txt")"
+done <<'EOF'
+-u DISPLAY -u WAYLAND_DISPLAY
+-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+SDL_VIDEODRIVER=offscreen
+SDL_VIDEODRIVER=dummy
+EOF
+
+# Before a window opens (a start-up message that waits for a line), SIGTERM ends the program
+# as it ends any: the window library's quit event would wait for a window that never comes.
+# SIGHUP does as SIGTERM does.
+mkfifo "$work/stdin"
+for sig in TERM HUP; do
+  sleep 20 >"$work/stdin" &
+  holder=$!
+  "$bin" --adapter=herc <"$work/stdin" >/dev/null 2>&1 &
+  app=$!
+  sleep 1
+  kill "-$sig" "$app"
+  for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "still running 2 s after SIG$sig at the start-up message"
+  wait "$app"
+  app=""
+  kill "$holder" 2>/dev/null
+done
+
+# Pause (and F9) hold a lesson in the middle of its animation: the picture stays, the trace
+# stays silent, a key typed meanwhile is dropped, and the clock goes on from where it stopped.
+launch
+to_entry 2
+wait_trace 3 nosound
+xdotool key --window "$wid" Pause
+sleep 0.3
+xdotool getwindowname "$wid" | grep -q 'paused' ||
+  fail "title while paused: expected it to say paused, saw '$(xdotool getwindowname "$wid")'"
+before=$(wc -l <"$work/win.txt")
+xwd -silent -id "$wid" -out "$work/paused1.xwd"
+xdotool key --window "$wid" x
+sleep 1.5
+xwd -silent -id "$wid" -out "$work/paused2.xwd"
+after=$(wc -l <"$work/win.txt")
+cmp -s "$work/paused1.xwd" "$work/paused2.xwd" || fail "the picture changed while paused"
+[ "$before" -eq "$after" ] || fail "the trace grew while paused: $before lines, then $after"
+xdotool key --window "$wid" F9
+wait_trace 8 nosound
+xdotool getwindowname "$wid" | grep -q 'paused' && fail "the title still says paused after F9"
+grep -q 'key 120' "$work/win.txt" && fail "the x typed while paused reached the program"
+jump=$(awk -v n="$before" 'NR == n { t = $1 } NR == n + 1 { print $1 - t }' "$work/win.txt")
+[ "$jump" -lt 500 ] ||
+  fail "the clock went on while paused: the stamps jump by $jump ms over the pause, expected under 500"
+kill -TERM "$app"
+ends_with 0 SIGTERM
+
+# Every tone of a lesson sounds for its length on the program's clock, none lost or merged:
+# the disk audio driver records the raw stream (16-bit, 44.1 kHz, mono), and its bursts are
+# counted and measured against the sound/nosound events of the trace. Entry 3 has 8 ticks of
+# 2 ms, entry 2 (the light-speed device) 8 ticks of 20 ms.
+for entry in 3 2; do
+  launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
+  to_entry "$entry"
+  wait_trace 8 nosound
+  sleep 0.5 # the device writes out what is queued
+  kill -TERM "$app"
+  ends_with 0 SIGTERM
+  awk '$2 == "sound" && $3 > 0 && !on { on = 1; s = $1 }
+       ($2 == "nosound" || ($2 == "sound" && $3 == 0)) && on { on = 0; print $1 - s }' \
+    "$work/win.txt" >"$work/traced.txt"
+  od -An -v -td2 -w2 "$work/tones.raw" |
+    awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%.2f\n", (NR - s) / 44.1 }
+         END { if (on) printf "%.2f\n", (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
+  traced=$(wc -l <"$work/traced.txt")
+  heard=$(wc -l <"$work/heard.txt")
+  [ "$traced" -eq 8 ] || fail "entry $entry: expected 8 tones in the trace, saw $traced"
+  [ "$heard" -eq "$traced" ] ||
+    fail "entry $entry: the trace has $traced tones, the audio $heard bursts: $(tr '\n' ' ' <"$work/heard.txt")"
+  # A traced length is a difference of whole milliseconds; the burst is exact to a sample.
+  paste "$work/traced.txt" "$work/heard.txt" | awk -v entry="$entry" '
+    { d = $2 - $1; if (d < 0) d = -d
+      if (d > 1.05) { printf "FAIL: entry %s, tone %d: the trace says %d ms, the audio has %.2f ms\n", entry, NR, $1, $2; bad = 1 } }
+    END { exit bad }' || exit 1
+done
 echo "window end-to-end: passed"

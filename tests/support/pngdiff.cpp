@@ -73,7 +73,9 @@ bool readAny(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: pngdiff A.png|A.xwd B.png\n");
+        std::fprintf(
+            stderr,
+            "usage: pngdiff A.png|A.xwd B.png (A may be B enlarged a whole number of times)\n");
         return 2;
     }
     int w1, h1, w2, h2;
@@ -82,14 +84,19 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "pngdiff: cannot read %s or %s\n", argv[1], argv[2]);
         return 2;
     }
-    if (w1 != w2 || h1 != h2) {
+    // The first may be the second shown at a whole multiple of its size (a window on a large
+    // screen): each of its pixels is then compared with the one it enlarges.
+    int k = w2 > 0 && h2 > 0 && w1 % w2 == 0 && h1 % h2 == 0 && w1 / w2 == h1 / h2 ? w1 / w2 : 0;
+    if (k == 0) {
         std::printf("sizes differ: %dx%d and %dx%d\n", w1, h1, w2, h2);
         return 1;
     }
     size_t diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff += a[i] != b[i];
+    for (int y = 0; y < h1; ++y)
+        for (int x = 0; x < w1; ++x) diff += a[size_t(y) * w1 + x] != b[size_t(y / k) * w2 + x / k];
     if (diff) {
-        std::printf("%zu of %zu pixels differ\n", diff, a.size());
+        std::printf("%zu of %zu pixels differ (at %d times the size of the second)\n", diff,
+                    a.size(), k);
         return 1;
     }
     return 0;
