@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint64_t STALLUS = 30ull * 60 * 1000 * 1000; // 30 virtual minutes without a key
+constexpr uint64_t kStallUs = 30ull * 60 * 1000 * 1000; // 30 virtual minutes without a key
 
 bool validShotName(std::string_view n) {
     if (n.empty() || n.size() > 100 || n[0] == '.') return false;
@@ -125,12 +125,12 @@ class Headless final : public Platform {
 
     void sleepUs(uint64_t us) override {
         t_ += us;
-        if (t_ - lastRead_ > STALLUS) {
-            t_ = lastRead_ + STALLUS;
+        if (t_ - lastRead_ > kStallUs) {
+            t_ = lastRead_ + kStallUs;
             // With no key left to give, a program that polls this long (a blinking prompt) is
             // waiting for a key: that is the end of the script, not a stall.
             if (idx_ >= keys_.size()) endOfScript();
-            TRACE("stalled");
+            trace("stalled");
             HALT(4);
         }
     }
@@ -179,7 +179,7 @@ class Headless final : public Platform {
     [[noreturn]] void endOfScript() {
         writeShotsBefore(keys_.size());
         writeShot("end");
-        TRACE("end-of-script");
+        trace("end-of-script");
         HALT(3);
     }
     // The snapshots due as key `key` is read, each taken once.
@@ -191,7 +191,7 @@ class Headless final : public Platform {
         if (shotsDir_.empty() || !frame_ || frame_->width <= 0) return;
         std::string path = shotsDir_ + "/" + name + ".png";
         // A test that asked for a snapshot must learn that it did not get it.
-        if (!WRITEPNG(path, *frame_)) failRun("cannot write snapshot '" + path + "'");
+        if (!writePng(path, *frame_)) failRun("cannot write snapshot '" + path + "'");
     }
 
     std::vector<ScriptKey> keys_;

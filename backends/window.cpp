@@ -34,10 +34,10 @@
 
 namespace {
 
-constexpr uint64_t FRAMEUS = 1000000 / 60;
-constexpr uint64_t PUMPUS = 2000;       // take in events at least this often while busy
-constexpr uint64_t MAXLAGUS = 50000;    // how far the model may fall behind real time
-constexpr int BASEW = 640, BASEH = 480; // every mode is shown as a 4:3 picture
+constexpr uint64_t kFrameUs = 1000000 / 60;
+constexpr uint64_t kPumpUs = 2000;        // take in events at least this often while busy
+constexpr uint64_t kMaxLagUs = 50000;     // how far the model may fall behind real time
+constexpr int kBaseW = 640, kBaseH = 480; // every mode is shown as a 4:3 picture
 
 constexpr int kAudioRate = 44100;
 // Queued ahead of the device when a tone starts, so that a busy moment of the program does not
@@ -97,7 +97,7 @@ class Window final : public Platform {
     void sleepUs(uint64_t us) override {
         clock_ += us;
         uint64_t real = realUs();
-        if (real > clock_ + MAXLAGUS) clock_ = real - MAXLAGUS;
+        if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         feedAudio(clock_);
         if (!sdl_) return;
         if (clock_ > real + 1000) {
@@ -112,7 +112,7 @@ class Window final : public Platform {
                 }
                 presentIfDue();
             }
-        } else if (real - lastPump_ >= PUMPUS) {
+        } else if (real - lastPump_ >= kPumpUs) {
             handleEvents(0);
             presentIfDue();
         }
@@ -129,7 +129,7 @@ class Window final : public Platform {
     }
 
     bool keyPending() override {
-        if (sdl_ && realUs() - lastPump_ >= PUMPUS / 2) handleEvents(0);
+        if (sdl_ && realUs() - lastPump_ >= kPumpUs / 2) handleEvents(0);
         return !queue_.empty();
     }
 
@@ -241,12 +241,12 @@ class Window final : public Platform {
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            while (BASEW * (scale + 1) <= usable.w * 9 / 10 &&
-                   BASEH * (scale + 1) <= usable.h * 9 / 10)
+            while (kBaseW * (scale + 1) <= usable.w * 9 / 10 &&
+                   kBaseH * (scale + 1) <= usable.h * 9 / 10)
                 ++scale;
         }
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   BASEW * scale, BASEH * scale, SDL_WINDOW_RESIZABLE);
+                                   kBaseW * scale, kBaseH * scale, SDL_WINDOW_RESIZABLE);
         if (!window_) {
             std::fprintf(stderr, "%s: cannot open a window: %s\n", title_.c_str(), SDL_GetError());
             HALT(1);
@@ -443,11 +443,11 @@ class Window final : public Platform {
 
     // The largest 4:3 rectangle in the window, at a whole multiple of 640x480 where one fits.
     static SDL_Rect target(int ww, int wh) {
-        int k = std::min(ww / BASEW, wh / BASEH);
+        int k = std::min(ww / kBaseW, wh / kBaseH);
         int w, h;
         if (k >= 1) {
-            w = BASEW * k;
-            h = BASEH * k;
+            w = kBaseW * k;
+            h = kBaseH * k;
         } else if (ww * 3 <= wh * 4) {
             w = ww;
             h = ww * 3 / 4;
@@ -549,7 +549,7 @@ class Window final : public Platform {
     // At most 60 times a second, and only when the frame has changed since it was last shown:
     // a still picture costs nothing while an animation waits between its steps.
     void presentIfDue() {
-        if (realUs() - lastPresent_ < FRAMEUS || !changed()) return;
+        if (realUs() - lastPresent_ < kFrameUs || !changed()) return;
         present();
     }
 
@@ -563,16 +563,16 @@ class Window final : public Platform {
     // Saves what the user sees, in its colours and 4:3 shape, beside the program.
     void screenshot() {
         if (!frame_ || !frame_->graphics || frame_->width <= 0) return;
-        std::vector<uint32_t> rgb(size_t(BASEW) * BASEH);
-        for (int y = 0; y < BASEH; ++y)
-            for (int x = 0; x < BASEW; ++x) {
-                int sx = x * frame_->width / BASEW, sy = y * frame_->height / BASEH;
-                rgb[size_t(y) * BASEW + x] =
+        std::vector<uint32_t> rgb(size_t(kBaseW) * kBaseH);
+        for (int y = 0; y < kBaseH; ++y)
+            for (int x = 0; x < kBaseW; ++x) {
+                int sx = x * frame_->width / kBaseW, sy = y * frame_->height / kBaseH;
+                rgb[size_t(y) * kBaseW + x] =
                     frame_->rgb[frame_->pixels[size_t(sy) * frame_->width + sx] & 15];
             }
         std::string name = freeName("png");
         std::string msg;
-        if (!name.empty() && WRITERGBPNG(name, BASEW, BASEH, rgb)) {
+        if (!name.empty() && writeRgbPng(name, kBaseW, kBaseH, rgb)) {
             msg = title_ + " - screenshot saved as " + inCurrentDir(name);
         } else {
             msg = title_ + " - screenshot could not be saved";

@@ -25,7 +25,7 @@ struct Case {
     bool kaon;
 };
 
-const Case CASES[] = {
+const Case kCases[] = {
     {"omega", {{4, 1, 4}, {14, 1, 4}}, 0.001, false},
     {"xi", {{2, 1, 3}, {12, 1, 3}, {3, 1, 3}, {13, 1, 3}}, 0.001, false},
     {"sigma", {{2, 1, 3}, {13, 1, 1}}, 0.001, false},
@@ -43,20 +43,20 @@ void freshPlatform() {
     Options o;
     o.headless = true;
     std::string error;
-    SETPLATFORM(makeHeadlessPlatform(o, error));
+    setPlatform(makeHeadlessPlatform(o, error));
 }
 
 } // namespace
 
 int main() {
     freshPlatform();
-    SETADAPTER("vga");
+    setAdapter("vga");
     INITIALIZE();
     const int repeats = 201;
     std::printf("%-9s %7s %12s %12s %10s %9s\n", "search", "passes", "modelled ms", "wall us",
                 "radius", "mass MeV");
     double totalWall = 0, totalModel = 0;
-    for (const Case &c : CASES) {
+    for (const Case &c : kCases) {
         std::vector<double> wall;
         long passes = 0;
         double modelUs = 0, radius = 0;
@@ -64,7 +64,7 @@ int main() {
             freshPlatform();
             INITIALIZE2();
             GETLAYER(S);
-            if (c.kaon) MOVEKAONSPHERES();
+            if (c.kaon) moveKaonSpheres();
             INKAON = c.kaon;
             CH = ' ';
             LISTEND = 0;
@@ -80,12 +80,12 @@ int main() {
             RD = c.rd;
             R = 1;
             SCANREG = 1;
-            uint64_t t0 = PLATFORM().nowUs();
+            uint64_t t0 = activePlatform().nowUs();
             auto w0 = std::chrono::steady_clock::now();
             PROCESS(false, false, false, LISTSPHERES, CARRAY);
             auto w1 = std::chrono::steady_clock::now();
-            PACESYNC();
-            modelUs = double(PLATFORM().nowUs() - t0);
+            paceSync();
+            modelUs = double(activePlatform().nowUs() - t0);
             wall.push_back(std::chrono::duration<double, std::micro>(w1 - w0).count());
             passes = TIMEINPROCESS;
             radius = R;

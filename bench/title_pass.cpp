@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "title_pass: %s\n", error.c_str());
         return 2;
     }
-    SETPLATFORM(std::make_unique<PollTimer>(std::move(headless)));
-    SETADAPTER(o.adapter);
+    setPlatform(std::make_unique<PollTimer>(std::move(headless)));
+    setAdapter(o.adapter);
     FLOXENLI();
 }

@@ -17,18 +17,18 @@ char takeKey() {
         heldScanCode = -1;
         return c;
     }
-    return char(PLATFORM().readKey());
+    return char(activePlatform().readKey());
 }
 
 void traceKey(char c) {
-    if (TRACING()) TRACE("key " + std::to_string(int(uint8_t(c))));
+    if (tracing()) trace("key " + std::to_string(int(uint8_t(c))));
 }
 
 } // namespace
 
 char READKEY() {
-    PACESYNC();
-    if (heldScanCode < 0) PLATFORM().show(CURRENTFRAME(), true);
+    paceSync();
+    if (heldScanCode < 0) activePlatform().show(currentFrame(), true);
     char c = takeKey();
     traceKey(c);
     return c;
@@ -56,10 +56,10 @@ char readWaitKey(bool upper) {
 }
 
 bool KEYPRESSED() {
-    PACESYNC();
+    paceSync();
     if (heldScanCode >= 0) return true;
-    Platform &p = PLATFORM();
-    p.sleepUs(KEYPOLLUS);
+    Platform &p = activePlatform();
+    p.sleepUs(kKeyPollUs);
     return p.keyPending();
 }
 
@@ -79,8 +79,8 @@ std::string READLN() {
 }
 
 void DELAY(int ms) {
-    PACESYNC();
-    if (ms > 0) PLATFORM().sleepUs(uint64_t(ms) * 1000);
+    paceSync();
+    if (ms > 0) activePlatform().sleepUs(uint64_t(ms) * 1000);
 }
 
 namespace {
@@ -93,26 +93,26 @@ uint64_t clickEndsUs = 0;
 
 void SOUND(int hz) {
     clickEndsUs = 0;
-    if (TRACING()) TRACE("sound " + std::to_string(hz));
-    PLATFORM().tone(hz);
+    if (tracing()) trace("sound " + std::to_string(hz));
+    activePlatform().tone(hz);
 }
 
-void CLICK(int hz, int ms) {
+void click(int hz, int ms) {
     SOUND(hz);
-    PACESYNC();
-    clickEndsUs = PLATFORM().nowUs() + uint64_t(std::max(ms, 0)) * 1000;
+    paceSync();
+    clickEndsUs = activePlatform().nowUs() + uint64_t(std::max(ms, 0)) * 1000;
 }
 
 void NOSOUND() {
     if (clickEndsUs != 0) {
-        PACESYNC();
-        Platform &p = PLATFORM();
+        paceSync();
+        Platform &p = activePlatform();
         uint64_t now = p.nowUs();
         if (now < clickEndsUs) p.sleepUs(clickEndsUs - now);
         clickEndsUs = 0;
     }
-    if (TRACING()) TRACE("nosound");
-    PLATFORM().tone(0);
+    if (tracing()) trace("nosound");
+    activePlatform().tone(0);
 }
 
 void CLRSCR() {}

@@ -33,7 +33,7 @@ void NOSOUND();
 // A click: SOUND(hz), and the NOSOUND that ends it waits until it has lasted `ms` on the
 // program's clock. On the machines of the era a click sounded until the next frame's NOSOUND,
 // one frame's drawing later; drawn quickly the frame would cut it to nothing.
-void CLICK(int hz, int ms);
+void click(int hz, int ms);
 // Text-screen services: the programs call them in graphics mode, where they change nothing.
 void CLRSCR();
 void GOTOXY(int x, int y);

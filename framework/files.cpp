@@ -23,8 +23,8 @@ void forgetUnfinished(const std::string &name) {
 }
 
 void traceFile(const char *what, const std::string &name, size_t bytes) {
-    if (TRACING())
-        TRACE(std::string("file ") + what + " " + QUOTE(name) + " " + std::to_string(bytes));
+    if (tracing())
+        trace(std::string("file ") + what + " " + traceQuote(name) + " " + std::to_string(bytes));
 }
 
 bool fail(const std::string &name, int err) {

@@ -13,6 +13,6 @@ struct StrokeFont {
 };
 
 // ASCII 0..127; rows top to bottom, bit 7 is the leftmost pixel.
-extern const unsigned char FONT8X8[128][8];
+extern const unsigned char kFont8x8[128][8];
 // 0 Triplex, 1 Small, 2 SansSerif, 3 Gothic (font numbers 1 to 4).
-extern const StrokeFont STROKEFONTS[4];
+extern const StrokeFont kStrokeFonts[4];

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr uint32_t EGAPALETTE[16] = {
+constexpr uint32_t kEgaPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 // The four fixed CGA palettes of 320x200 mode: entries 1 to 3 as EGA colour numbers.
-constexpr int CGAPALETTES[4][3] = {{10, 12, 14}, {11, 13, 15}, {2, 4, 6}, {3, 5, 7}};
+constexpr int kCgaPalettes[4][3] = {{10, 12, 14}, {11, 13, 15}, {2, 4, 6}, {3, 5, 7}};
 
 // Line style patterns, first pixel in the top bit.
-constexpr unsigned LINEPATTERNS[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+constexpr unsigned kLinePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
 // Stroked-font scale at size 4 (the fonts' normal size), pixels per font unit, calibrated to the
 // programs' layouts: Small size 7 writes lines 17 pixels high that fit 20 apart, with capitals 8
@@ -30,18 +30,18 @@ constexpr unsigned LINEPATTERNS[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 struct StrokeScale {
     double x, y;
 };
-constexpr StrokeScale STROKESCALE[4] = {{0.9, 0.9}, {0.25, 0.3}, {0.8, 0.8}, {0.9, 0.9}};
+constexpr StrokeScale kStrokeScale[4] = {{0.9, 0.9}, {0.25, 0.3}, {0.8, 0.8}, {0.9, 0.9}};
 // Size 1 to 10 relative to size 4.
-constexpr double SIZEFACTOR[11] = {1.0,     0.6, 2.0 / 3, 0.75, 1.0, 4.0 / 3,
-                                   5.0 / 3, 2.0, 2.5,     3.0,  4.0};
-constexpr int FONTTOP = -12;   // font units: top of the capitals
-constexpr int FONTBOTTOM = 16; // font units: bottom of the descenders
-constexpr int FONTHEIGHT = FONTBOTTOM - FONTTOP;
+constexpr double kSizeFactor[11] = {1.0,     0.6, 2.0 / 3, 0.75, 1.0, 4.0 / 3,
+                                    5.0 / 3, 2.0, 2.5,     3.0,  4.0};
+constexpr int kFontTop = -12;   // font units: top of the capitals
+constexpr int kFontBottom = 16; // font units: bottom of the descenders
+constexpr int kFontHeight = kFontBottom - kFontTop;
 // Clearing writes whole bytes of eight pixels at a time, so it costs an eighth of plotting.
-constexpr uint64_t FILLBYTEPIXELS = 8;
+constexpr uint64_t kFillBytePixels = 8;
 
-const char *const IMAGENAMES[] = {"CGA",    "EGA/VGA",   "Herc",  "AT&T",   "PC 3270",
-                                  "Gothic", "SansSerif", "Small", "Triplex"};
+const char *const kImageNames[] = {"CGA",    "EGA/VGA",   "Herc",  "AT&T",   "PC 3270",
+                                   "Gothic", "SansSerif", "Small", "Triplex"};
 
 struct State {
     std::string adapter = "vga";
@@ -76,13 +76,13 @@ int reduce(int colour) {
 void updatePalette() {
     ++g.frame.paletteChanges;
     for (int i = 0; i < 16; ++i) g.frame.rgb[i] = 0;
-    g.frame.rgb[0] = EGAPALETTE[g.bkcolour & 15];
+    g.frame.rgb[0] = kEgaPalette[g.bkcolour & 15];
     if (g.maxcolour == 15) {
-        for (int i = 1; i < 16; ++i) g.frame.rgb[i] = EGAPALETTE[i];
+        for (int i = 1; i < 16; ++i) g.frame.rgb[i] = kEgaPalette[i];
     } else if (g.maxcolour == 3) {
-        for (int i = 1; i < 4; ++i) g.frame.rgb[i] = EGAPALETTE[CGAPALETTES[g.cgapalette][i - 1]];
+        for (int i = 1; i < 4; ++i) g.frame.rgb[i] = kEgaPalette[kCgaPalettes[g.cgapalette][i - 1]];
     } else {
-        g.frame.rgb[1] = EGAPALETTE[15];
+        g.frame.rgb[1] = kEgaPalette[15];
     }
 }
 
@@ -240,16 +240,16 @@ void drawEllipseArc(int cx, int cy, int r, double a0, double a1, bool full) {
 // --- text ---
 
 double strokeScaleX() {
-    double f = g.usersize ? g.userx : SIZEFACTOR[g.size];
-    return STROKESCALE[g.font - 1].x * f;
+    double f = g.usersize ? g.userx : kSizeFactor[g.size];
+    return kStrokeScale[g.font - 1].x * f;
 }
 double strokeScaleY() {
-    double f = g.usersize ? g.usery : SIZEFACTOR[g.size];
-    return STROKESCALE[g.font - 1].y * f;
+    double f = g.usersize ? g.usery : kSizeFactor[g.size];
+    return kStrokeScale[g.font - 1].y * f;
 }
 
 const StrokeGlyph &strokeGlyph(unsigned char c) {
-    const StrokeFont &f = STROKEFONTS[g.font - 1];
+    const StrokeFont &f = kStrokeFonts[g.font - 1];
     if (c < 32 || c > 126) c = '?';
     return f.glyphs[c - 32];
 }
@@ -280,7 +280,7 @@ bool squatDefaultFont() {
 int textHeightPx() {
     if (squatDefaultFont()) return 6 * g.size;
     if (g.font == 0) return 8 * g.size;
-    return int(std::lround(FONTHEIGHT * strokeScaleY()));
+    return int(std::lround(kFontHeight * strokeScaleY()));
 }
 
 // Maps text-space (u along the text, v down across it) to viewport coordinates.
@@ -332,7 +332,7 @@ void traceTextBox(int x, int y, const std::string &s) {
         y1 = tf.oy - 1 - u2;
         y2 = tf.oy - 1 - u1;
     }
-    TRACE("textbox " + std::to_string(g.vx1 + x1) + " " + std::to_string(g.vy1 + y1) + " " +
+    trace("textbox " + std::to_string(g.vx1 + x1) + " " + std::to_string(g.vy1 + y1) + " " +
           std::to_string(g.vx1 + x2) + " " + std::to_string(g.vy1 + y2));
 }
 
@@ -346,7 +346,7 @@ void drawText(int x, int y, const std::string &s) {
         int sz = g.size;
         for (size_t i = 0; i < s.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(s[i]);
-            const unsigned char *rows = FONT8X8[c < 128 ? c : '?'];
+            const unsigned char *rows = kFont8x8[c < 128 ? c : '?'];
             // Each of the h pixel rows shows the glyph row it falls in.
             for (int v = 0; v < h; ++v) {
                 int r = v * 8 / h;
@@ -363,7 +363,7 @@ void drawText(int x, int y, const std::string &s) {
         }
     } else {
         double sx = strokeScaleX(), sy = strokeScaleY();
-        const StrokeFont &f = STROKEFONTS[g.font - 1];
+        const StrokeFont &f = kStrokeFonts[g.font - 1];
         for (size_t i = 0; i < s.size(); ++i) {
             const StrokeGlyph &gl = strokeGlyph(static_cast<unsigned char>(s[i]));
             bool down = false;
@@ -375,7 +375,7 @@ void drawText(int x, int y, const std::string &s) {
                     continue;
                 }
                 int px, py;
-                tf.map(pen[i] + (vx - gl.left) * sx, (vy - FONTTOP) * sy, px, py);
+                tf.map(pen[i] + (vx - gl.left) * sx, (vy - kFontTop) * sy, px, py);
                 if (down) rasterLine(b, lx, ly, px, py, 0xFFFF, 0);
                 lx = px;
                 ly = py;
@@ -429,32 +429,32 @@ unsigned rowBytes(int w) {
 
 } // namespace
 
-void SETADAPTER(const std::string &name) {
+void setAdapter(const std::string &name) {
     g.adapter = name;
 }
-void SETFAILINGREGISTRATION(const std::string &name) {
+void setFailingRegistration(const std::string &name) {
     g.failing = name;
 }
 bool isRegistrationName(const std::string &name) {
-    for (const char *n : IMAGENAMES)
+    for (const char *n : kImageNames)
         if (name == n) return true;
     return false;
 }
-const FrameView &CURRENTFRAME() {
+const FrameView &currentFrame() {
     return g.frame;
 }
-uint64_t PIXELSWRITTEN() {
+uint64_t pixelsWritten() {
     return g.pixels;
 }
 uint64_t cgaPointsPlotted() {
     return g.cgaPoints;
 }
-bool GRAPHICSOPEN() {
+bool graphicsOpen() {
     return g.open;
 }
 
 int REGISTERBGIDRIVER(BGIIMAGE driver) {
-    if (driver > PC3270DRIVERPROC || g.failing == IMAGENAMES[driver]) {
+    if (driver > PC3270DRIVERPROC || g.failing == kImageNames[driver]) {
         g.result = GRINVALIDDRIVER;
         return GRINVALIDDRIVER;
     }
@@ -463,7 +463,7 @@ int REGISTERBGIDRIVER(BGIIMAGE driver) {
 }
 
 int REGISTERBGIFONT(BGIIMAGE font) {
-    if (font < GOTHICFONTPROC || g.failing == IMAGENAMES[font]) {
+    if (font < GOTHICFONTPROC || g.failing == kImageNames[font]) {
         g.result = GRINVALIDFONT;
         return GRINVALIDFONT;
     }
@@ -508,10 +508,10 @@ void INITGRAPH(int &driver, int &mode, const char *path) {
     g.result = GROK;
     g.driver = driver;
     g.mode = mode;
-    if (TRACING())
-        TRACE("start " + g.adapter + " " + std::to_string(g.width - 1) + " " +
+    if (tracing())
+        trace("start " + g.adapter + " " + std::to_string(g.width - 1) + " " +
               std::to_string(g.height - 1));
-    PLATFORM().show(g.frame, false);
+    activePlatform().show(g.frame, false);
 }
 
 int GRAPHRESULT() {
@@ -547,7 +547,7 @@ void CLOSEGRAPH() {
     if (!g.open) return;
     g.open = false;
     g.frame.graphics = false;
-    PLATFORM().show(g.frame, false);
+    activePlatform().show(g.frame, false);
 }
 
 int GETMAXX() {
@@ -581,21 +581,21 @@ void CLEARVIEWPORT() {
     if (!g.open) return;
     for (int y = g.vy1; y <= g.vy2; ++y)
         std::memset(&g.fb[size_t(y) * g.width + g.vx1], 0, size_t(g.vx2 - g.vx1 + 1));
-    g.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / FILLBYTEPIXELS;
+    g.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / kFillBytePixels;
 }
 
 void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
-    g.pixels += g.fb.size() / FILLBYTEPIXELS;
+    g.pixels += g.fb.size() / kFillBytePixels;
     transcribeClear();
 }
 
-void FULLVIEWPORT() {
+void fullViewport() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
 }
 
-void CLEARRECT(int x1, int y1, int x2, int y2) {
+void clearRect(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
@@ -606,7 +606,7 @@ void CLEARRECT(int x1, int y1, int x2, int y2) {
         SETVIEWPORT(x1, y1, x2, y2, 1);
         CLEARVIEWPORT();
     }
-    FULLVIEWPORT();
+    fullViewport();
 }
 
 void SETCOLOR(int colour) {
@@ -630,7 +630,7 @@ void SETLINESTYLE(int style, unsigned pattern, int thickness) {
         return;
     }
     g.linestyle = style;
-    g.pattern = style == 4 ? (pattern & 0xFFFF) : LINEPATTERNS[style];
+    g.pattern = style == 4 ? (pattern & 0xFFFF) : kLinePatterns[style];
     g.thickness = thickness;
 }
 
@@ -715,7 +715,7 @@ void SETTEXTJUSTIFY(int horiz, int vert) {
     g.vjust = vert;
 }
 
-void DRAWTEXTXY(int x, int y, const std::string &text) {
+void drawTextXY(int x, int y, const std::string &text) {
     drawText(x, y, text);
 }
 
@@ -727,10 +727,10 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
         std::fflush(stdout);
         return;
     }
-    if (TRACING())
-        TRACE("text " + std::to_string(x) + " " + std::to_string(y) + " " +
-              std::to_string(g.colour) + " " + QUOTE(text));
-    if (TRACING() && OPTIONS().traceTextBoxes) traceTextBox(x, y, text);
+    if (tracing())
+        trace("text " + std::to_string(x) + " " + std::to_string(y) + " " +
+              std::to_string(g.colour) + " " + traceQuote(text));
+    if (tracing() && runtimeOptions().traceTextBoxes) traceTextBox(x, y, text);
     transcribeText(text);
     drawText(x, y, text);
 }

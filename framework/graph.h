@@ -45,7 +45,7 @@ void INITGRAPH(int &driver, int &mode, const char *path);
 int GRAPHRESULT();
 std::string GRAPHERRORMSG(int code);
 void CLOSEGRAPH();
-bool GRAPHICSOPEN();
+bool graphicsOpen();
 
 int GETMAXX();
 int GETMAXY();
@@ -83,22 +83,22 @@ void PUTIMAGE(int x, int y, const void *buffer, int op);
 
 // Layer services beyond the BGI set.
 // The whole screen as the viewport, with clipping.
-void FULLVIEWPORT();
+void fullViewport();
 // Clears a rectangle of the screen (corners in either order, cut to the screen) through a
 // clipping viewport, then gives the whole screen back as the viewport.
-void CLEARRECT(int x1, int y1, int x2, int y2);
+void clearRect(int x1, int y1, int x2, int y2);
 // Draws text like OUTTEXTXY without a trace line (the page writer reports whole pages).
-void DRAWTEXTXY(int x, int y, const std::string &text);
+void drawTextXY(int x, int y, const std::string &text);
 // Sets what DETECTGRAPH reports: "vga", "ega", "cga" or "herc".
-void SETADAPTER(const std::string &name);
+void setAdapter(const std::string &name);
 // Makes one registration fail with the given name ("CGA", "Gothic", ...), for tests.
-void SETFAILINGREGISTRATION(const std::string &name);
-// True when `name` is the name of a driver or font that SETFAILINGREGISTRATION can fail.
+void setFailingRegistration(const std::string &name);
+// True when `name` is the name of a driver or font that setFailingRegistration can fail.
 bool isRegistrationName(const std::string &name);
 // The frame the backends show.
-const FrameView &CURRENTFRAME();
+const FrameView &currentFrame();
 // Pixels written so far (the drawing-speed model charges time for them).
-uint64_t PIXELSWRITTEN();
+uint64_t pixelsWritten();
 // Single pixels put with PUTPIXEL in a CGA mode so far: each costs the era's CGA machine far more
 // than a pixel of a line or a picture (see the drawing-speed model).
 uint64_t cgaPointsPlotted();

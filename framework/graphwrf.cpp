@@ -11,16 +11,16 @@ int D = 0; // the display factor: 1 on CGA, 2 on EGA and VGA, 0 before start-up
 
 namespace {
 
-const std::string BLANKS56(56, ' ');
+const std::string kBlanks56(56, ' ');
 
 bool emptyLine(const STR56 &s) {
-    return s.str() == BLANKS56;
+    return s.str() == kBlanks56;
 }
 
 } // namespace
 
-void CLEARPAGE(STRARRAYTYPE &S) {
-    for (int i = 1; i <= 24; ++i) S[i] = BLANKS56;
+void clearPage(STRARRAYTYPE &S) {
+    for (int i = 1; i <= 24; ++i) S[i] = kBlanks56;
 }
 
 void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int &LOCY, bool WIND,
@@ -46,8 +46,8 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
     int N = K + 1;
 
     if (XDIM == 0 && YDIM == 0) {
-        XDIM = NEAREST((GETMAXX() - TW) / 2.0) - CW;
-        YDIM = NEAREST((GETMAXY() - H * (N - 1)) / 2.0);
+        XDIM = nearest((GETMAXX() - TW) / 2.0) - CW;
+        YDIM = nearest((GETMAXY() - H * (N - 1)) / 2.0);
         LOCX = GETMAXX() - XDIM;
         LOCY = GETMAXY() - YDIM + H;
     } else {
@@ -55,14 +55,14 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
         LOCY = YDIM + H * N;
     }
 
-    if (TRACING()) {
+    if (tracing()) {
         std::string ev = "page " + std::to_string(XDIM) + " " + std::to_string(YDIM) + " " +
                          std::to_string(LOCX) + " " + std::to_string(LOCY);
         for (int i = 1; i <= N; ++i) {
             ev += ' ';
-            ev += QUOTE(S[i].str());
+            ev += traceQuote(S[i].str());
         }
-        TRACE(ev);
+        trace(ev);
     }
     std::vector<std::string> lines;
     for (int i = 1; i <= N; ++i) lines.push_back(S[i].str());
@@ -87,7 +87,7 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
         for (int k = 1; k <= L; ++k) {
             int x = X0 + (k - 1) * CW;
             if (NS > 0 && k >= 2) x += (k <= NS ? k : NS) * E;
-            DRAWTEXTXY(x, y, std::string(1, cell(k)));
+            drawTextXY(x, y, std::string(1, cell(k)));
         }
     }
 }
@@ -101,8 +101,8 @@ void TEXTIT(const STRARRAYTYPE &S, bool WIND, bool FINAL, int &XDIM1, int &YDIM1
             int &YLOC1) {
     SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
     const std::string &first = S[1].str();
-    XDIM1 = NEAREST((GETMAXX() - TEXTWIDTH(first)) / 2.0) - TEXTWIDTH(first.substr(0, 1));
-    YDIM1 = NEAREST(GETMAXY() * 0.36);
+    XDIM1 = nearest((GETMAXX() - TEXTWIDTH(first)) / 2.0) - TEXTWIDTH(first.substr(0, 1));
+    YDIM1 = nearest(GETMAXY() * 0.36);
     if (D != 1) YDIM1 += TEXTHEIGHT(first);
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
 }

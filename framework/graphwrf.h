@@ -36,7 +36,7 @@ struct STRARRAYTYPE {
 };
 
 // Sets lines 1 to 24 to 56 blanks, as every page is begun.
-void CLEARPAGE(STRARRAYTYPE &S);
+void clearPage(STRARRAYTYPE &S);
 
 void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int &LOCY, bool WIND,
                     bool FINAL);

@@ -14,18 +14,18 @@ struct Block {
 
 // Blocks by their sequence number: a mark is the next number to be given out, so a release
 // frees exactly the blocks obtained after it.
-std::map<HEAPMARK, void *> &bySeq() {
-    static std::map<HEAPMARK, void *> m;
+std::map<HeapMark, void *> &bySeq() {
+    static std::map<HeapMark, void *> m;
     return m;
 }
-std::map<void *, std::pair<HEAPMARK, size_t>> &byPtr() {
-    static std::map<void *, std::pair<HEAPMARK, size_t>> m;
+std::map<void *, std::pair<HeapMark, size_t>> &byPtr() {
+    static std::map<void *, std::pair<HeapMark, size_t>> m;
     return m;
 }
-HEAPMARK nextSeq = 1;
+HeapMark nextSeq = 1;
 size_t used = 0;
 
-void freeSeq(std::map<HEAPMARK, void *>::iterator it) {
+void freeSeq(std::map<HeapMark, void *>::iterator it) {
     auto p = byPtr().find(it->second);
     used -= p->second.second;
     std::free(it->second);
@@ -41,7 +41,7 @@ void *GETMEM(size_t size) {
         std::fprintf(stderr, "Runtime error 203: out of memory\n");
         HALT(203);
     }
-    HEAPMARK s = nextSeq++;
+    HeapMark s = nextSeq++;
     bySeq()[s] = p;
     byPtr()[p] = {s, size};
     used += size;
@@ -55,11 +55,11 @@ void FREEMEM(void *block) {
     freeSeq(bySeq().find(p->second.first));
 }
 
-HEAPMARK MARK() {
+HeapMark MARK() {
     return nextSeq;
 }
 
-void RELEASE(HEAPMARK mark) {
+void RELEASE(HeapMark mark) {
     auto it = bySeq().lower_bound(mark);
     while (it != bySeq().end()) {
         auto next = std::next(it);
@@ -68,9 +68,9 @@ void RELEASE(HEAPMARK mark) {
     }
 }
 
-size_t HEAPUSED() {
+size_t heapUsed() {
     return used;
 }
-size_t HEAPBLOCKS() {
+size_t heapBlocks() {
     return bySeq().size();
 }

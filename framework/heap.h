@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using HEAPMARK = uint64_t;
+using HeapMark = uint64_t;
 
 // A block of `size` bytes. Running out of memory ends the program with the run time's
 // out-of-memory error (code 203).
@@ -12,8 +12,8 @@ void *GETMEM(size_t size);
 // Gives one block back; null is ignored.
 void FREEMEM(void *block);
 // The current heap state: RELEASE to it gives back every block obtained after it.
-HEAPMARK MARK();
-void RELEASE(HEAPMARK mark);
+HeapMark MARK();
+void RELEASE(HeapMark mark);
 // Bytes and blocks currently held.
-size_t HEAPUSED();
-size_t HEAPBLOCKS();
+size_t heapUsed();
+size_t heapBlocks();

@@ -48,7 +48,7 @@ bool writeFile(const std::string &path, int width, int height, int colourType,
 
 } // namespace
 
-bool WRITEPNG(const std::string &path, const FrameView &frame) {
+bool writePng(const std::string &path, const FrameView &frame) {
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return false;
     std::vector<png_color> palette(16);
     for (int i = 0; i < 16; ++i)
@@ -61,7 +61,7 @@ bool WRITEPNG(const std::string &path, const FrameView &frame) {
                      size_t(frame.width));
 }
 
-bool WRITERGBPNG(const std::string &path, int width, int height, const std::vector<uint32_t> &rgb) {
+bool writeRgbPng(const std::string &path, int width, int height, const std::vector<uint32_t> &rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * height) return false;
     std::vector<uint8_t> px(rgb.size() * 3);
     for (size_t i = 0; i < rgb.size(); ++i) {
@@ -72,7 +72,7 @@ bool WRITERGBPNG(const std::string &path, int width, int height, const std::vect
     return writeFile(path, width, height, PNG_COLOR_TYPE_RGB, {}, px, size_t(width) * 3);
 }
 
-bool READPNG(const std::string &path, int &width, int &height, std::vector<uint32_t> &rgb) {
+bool readPng(const std::string &path, int &width, int &height, std::vector<uint32_t> &rgb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -178,7 +178,7 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return true;
 }
 
-bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &backends,
+bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
                   int &exitCode) {
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
@@ -237,41 +237,41 @@ bool STARTRUNTIME(int argc, char **argv, const char *title, const Backends &back
     startWatching(options, prog);
     platform = watchPlatform(std::move(platform));
     catchStopSignals(options.headless);
-    SETADAPTER(options.adapter);
-    SETFAILINGREGISTRATION(options.failRegister);
+    setAdapter(options.adapter);
+    setFailingRegistration(options.failRegister);
     return true;
 }
 
-void SETPLATFORM(std::unique_ptr<Platform> p) {
+void setPlatform(std::unique_ptr<Platform> p) {
     platform = std::move(p);
-    pacedPixels = PIXELSWRITTEN();
+    pacedPixels = pixelsWritten();
     pacedCgaPoints = cgaPointsPlotted();
     pendingUs = 0;
 }
 
-Platform &PLATFORM() {
+Platform &activePlatform() {
     // Every call of the programs to the platform passes here: a stop signal ends the run now.
     if (stopSignals && platform && !halting) HALT(0);
     return platform ? *platform : *keptPlatform;
 }
-const Options &OPTIONS() {
+const Options &runtimeOptions() {
     return options;
 }
 
-void SETTRACEFILE(const std::string &path) {
+void setTraceFile(const std::string &path) {
     if (traceFile) std::fclose(traceFile);
     traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
-bool TRACING() {
+bool tracing() {
     return traceFile != nullptr;
 }
 
-void TRACE(const std::string &event) {
+void trace(const std::string &event) {
     if (!traceFile) return;
-    PACESYNC();
-    std::fprintf(traceFile, "%llu %s\n", static_cast<unsigned long long>(PLATFORM().nowUs() / 1000),
-                 event.c_str());
+    paceSync();
+    std::fprintf(traceFile, "%llu %s\n",
+                 static_cast<unsigned long long>(activePlatform().nowUs() / 1000), event.c_str());
     // A test that asked for a trace must learn that it did not get it.
     if (std::ferror(traceFile)) {
         int err = errno;
@@ -286,7 +286,7 @@ void failRun(const std::string &why) {
     HALT(2);
 }
 
-std::string QUOTE(const std::string &s) {
+std::string traceQuote(const std::string &s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
@@ -295,18 +295,18 @@ std::string QUOTE(const std::string &s) {
     return out + "\"";
 }
 
-void TRACEHEAP() {
+void traceHeapNow() {
     if (traceFile && options.traceHeap)
-        TRACE("heap " + std::to_string(HEAPUSED()) + " " + std::to_string(HEAPBLOCKS()));
+        trace("heap " + std::to_string(heapUsed()) + " " + std::to_string(heapBlocks()));
 }
 
-void PACESYNC() {
+void paceSync() {
     if (!platform) return;
-    uint64_t px = PIXELSWRITTEN();
-    pendingUs += double(px - pacedPixels) * (1.0e6 / PIXELSPERSECOND);
+    uint64_t px = pixelsWritten();
+    pendingUs += double(px - pacedPixels) * (1.0e6 / kPixelsPerSecond);
     pacedPixels = px;
     uint64_t points = cgaPointsPlotted();
-    pendingUs += double(points - pacedCgaPoints) * CGAPOINTUS;
+    pendingUs += double(points - pacedCgaPoints) * kCgaPointUs;
     pacedCgaPoints = points;
     if (pendingUs >= 1.0) {
         auto whole = uint64_t(pendingUs);

@@ -70,7 +70,7 @@ void startGraphics() {
         waitForLine();
         HALT(1);
     }
-    if (!GRAPHICSOPEN()) {
+    if (!graphicsOpen()) {
         // No graphics mode for this adapter: nothing could be drawn, so say so and stop.
         report("NO GRAPHICS MODE FOR THIS ADAPTER: CGA, EGA OR VGA GRAPHICS IS NEEDED");
         waitForLine();
@@ -80,20 +80,20 @@ void startGraphics() {
 
 } // namespace
 
-int NEAREST(double v) {
+int nearest(double v) {
     return int(std::lround(v));
 }
-int DESIGNX(double x) {
-    return NEAREST(GETMAXX() / 319.0 * x);
+int designX(double x) {
+    return nearest(GETMAXX() / 319.0 * x);
 }
-int DESIGNY(double y) {
-    return NEAREST(GETMAXY() / 199.0 * y);
+int designY(double y) {
+    return nearest(GETMAXY() / 199.0 * y);
 }
-int GRID640X(double x) {
-    return NEAREST(GETMAXX() / 639.0 * x);
+int grid640X(double x) {
+    return nearest(GETMAXX() / 639.0 * x);
 }
-int GRID480Y(double y) {
-    return NEAREST(GETMAXY() / 479.0 * y);
+int grid480Y(double y) {
+    return nearest(GETMAXY() / 479.0 * y);
 }
 
 void ABORT(const std::string &MSG) {
@@ -105,11 +105,11 @@ void INITIALIZE(int &XDIM1, int &YDIM1, int &XLOC1, int &YLOC1, int &X1LINE) {
     drawMessages = false;
     startGraphics();
     double w = GETMAXX(), h = GETMAXY();
-    XDIM1 = NEAREST(w * 5 / 319);
-    YDIM1 = NEAREST(h / 199 * 90);
-    XLOC1 = NEAREST(w / 319 * 160);
-    YLOC1 = NEAREST(h / 199 * 170);
-    X1LINE = XLOC1 - NEAREST(w / 319 * 5);
+    XDIM1 = nearest(w * 5 / 319);
+    YDIM1 = nearest(h / 199 * 90);
+    XLOC1 = nearest(w / 319 * 160);
+    YLOC1 = nearest(h / 199 * 170);
+    X1LINE = XLOC1 - nearest(w / 319 * 5);
 }
 
 void INITIALIZE() {

@@ -6,12 +6,12 @@
 extern int G_DRIVER, G_MODE, MODAL;
 
 // The nearest integer, halves away from zero.
-int NEAREST(double v);
+int nearest(double v);
 // A point of the 320 by 200 design grid, and of the 640 by 480 grid, in pixels.
-int DESIGNX(double x);
-int DESIGNY(double y);
-int GRID640X(double x);
-int GRID480Y(double y);
+int designX(double x);
+int designY(double y);
+int grid640X(double x);
+int grid480Y(double y);
 
 // Light tutor: registers drivers and fonts, enters the mode for the adapter and computes the
 // second-mystery geometry. Does not return on failure (exit code 1).

@@ -4,26 +4,26 @@
 #include "graphwrf.h"
 #include "startup.h"
 
-void TITLEBOX(const std::string &title) {
-    SETVIEWPORT(60 * D, DESIGNY(70), 260 * D, DESIGNY(130), 1);
+void titleBox(const std::string &title) {
+    SETVIEWPORT(60 * D, designY(70), 260 * D, designY(130), 1);
     SETBKCOLOR(1);
     SETCOLOR(D == 1 ? 1 : 10);
     SETTEXTJUSTIFY(1, 2);
     SETTEXTSTYLE(3, 0, D == 1 ? 3 : 5);
-    OUTTEXTXY(95 * D, DESIGNY(5), title);
+    OUTTEXTXY(95 * D, designY(5), title);
     SETTEXTSTYLE(0, 0, D == 1 ? 1 : 2);
-    OUTTEXTXY(185 * D, DESIGNY(D == 1 ? 4 : 5), "TM");
+    OUTTEXTXY(185 * D, designY(D == 1 ? 4 : 5), "TM");
     SETBKCOLOR(1);
     SETCOLOR(D == 1 ? 3 : 14);
     SETTEXTJUSTIFY(1, 2);
     // 19 cells, centred on x 100: the leading C sits in the cell the circle rings.
-    OUTTEXTXY(100 * D, DESIGNY(30), "C  FLOXEN PROGRAMS.");
-    OUTTEXTXY(100 * D, DESIGNY(39), "ALL RIGHTS RESERVED");
-    CIRCLE(28 * D, DESIGNY(33), D == 1 ? 8 : 12);
+    OUTTEXTXY(100 * D, designY(30), "C  FLOXEN PROGRAMS.");
+    OUTTEXTXY(100 * D, designY(39), "ALL RIGHTS RESERVED");
+    CIRCLE(28 * D, designY(33), D == 1 ? 8 : 12);
     SETLINESTYLE(0, 0, 3);
-    OUTTEXTXY(100 * D, DESIGNY(49), "LICENSED FOR TEACHING");
+    OUTTEXTXY(100 * D, designY(49), "LICENSED FOR TEACHING");
     SETCOLOR(D == 1 ? 3 : 14);
-    RECTANGLE(3 * D, DESIGNY(1), 197 * D, DESIGNY(59));
+    RECTANGLE(3 * D, designY(1), 197 * D, designY(59));
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(162 * D, DESIGNY(140), "PRESS ENTER TO CONTINUE,Q)UIT");
+    OUTTEXTXY(162 * D, designY(140), "PRESS ENTER TO CONTINUE,Q)UIT");
 }

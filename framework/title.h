@@ -5,4 +5,4 @@
 
 // Draws the box with the program's title and the prompt below it; leaves the full-screen
 // viewport, centred text, the default font and thick lines in force.
-void TITLEBOX(const std::string &title);
+void titleBox(const std::string &title);

@@ -33,12 +33,12 @@ void *capture(int x1, int y1, int x2, int y2) {
 }
 
 // A stopwatch hand, drawn in XOR mode: drawing it again erases it.
-void HAND(int x, int y, int rad, double a, double angle) {
-    LINE(x, y, x + NEAREST(rad * std::cos(angle)), y - NEAREST(a * rad * std::sin(angle)));
+void hand(int x, int y, int rad, double a, double angle) {
+    LINE(x, y, x + nearest(rad * std::cos(angle)), y - nearest(a * rad * std::sin(angle)));
 }
 
 void observerPage(int testMove) {
-    CLEARPAGE(S);
+    clearPage(S);
     if (testMove == 0) {
         S[1] = "You see the light wave ready to    ";
         S[2] = "start on the upper left, and an    ";
@@ -82,12 +82,12 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     int CHEIGHT = TEXTHEIGHT("C"), CWIDTH = TEXTWIDTH("C");
     GETASPECTRATIO(XASP, YASP);
     const double a = double(XASP) / YASP;
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     SETVIEWPORT(0, 0, W, H, 1);
-    int CIRCLEX = NEAREST(W / 2.0 / 2);
-    int CIRCLEY = NEAREST(H / 4.0 / 2);
-    int CIRCLERAD = D == 1 ? NEAREST(H / 10.0 / 2) : NEAREST((H / 10.0 / 3) * YASP / XASP);
-    int LOCATELIGHT = 2 * NEAREST(a * H / 10 / 2);
+    int CIRCLEX = nearest(W / 2.0 / 2);
+    int CIRCLEY = nearest(H / 4.0 / 2);
+    int CIRCLERAD = D == 1 ? nearest(H / 10.0 / 2) : nearest((H / 10.0 / 3) * YASP / XASP);
+    int LOCATELIGHT = 2 * nearest(a * H / 10 / 2);
 
     if (FIRSTIMAGE) {
         SETCOLOR(D == 1 ? 1 : 10);
@@ -96,40 +96,40 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         // The half-size device: arms, dial, bench and posts. Drawn clipped to the pictures'
         // rectangle: the observer's feet reach one row below it on EGA, and what the pictures
         // do not hold would stay on the title screen (and in its shrunken copies).
-        SETVIEWPORT(0, 0, W, NEAREST(2.0 * H / 4 / 2), 1);
-        LINE(NEAREST(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
-        LINE(NEAREST(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
+        SETVIEWPORT(0, 0, W, nearest(2.0 * H / 4 / 2), 1);
+        LINE(nearest(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
+        LINE(nearest(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
         ARC(CIRCLEX, CIRCLEY, 0, 360, CIRCLERAD);
-        int benchY = NEAREST(2.0 * H / 4 / 2);
-        LINE(NEAREST(0.1 * W / 2), benchY, NEAREST(0.9 * W / 2), benchY);
-        LINE(NEAREST(0.3 * W / 2), NEAREST(H / 4.0 / 2), NEAREST(0.3 * W / 2), benchY);
-        LINE(NEAREST(0.7 * W / 2), NEAREST(H / 4.0 / 2), NEAREST(0.7 * W / 2), benchY);
+        int benchY = nearest(2.0 * H / 4 / 2);
+        LINE(nearest(0.1 * W / 2), benchY, nearest(0.9 * W / 2), benchY);
+        LINE(nearest(0.3 * W / 2), nearest(H / 4.0 / 2), nearest(0.3 * W / 2), benchY);
+        LINE(nearest(0.7 * W / 2), nearest(H / 4.0 / 2), nearest(0.7 * W / 2), benchY);
         // The observer standing beside it.
-        int HX = CIRCLEX + NEAREST(0.4 * W * 3 / 8), TY = CIRCLEY + NEAREST(H / 40.0);
-        ARC(HX, CIRCLEY, 0, 360, NEAREST(CIRCLERAD / 2.0));
+        int HX = CIRCLEX + nearest(0.4 * W * 3 / 8), TY = CIRCLEY + nearest(H / 40.0);
+        ARC(HX, CIRCLEY, 0, 360, nearest(CIRCLERAD / 2.0));
         for (int side : {-1, 1}) {
-            int ex = HX + side * NEAREST(W / 40.0), ey = TY + NEAREST(H / 32.0);
+            int ex = HX + side * nearest(W / 40.0), ey = TY + nearest(H / 32.0);
             LINE(HX, TY, ex, ey);
-            LINE(ex, ey, HX, TY + NEAREST(H / 18.0));
+            LINE(ex, ey, HX, TY + nearest(H / 18.0));
         }
-        int hipX = CIRCLEX + NEAREST(0.15 * W), hipY = CIRCLEY + NEAREST(0.6 * H / 8);
+        int hipX = CIRCLEX + nearest(0.15 * W), hipY = CIRCLEY + nearest(0.6 * H / 8);
         LINE(HX, TY, hipX, hipY);
-        LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W - 4 * D), CIRCLEY + NEAREST(H / 8.0));
-        LINE(hipX, hipY, CIRCLEX + NEAREST(0.15 * W + 4 * D), CIRCLEY + NEAREST(H / 8.0));
+        LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W - 4 * D), CIRCLEY + nearest(H / 8.0));
+        LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W + 4 * D), CIRCLEY + nearest(H / 8.0));
         SETVIEWPORT(0, 0, W, H, 1);
 
-        YADJUST1 = NEAREST(H * 110.0 / 199 / 2);
-        YADJUST2 = NEAREST(H * 95.0 / 199 / 2) - 1;
-        YADJUST3 = NEAREST(H * 62.5 / 199 + 1);
+        YADJUST1 = nearest(H * 110.0 / 199 / 2);
+        YADJUST2 = nearest(H * 95.0 / 199 / 2) - 1;
+        YADJUST3 = nearest(H * 62.5 / 199 + 1);
 
-        int rdX1 = NEAREST(0.1 * W / 2), rdY1 = CIRCLEY - NEAREST(a * H / 10 / 2);
-        int rdX2 = NEAREST(0.9 * W / 2), rdY2 = benchY;
+        int rdX1 = nearest(0.1 * W / 2), rdY1 = CIRCLEY - nearest(a * H / 10 / 2);
+        int rdX2 = nearest(0.9 * W / 2), rdY2 = benchY;
         SPEEDTEST = capture(rdX1, rdY1, rdX2, rdY2);
         if (!COPYDONE) {
             // The labelled copies: each is taken, then put back in XOR to clear the area again.
             // The labels reach past the picture's right edge on the wider screens: clipped to
             // it, they leave nothing behind.
-            int lx = CIRCLEX + NEAREST(0.15 * W + 10 * D), ly = CIRCLEY + NEAREST(H / 60.0);
+            int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
             SETVIEWPORT(0, 0, rdX2, H, 1);
             OUTTEXTXY(lx, ly, "B");
             SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
@@ -145,27 +145,27 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         X = 0;
         SWAVE = 0;
         do {
-            PUTPIXEL(NEAREST(X / 2.0), YADJUST1 + SWAVE, COLORIT);
+            PUTPIXEL(nearest(X / 2.0), YADJUST1 + SWAVE, COLORIT);
             X += 4 * D;
-            SWAVE = NEAREST((H * 15.0) / 199 / 2 * std::sin(2 * PI * (double(X) / D) / 80));
+            SWAVE = nearest((H * 15.0) / 199 / 2 * std::sin(2 * PI * (double(X) / D) / 80));
         } while (X < 85 * D);
-        GAMMAP = capture(0, YADJUST2, NEAREST(88.0 * D / 2), YADJUST3);
+        GAMMAP = capture(0, YADJUST2, nearest(88.0 * D / 2), YADJUST3);
         PUTIMAGE(0, YADJUST2, GAMMAP, XORPUT);
         FIRSTIMAGE = false;
     }
     if (!COPYDONE) return; // the title screen only wanted the pictures
 
     // Run set-up.
-    PUTIMAGE(NEAREST(W - 0.8 * W / 2), 0, TESTMOVE == 0 ? SPEEDTESTA : SPEEDTESTB, XORPUT);
+    PUTIMAGE(nearest(W - 0.8 * W / 2), 0, TESTMOVE == 0 ? SPEEDTESTA : SPEEDTESTB, XORPUT);
     int GAMMAX = 0;
-    int GAMMAXO = TESTMOVE == 0 ? NEAREST(0.55 * W) : NEAREST(0.255 * W);
+    int GAMMAXO = TESTMOVE == 0 ? nearest(0.55 * W) : nearest(0.255 * W);
     // The angles are whole multiples of a quarter of pi: they are kept as tick counts, so that
     // no rounding can decide when a clock stops.
     int TICKS = 0, TICKSOLD = 0;
     auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
     bool FIRST = true, FIRST2 = true, STOPCLOCK = false;
-    CIRCLEX += NEAREST(0.55 * W);
-    CIRCLEY = NEAREST(a * H / 10 / 2);
+    CIRCLEX += nearest(0.55 * W);
+    CIRCLEY = nearest(a * H / 10 / 2);
     // The wave is drawn as every frame draws it (twice, a pixel apart, on VGA), so that the
     // first frame's erase leaves no copy of it behind.
     auto putWave = [&] {
@@ -181,15 +181,15 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
     if (READPROMPT) {
         observerPage(TESTMOVE);
-        LESSONTEXTSTYLE();
+        lessonTextStyle();
         FINAL = true;
         const std::string &line1 = S[1].str();
         int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1));
-        int XDIM1 = D == 1 ? NEAREST((W - tw) / 2.0) - cw : NEAREST((W - tw) / 2.0 - cw);
+        int XDIM1 = D == 1 ? nearest((W - tw) / 2.0) - cw : nearest((W - tw) / 2.0 - cw);
         int YDIM1 = H - 19 * TEXTHEIGHT(line1);
         WIND = true;
         SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        OUTTEXTXY(10 * D, DESIGNY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
         READPROMPT = false;
     }
     char CH = 0;
@@ -203,22 +203,22 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     int HALF = 1;
 
     // The placed device's dial and the second stopwatch (A's device placed by the caller).
-    const int NEWCIRCLEX = NEAREST(0.511 * W);
-    const int NEWCIRCLEY = D == 1 ? NEAREST(0.22 * H) : NEAREST(0.23 * H);
-    const int tickFrom = TESTMOVE * NEAREST(0.255 * W) + (1 - TESTMOVE) * NEAREST(0.55 * W);
-    const int tickEvery = NEAREST(0.05 * W / 2);
+    const int NEWCIRCLEX = nearest(0.511 * W);
+    const int NEWCIRCLEY = D == 1 ? nearest(0.22 * H) : nearest(0.23 * H);
+    const int tickFrom = TESTMOVE * nearest(0.255 * W) + (1 - TESTMOVE) * nearest(0.55 * W);
+    const int tickEvery = nearest(0.05 * W / 2);
     // A's clock stops at its eighth tick, B's at its fifth; left where the light first reached
     // it, B's clock runs the eight ticks.
     const int stopTicks = TESTMOVE == 0 ? 8 : 5;
-    const double E = (1 - TESTMOVE) * NEAREST(0.8 * W) + TESTMOVE * NEAREST(0.46 * W);
+    const double E = (1 - TESTMOVE) * nearest(0.8 * W) + TESTMOVE * nearest(0.46 * W);
     auto bDevice = [&] { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; };
     auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? TICKSOLD : TICKS; };
 
     for (;;) {
         if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
         bool carried = TESTMOVE == 1 && CARRYLINE && !VIEWOFB;
-        if (carried) HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
-        if (TESTMOVE == 1) PUTIMAGE(NEAREST(SPEEDUP3), 0, bDevice(), XORPUT);
+        if (carried) hand(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+        if (TESTMOVE == 1) PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
         if (D == 1)
             GAMMAX += TESTMOVE == 0 ? 2 : 1;
         else
@@ -227,8 +227,8 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         if (!(VIEWOFB && CLOCKSTART)) SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
         putWave();
         if (TESTMOVE == 1) {
-            PUTIMAGE(NEAREST(SPEEDUP3), 0, bDevice(), XORPUT);
-            if (carried) HAND(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+            PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
+            if (carried) hand(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
         }
 
         if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
@@ -245,13 +245,13 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             }
             if (!STOPCLOCK) {
                 int cx = VIEWOFB ? CIRCLEX - LEAVEITTHERE : CIRCLEX - GAMMAX * TESTMOVE;
-                if (!FIRST) HAND(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                HAND(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+                if (!FIRST) hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS));
             }
-            if (SYNCHRONIZE && GAMMAX >= NEAREST(0.27 * W)) {
-                HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                if (FIRST2) HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                HAND(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+            if (SYNCHRONIZE && GAMMAX >= nearest(0.27 * W)) {
+                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                if (FIRST2) hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
+                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS));
             }
             FIRST = false;
             FIRST2 = false;
@@ -265,16 +265,16 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         if ((!VIEWOFB && !STOPCLOCK && TICKS >= stopTicks) || (VIEWOFB && TICKS >= 8)) {
             STOPCLOCK = true;
             if (TESTMOVE == 0) {
-                OUTTEXTXY(CIRCLEX - NEAREST(CIRCLERAD * std::sqrt(2.0) / 2) - NEAREST(1.5 * CWIDTH),
+                OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
                           CIRCLEY +
-                              NEAREST(a * CIRCLERAD * std::sqrt(2.0) / 2 - NEAREST(CHEIGHT / 10.0)),
+                              nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
                           "C");
             }
             if (!VIEWOFB) CH2 = readWaitKey(false);
-            if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
+            if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
         }
         if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
-            PUTIMAGE(NEAREST(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
+            PUTIMAGE(nearest(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
             ONCEENOUGH = true;
             TICKSOLD = TICKS;
         }
@@ -286,16 +286,16 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             if (CH != 13) CH2 = 'Q';
         }
         if (CH2 == 'Q') break;
-        if (!SYNCHRONIZE && GAMMAX >= NEAREST(E)) break;
-        if (SYNCHRONIZE && !VIEWOFB && GAMMAX >= NEAREST(0.465 * W)) break;
-        if (VIEWOFB && GAMMAX >= NEAREST(0.475 * W)) break;
+        if (!SYNCHRONIZE && GAMMAX >= nearest(E)) break;
+        if (SYNCHRONIZE && !VIEWOFB && GAMMAX >= nearest(0.465 * W)) break;
+        if (VIEWOFB && GAMMAX >= nearest(0.475 * W)) break;
     }
 
     if (CH2 != 'Q') {
-        if (SYNCHRONIZE && GAMMAX >= NEAREST(0.465 * W))
-            OUTTEXTXY(NEWCIRCLEX - NEAREST(0.07 * W), NEWCIRCLEY - NEAREST(0.037 * H), "C");
+        if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
+            OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), NEWCIRCLEY - nearest(0.037 * H), "C");
         if (VIEWOFB)
-            OUTTEXTXY(CIRCLEX - LEAVEITTHERE - NEAREST(0.07 * W), CIRCLEY - NEAREST(0.037 * H),
+            OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), CIRCLEY - nearest(0.037 * H),
                       "C");
     }
     CHMAIN = readWaitKey();

@@ -11,7 +11,7 @@ void COPYWRITE() {
     // A replay from the menu finds the menu on the screen: the pictures are taken from the
     // screen, so it must be clear first.
     CLEARDEVICE();
-    TITLEBOX("  DAVOZIVUDUZ!");
+    titleBox("  DAVOZIVUDUZ!");
     // A replay builds every picture anew: the previous ones are given back, not left behind.
     for (void **p :
          {&SPEEDTEST, &SPEEDTESTA, &SPEEDTESTB, &GAMMAP, &SHRINK, &SHRINKC, &SPEED2TEST}) {
@@ -24,31 +24,31 @@ void COPYWRITE() {
     MEASUREC(TESTMOVE, SWOOSH, CHMAIN); // builds the pictures only, the screen left as it was
 
     // B's device squeezed to half its length, pixel by pixel.
-    const int MOVEX = NEAREST(0.5 * W), ENDY = NEAREST(0.25 * H), ENDX = NEAREST(0.401 * W);
+    const int MOVEX = nearest(0.5 * W), ENDY = nearest(0.25 * H), ENDX = nearest(0.401 * W);
     const int STARTX = 0;
     PUTIMAGE(STARTX, 5, SPEEDTESTB, XORPUT);
     for (int DY = 5; DY <= ENDY + 5; ++DY)
         for (int DX = 0; DX <= ENDX; ++DX) {
             int PIXCOLOR = GETPIXEL(DX, DY);
-            if (PIXCOLOR != 0) PUTPIXEL(MOVEX + NEAREST(DX / 2.0), DY, PIXCOLOR);
+            if (PIXCOLOR != 0) PUTPIXEL(MOVEX + nearest(DX / 2.0), DY, PIXCOLOR);
         }
     PUTIMAGE(STARTX, 5, SPEEDTESTB, XORPUT);
-    const int sx2 = MOVEX + NEAREST(0.201 * W), sy2 = NEAREST(0.25 * H) + 5;
-    unsigned SIZE1 = IMAGESIZE(0, 5, NEAREST(0.201 * W), sy2);
+    const int sx2 = MOVEX + nearest(0.201 * W), sy2 = nearest(0.25 * H) + 5;
+    unsigned SIZE1 = IMAGESIZE(0, 5, nearest(0.201 * W), sy2);
     SHRINK = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINK);
-    OUTTEXTXY(MOVEX + NEAREST(W * 12.0 / 199), 5, "c");
+    OUTTEXTXY(MOVEX + nearest(W * 12.0 / 199), 5, "c");
     SHRINKC = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINKC);
-    PUTIMAGE(MOVEX - NEAREST(W / 2.0), 5, SHRINKC, XORPUT);
+    PUTIMAGE(MOVEX - nearest(W / 2.0), 5, SHRINKC, XORPUT);
     PUTIMAGE(MOVEX, 5, SHRINKC, XORPUT);
     FIRSTIMAGE = false;
 
     // B's device with "C+" beside its dial, as common sense would have him measure.
-    const int SPEEDX = NEAREST(W / 3.0), SPEEDY = NEAREST(3.0 * H / 4);
+    const int SPEEDX = nearest(W / 3.0), SPEEDY = nearest(3.0 * H / 4);
     PUTIMAGE(SPEEDX, SPEEDY, SPEEDTESTB, XORPUT);
-    OUTTEXTXY(SPEEDX + NEAREST(W / 4.0), SPEEDY + NEAREST(H / 20.0), "C+");
-    const int px2 = SPEEDX + NEAREST(0.4 * W), py2 = SPEEDY + NEAREST(0.25 * H);
+    OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
+    const int px2 = SPEEDX + nearest(0.4 * W), py2 = SPEEDY + nearest(0.25 * H);
     SPEED2TEST = GETMEM(IMAGESIZE(SPEEDX, SPEEDY, px2, py2));
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);
     PUTIMAGE(SPEEDX, SPEEDY, SPEED2TEST, XORPUT);
@@ -57,9 +57,9 @@ void COPYWRITE() {
     // B's device crosses the top, the unlabelled one the bottom (on CGA; elsewhere it is only
     // toggled at each pass) and the light slides down the left edge. What a pass leaves at its
     // end stays until the next pass puts it there again.
-    const int bX = NEAREST(0.1 * W / 2), aX = NEAREST(W - 0.5 * W), aY = NEAREST(0.8 * H);
-    const int waveY = NEAREST(0.2 * H), endX = W - NEAREST(W * 44.0 / 319);
-    const int dy = NEAREST(2.0 * H / 199);
+    const int bX = nearest(0.1 * W / 2), aX = nearest(W - 0.5 * W), aY = nearest(0.8 * H);
+    const int waveY = nearest(0.2 * H), endX = W - nearest(W * 44.0 / 319);
+    const int dy = nearest(2.0 * H / 199);
     while (!KEYPRESSED()) {
         int COPYX = 0, COPYY = 0;
         auto pictures = [&](bool unlabelled) {

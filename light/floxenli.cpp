@@ -15,7 +15,7 @@
 char CH1 = ' ', CH2 = ' '; // the entry menu's choice, and the one before it
 char CHMAIN = ' ';         // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
 char CH = ' ';             // last key of a second-menu lesson
-HEAPMARK HEAPMARKPTR = 0;  // the heap as the menu found it, given back after each lesson
+HeapMark HEAPMARKPTR = 0;  // the heap as the menu found it, given back after each lesson
 int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0, X1LINE = 0; // second-mystery geometry
 STRARRAYTYPE S; // page buffer handed to the third mystery
 
@@ -29,27 +29,27 @@ void *POINTCOUNT = nullptr;
 
 namespace {
 
-double GXP() {
+double gxp() {
     return GETMAXX() / 319.0;
 }
-double GYP() {
+double gyp() {
     return GETMAXY() / 199.0;
 }
 int LIGHT() {
     return D == 1 ? 3 : 14;
 }
-int TEXTCOLOUR() {
+int textColour() {
     return D == 1 ? 15 : 14;
 }
-void FULLVIEW() {
+void fullView() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
 }
 
 // Reads upper-cased keys until one of KEYS (or the right arrow when RIGHT) arrives.
-char WAITKEYS(const char *keys, bool right = false) {
+char waitKeys(const char *keys, bool right = false) {
     bool gor = false;
     for (;;) {
-        char c = READARROWKEY(true, gor);
+        char c = readArrowKey(true, gor);
         if (right && gor) return c;
         if (c != 0 && std::strchr(keys, c)) return c;
     }
@@ -61,10 +61,10 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
     (void)xdim1; // accepted with the window corners, which the plate does not use
     (void)ydim1;
     (void)xloc1;
-    double gy = GYP();
-    const int PLATEX = x1line + NEAREST(GETMAXX() * 0.27), PLATE2X = PLATEX;
+    double gy = gyp();
+    const int PLATEX = x1line + nearest(GETMAXX() * 0.27), PLATE2X = PLATEX;
     const int PLATEHIY = 0, PLATELOY = yloc1;
-    const int PLATE2HIY = NEAREST(gy * 10), PLATE2LOY = yloc1 - NEAREST(gy * 10);
+    const int PLATE2HIY = nearest(gy * 10), PLATE2LOY = yloc1 - nearest(gy * 10);
     SETWRITEMODE(1);
     int X = 0, Y = 0;
     LINE(PLATEX, 0, PLATEX, PLATELOY); // the plate seen edge-on goes
@@ -89,10 +89,10 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
     Y = 0;
     int K = 1, n = 1;
     SETLINESTYLE(D == 2 ? 3 : 0, 0, 1);
-    const int dy3 = NEAREST(gy * 3), dy30 = NEAREST(gy * 30);
+    const int dy3 = nearest(gy * 3), dy30 = nearest(gy * 30);
     auto spread = [&](int m) {
         double yup = 0.075 * m;
-        return NEAREST(gy * 30 * yup * yup * yup);
+        return nearest(gy * 30 * yup * yup * yup);
     };
     // Nine steps a band, seven of them with a second line: bands densest at their centres.
     do {
@@ -121,57 +121,57 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
     } while (Y < PLATELOY);
 
     SETLINESTYLE(0, 0, 1);
-    FULLVIEW();
+    fullView();
     WAVETEXT(6);
-    ch = WAITKEYS(" Q");
+    ch = waitKeys(" Q");
 }
 
 void PHOTONONLY(char &ch) {
     CLEARDEVICE();
     DRAWHOLES(X1LINE, YLOC1);
     SHOWCOUNTER = true;
-    FULLVIEW();
+    fullView();
     MAKEWAVE(ch);
 }
 
 namespace {
 
 // One showing of the photon lesson.
-class PHOTONLESSON {
+class PhotonLesson {
   public:
-    PHOTONLESSON(void *single, void *twice) : GAMMAP3(single), DOUBLE(twice) {}
+    PhotonLesson(void *single, void *twice) : GAMMAP3(single), DOUBLE(twice) {}
     void RUN();
 
   private:
-    struct SPOT {
+    struct Spot {
         int x, y;
     };
-    SPOT INPHASEUPPER(int n) const {
-        return {SPEED1 + SPEED2 * n + D, SPEED3 - NEAREST(gy * 40 - n * gy * 0.145)};
+    Spot inPhaseUpper(int n) const {
+        return {SPEED1 + SPEED2 * n + D, SPEED3 - nearest(gy * 40 - n * gy * 0.145)};
     }
-    SPOT INPHASELOWER(int n) const {
-        return {SPEED1 + SPEED2 * n + D, SPEED3 - NEAREST(gy * 20 + n * gy * 0.145)};
+    Spot inPhaseLower(int n) const {
+        return {SPEED1 + SPEED2 * n + D, SPEED3 - nearest(gy * 20 + n * gy * 0.145)};
     }
-    SPOT CANCELUPPER(int n) const {
-        return {NEAREST(SPEED1 + n * SPEED4 + D), SPEED3 - NEAREST(gy * 40 - n * gy * 0.45)};
+    Spot cancelUpper(int n) const {
+        return {nearest(SPEED1 + n * SPEED4 + D), SPEED3 - nearest(gy * 40 - n * gy * 0.45)};
     }
-    SPOT CANCELLOWER(int n) const {
-        return {SPEED1 + n * SPEED2 + D, SPEED3 - NEAREST(gy * 20 - n * gy * 0.15)};
+    Spot cancelLower(int n) const {
+        return {SPEED1 + n * SPEED2 + D, SPEED3 - nearest(gy * 20 - n * gy * 0.15)};
     }
-    void PUT(SPOT s, void *picture) const { PUTIMAGE(s.x, s.y, picture, XORPUT); }
-    void PAIR(int n) const; // the two pictures of frame n (a second call removes them)
-    int PACKETX(int m) const { return LOCPHOTX + D + (D == 1 ? NEAREST(m / 2.0) : m); }
+    void PUT(Spot s, void *picture) const { PUTIMAGE(s.x, s.y, picture, XORPUT); }
+    void pair(int n) const; // the two pictures of frame n (a second call removes them)
+    int packetX(int m) const { return LOCPHOTX + D + (D == 1 ? nearest(m / 2.0) : m); }
     // The packet's height at a sample; past the end of the table the packet lies on the axis.
-    static int HEIGHT(int i) { return i >= 0 && i <= 84 ? WAVEPHOARRAY[size_t(i)] : 0; }
-    bool PACKET();       // true when the user quit
-    bool FRAMES();       // one run's frames; true when the lesson ends
-    bool INPHASEEND();   // true when the user quit
-    bool CANCELSCRIPT(); // true when the user quit
-    void CATCH();        // run 3's counter and the closing pages
-    int Y(double v) const { return NEAREST(gy * v); }
+    static int height(int i) { return i >= 0 && i <= 84 ? WAVEPHOARRAY[size_t(i)] : 0; }
+    bool packet();       // true when the user quit
+    bool frames();       // one run's frames; true when the lesson ends
+    bool inPhaseEnd();   // true when the user quit
+    bool cancelScript(); // true when the user quit
+    void catchPhotons(); // run 3's counter and the closing pages
+    int Y(double v) const { return nearest(gy * v); }
 
     void *GAMMAP3, *DOUBLE;
-    double gx = GXP(), gy = GYP();
+    double gx = gxp(), gy = gyp();
     int N = 0, M = 0, K = 1;
     int SPEED1 = 0, SPEED2 = 0, SPEED3 = 0;
     double SPEED4 = 0;
@@ -179,101 +179,101 @@ class PHOTONLESSON {
     bool FIRST = true, FIRSTBIGWAVE = true, INTERFERE = false;
 };
 
-void PHOTONLESSON::PAIR(int n) const {
+void PhotonLesson::pair(int n) const {
     if (!INTERFERE) {
-        PUT(INPHASEUPPER(n), GAMMAP3);
+        PUT(inPhaseUpper(n), GAMMAP3);
         SETCOLOR(15);
-        PUT(INPHASELOWER(n), GAMMAP3);
+        PUT(inPhaseLower(n), GAMMAP3);
         SETCOLOR(LIGHT());
     } else {
         SETCOLOR(15);
-        PUT(CANCELUPPER(n), GAMMAP3);
+        PUT(cancelUpper(n), GAMMAP3);
         SETCOLOR(14);
-        PUT(CANCELLOWER(n), GAMMAP3);
+        PUT(cancelLower(n), GAMMAP3);
     }
 }
 
-bool PHOTONLESSON::PACKET() {
+bool PhotonLesson::packet() {
     if (FIRST) {
         // The packet standing in front of the laser.
-        for (M = 1; M <= 84; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
+        for (M = 1; M <= 84; ++M) PUTPIXEL(packetX(M), LOCPHOTY + height(M + D + 1 - K), COLORIT);
         M = 1;
         WAVETEXT(16);
-        if (WAITKEYS("RQ", true) == 'Q') return true;
-        FULLVIEW();
+        if (waitKeys("RQ", true) == 'Q') return true;
+        fullView();
         FIRST = false;
     }
     // It slides into the barrier, one sample a frame, its right end cut off just before it. The
     // clear reaches the standing packet's last sample too, which the sliding frames do not draw.
-    int right = std::max(WAVESPEED3, PACKETX(84));
+    int right = std::max(WAVESPEED3, packetX(84));
     do {
-        for (; M <= 83; ++M) PUTPIXEL(PACKETX(M), LOCPHOTY + HEIGHT(M + D + 1 - K), COLORIT);
+        for (; M <= 83; ++M) PUTPIXEL(packetX(M), LOCPHOTY + height(M + D + 1 - K), COLORIT);
         ++K;
         M = K;
         if (D == 2) DELAY(10);
-        CLEARRECT(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
+        clearRect(LOCPHOTX + D, WAVESPEED2, right, WAVESPEED4);
         LINE(X1LINE, WAVESPEED2, X1LINE, WAVESPEED4);
     } while (K < 84);
     return false;
 }
 
-bool PHOTONLESSON::FRAMES() {
+bool PhotonLesson::frames() {
     while (N < 62) {
-        if (FIRSTBIGWAVE && PACKET()) return true;
+        if (FIRSTBIGWAVE && packet()) return true;
         FIRSTBIGWAVE = false;
-        PAIR(N);
+        pair(N);
         if (N % 15 == 0) {
             if (!INTERFERE) {
-                WAITRIGHTARROW();
+                waitRightArrow();
             } else {
                 bool gor = false;
                 char c;
-                do c = READARROWKEY(false, gor);
+                do c = readArrowKey(false, gor);
                 while (!gor && c != UPARROW);
                 if (CATCHPHOTON) {
-                    CATCH();
+                    catchPhotons();
                     return true;
                 }
             }
         }
         SETCOLOR(14);
         COLORIT = LIGHT();
-        SETCOLOR(TEXTCOLOUR());
+        SETCOLOR(textColour());
         if (D == 2) DELAY(10);
-        PAIR(N);
+        pair(N);
         SETCOLOR(14);
-        SETCOLOR(TEXTCOLOUR());
-        FULLVIEW();
+        SETCOLOR(textColour());
+        fullView();
         ++N;
     }
     return false;
 }
 
-bool PHOTONLESSON::INPHASEEND() {
+bool PhotonLesson::inPhaseEnd() {
     WAVETEXT(17);
-    PUT(INPHASEUPPER(N), GAMMAP3);
+    PUT(inPhaseUpper(N), GAMMAP3);
     SETCOLOR(15);
-    PUT(INPHASELOWER(N), GAMMAP3);
-    if (WAITKEYS("\rQ") == 'Q') return true;
-    PUT(INPHASEUPPER(N), GAMMAP3);
+    PUT(inPhaseLower(N), GAMMAP3);
+    if (waitKeys("\rQ") == 'Q') return true;
+    PUT(inPhaseUpper(N), GAMMAP3);
     SETCOLOR(15);
-    PUT(INPHASELOWER(N), GAMMAP3);
+    PUT(inPhaseLower(N), GAMMAP3);
     return false;
 }
 
-bool PHOTONLESSON::CANCELSCRIPT() {
-    const int x0 = NEAREST(SPEED1 + 62 * SPEED4 + D);
-    const SPOT moved{x0, SPEED3 - NEAREST(gy * 50 - 62 * gy * 0.45)};
-    PUT(CANCELUPPER(62), GAMMAP3);
+bool PhotonLesson::cancelScript() {
+    const int x0 = nearest(SPEED1 + 62 * SPEED4 + D);
+    const Spot moved{x0, SPEED3 - nearest(gy * 50 - 62 * gy * 0.45)};
+    PUT(cancelUpper(62), GAMMAP3);
     SETCOLOR(14);
-    PUT(CANCELLOWER(62), GAMMAP3);
+    PUT(cancelLower(62), GAMMAP3);
     SETCOLOR(LIGHT());
     WAVETEXT(18);
-    if (WAITKEYS("Q\r") == 'Q') return true;
+    if (waitKeys("Q\r") == 'Q') return true;
     WAVETEXT(19);
-    if (WAITKEYS("HQ") == 'Q') return true;
+    if (waitKeys("HQ") == 'Q') return true;
     // One picture moved up: only a half cycle of the two still cancels.
-    PUT(CANCELUPPER(62), GAMMAP3);
+    PUT(cancelUpper(62), GAMMAP3);
     PUT(moved, GAMMAP3);
     SETWRITEMODE(0);
     LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
@@ -282,38 +282,38 @@ bool PHOTONLESSON::CANCELSCRIPT() {
     OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
     OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
     WAVETEXT(20);
-    if (WAITKEYS("\rQ") == 'Q') return true;
+    if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
-    if (WAITKEYS("HQ") == 'Q') return true;
+    if (waitKeys("HQ") == 'Q') return true;
     // Both photons again at twice the frequency.
     SETCOLOR(14);
-    PUT(CANCELLOWER(62), GAMMAP3);
+    PUT(cancelLower(62), GAMMAP3);
     PUT(moved, GAMMAP3);
-    PUT({NEAREST(SPEED1 + SPEED2 * 0.93 * 62 + D), CANCELLOWER(62).y}, DOUBLE);
-    PUT({x0, SPEED3 - NEAREST(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
+    PUT({nearest(SPEED1 + SPEED2 * 0.93 * 62 + D), cancelLower(62).y}, DOUBLE);
+    PUT({x0, SPEED3 - nearest(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
     SETWRITEMODE(1);
     LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
     LINE(x0 + 21 * D, Y(100), x0 + 21 * D, Y(80));
     SETCOLOR(0);
     OUTTEXTXY(x0 + 21 * D, Y(78), "^");
-    SETCOLOR(TEXTCOLOUR());
+    SETCOLOR(textColour());
     OUTTEXTXY(x0 + 17 * D, Y(78), "^");
     OUTTEXTXY(x0 - 35 * D, Y(100), "cancels");
     SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
-    SETCOLOR(TEXTCOLOUR());
+    SETCOLOR(textColour());
     OUTTEXTXY(x0 - 43 * D, Y(110), "near center");
     OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
     WAVETEXT(22);
-    if (WAITKEYS("\rQ") == 'Q') return true;
+    if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(23);
     CATCHPHOTON = true;
-    if (WAITKEYS("HQ") == 'Q') return true;
+    if (waitKeys("HQ") == 'Q') return true;
     // Everything right of the barrier goes; the plate and a photo counter behind it come.
     SETVIEWPORT(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
-    FULLVIEW();
-    int plate = X1LINE + NEAREST(GETMAXX() * 0.27);
+    fullView();
+    int plate = X1LINE + nearest(GETMAXX() * 0.27);
     LINE(plate, 0, plate, YLOC1);
     PHCNTST = 2 * LASERLENGTH + X1LINE + 10 * (GETMAXX() / 319);
     int x1 = PHCNTST + LASERLENGTH, y0 = LOCPHOTY + Y(20), y1 = LOCPHOTY + Y(30);
@@ -324,71 +324,71 @@ bool PHOTONLESSON::CANCELSCRIPT() {
     unsigned size = IMAGESIZE(PHCNTST, y0, x1, y1);
     POINTCOUNT = GETMEM(size);
     GETIMAGE(PHCNTST, y0, x1, y1, POINTCOUNT);
-    FULLVIEW();
+    fullView();
     return false;
 }
 
-void PHOTONLESSON::CATCH() {
+void PhotonLesson::catchPhotons() {
     int COUNTX = 0, COUNTY = 0;
     const int homeY = LOCPHOTY + Y(20);
     // Seven up-arrow pushes bring the counter in front of the lower photon.
     do {
         PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
         COUNTX -= 5 * D;
-        COUNTY -= NEAREST(gy * 1.67);
+        COUNTY -= nearest(gy * 1.67);
         PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
         bool gor = false;
         char c;
-        do c = READARROWKEY(false, gor);
+        do c = readArrowKey(false, gor);
         while (c != UPARROW);
     } while (COUNTY > -13 * (GETMAXY() / 199));
     WAVETEXT(24);
-    if (WAITKEYS("\rQ") == 'Q') return;
+    if (waitKeys("\rQ") == 'Q') return;
     WAVETEXT(25);
-    if (WAITKEYS("HQ") == 'Q') return;
+    if (waitKeys("HQ") == 'Q') return;
     // The upper photon blinks until a key comes; the next page's wait reads that key.
     do {
-        PUT(CANCELUPPER(N), GAMMAP3);
+        PUT(cancelUpper(N), GAMMAP3);
         DELAY(500);
-        PUT(CANCELUPPER(N), GAMMAP3);
+        PUT(cancelUpper(N), GAMMAP3);
         DELAY(500);
     } while (!KEYPRESSED());
     WAVETEXT(26);
-    if (WAITKEYS("\rQ") == 'Q') return;
+    if (waitKeys("\rQ") == 'Q') return;
     WAVETEXT(27);
-    if (WAITKEYS("HRQ") == 'Q') return;
-    FULLVIEW();
+    if (waitKeys("HRQ") == 'Q') return;
+    fullView();
     CLEARVIEWPORT();
     RESEARCH(2);
-    WAITKEYS(" ");
+    waitKeys(" ");
     CLEARVIEWPORT();
     RESEARCH(3);
-    WAITKEYS("\r");
+    waitKeys("\r");
     CLEARVIEWPORT();
     RESEARCH(4);
-    WAITKEYS(" ");
+    waitKeys(" ");
     CLEARVIEWPORT();
 }
 
-void PHOTONLESSON::RUN() {
+void PhotonLesson::RUN() {
     CATCHPHOTON = false;
     INTERFERE = false;
     WAVETEXT(14);
     DRAWHOLES(X1LINE, YLOC1);
     LASER();
-    if (WAITKEYS("\rQ") == 'Q') return;
-    FULLVIEW();
+    if (waitKeys("\rQ") == 'Q') return;
+    fullView();
     WAVETEXT(15);
-    if (WAITKEYS("Q", true) == 'Q') return;
+    if (waitKeys("Q", true) == 'Q') return;
     M = 0;
     N = 0;
     K = 1;
     FIRST = true;
-    SPEED1 = LOCPHOTX - LASERLENGTH / 2 + WAVELENGTH + NEAREST(gx * 20);
-    SPEED2 = NEAREST(gx);
-    SPEED3 = NEAREST(gy * 80.5);
+    SPEED1 = LOCPHOTX - LASERLENGTH / 2 + WAVELENGTH + nearest(gx * 20);
+    SPEED2 = nearest(gx);
+    SPEED3 = nearest(gy * 80.5);
     SPEED4 = gx * 0.85;
-    int half = NEAREST(8.0 * GETMAXY() / 199);
+    int half = nearest(8.0 * GETMAXY() / 199);
     WAVESPEED2 = LOCPHOTY - half;
     WAVESPEED3 = LOCPHOTX + 84;
     WAVESPEED4 = LOCPHOTY + half;
@@ -405,22 +405,22 @@ void PHOTONLESSON::RUN() {
         M = 1;
         SETWRITEMODE(0);
         COLORIT = LIGHT();
-        if (FRAMES()) return;
-        if (!INTERFERE ? INPHASEEND() : CANCELSCRIPT()) return;
+        if (frames()) return;
+        if (!INTERFERE ? inPhaseEnd() : cancelScript()) return;
         if (!INTERFERE) N = 1;
         K = 1;
-        FULLVIEW();
+        fullView();
         INTERFERE = true;
         // A key typed ahead skips the remaining runs.
         if (KEYPRESSED()) break;
     }
-    WAITKEYS("\r ");
+    waitKeys("\r ");
 }
 
 } // namespace
 
 void MYSTERY(void *gammap3, void *twice) {
-    PHOTONLESSON lesson(gammap3, twice);
+    PhotonLesson lesson(gammap3, twice);
     lesson.RUN();
     // The counter picture is the lesson's own; the shell would give it back at the entry menu,
     // but a second showing from the same menu must not pile them up.
@@ -430,7 +430,7 @@ void MYSTERY(void *gammap3, void *twice) {
 
 namespace {
 
-const char BLANK = ' ';
+const char kBlank = ' ';
 
 char readUpper() {
     return readWaitKey();
@@ -438,7 +438,7 @@ char readUpper() {
 
 void drawingColourAndStyle() {
     SETCOLOR(D == 1 ? 15 : 14);
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
 }
 
 void menuTitle() {
@@ -446,8 +446,8 @@ void menuTitle() {
     OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
 }
 
-void menuLine(int designY, const char *text) {
-    OUTTEXTXY(15 * D, DESIGNY(designY), text);
+void menuLine(int row, const char *text) {
+    OUTTEXTXY(15 * D, designY(row), text);
 }
 
 [[noreturn]] void quitProgram() {
@@ -467,12 +467,12 @@ void lightSpeedFlags(bool readPrompt, bool synchronize, bool viewOfB) {
 
 // The prompt that entry 4 puts over the measuring lesson's own closing prompt.
 void entry4Prompt() {
-    int y = DESIGNY(190);
+    int y = designY(190);
     SETCOLOR(0);
     OUTTEXTXY(10 * D, y, "PRESS ENTER TO CONTINUE OR Q(UIT)");
     SETCOLOR(14);
     OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
-    CH = BLANK;
+    CH = kBlank;
     CH = readUpper();
 }
 
@@ -485,14 +485,14 @@ void beginningChain() {
         MEASUREC(0, false, CHMAIN);
         if (CHMAIN == 'Q') quitProgram();
     } while (CHMAIN != 13);
-    CHMAIN = BLANK;
+    CHMAIN = kBlank;
     do {
         CLEARDEVICE();
         lightSpeedFlags(true, false, false);
         MEASUREC(1, true, CHMAIN);
         if (CHMAIN == 'Q') quitProgram();
     } while (CHMAIN != 13);
-    CHMAIN = BLANK;
+    CHMAIN = kBlank;
     do {
         SYNCHRONIZE = true;
         VIEWOFB = false;
@@ -614,9 +614,9 @@ void entryMenu() {
         SETCOLOR(D == 1 ? 15 : 14);
         CLEARDEVICE();
         SETTEXTJUSTIFY(0, 2);
-        CH1 = BLANK;
-        CHMAIN = BLANK;
-        TRACEHEAP();
+        CH1 = kBlank;
+        CHMAIN = kBlank;
+        traceHeapNow();
         OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
         static const struct {
             int y;
@@ -652,7 +652,7 @@ void entryMenu() {
             break;
         case '4':
             do {
-                CHMAIN = BLANK;
+                CHMAIN = kBlank;
                 CLEARDEVICE();
                 lightSpeedFlags(true, false, false);
                 MEASUREC(1, true, CHMAIN);
@@ -706,9 +706,9 @@ void entryMenu() {
         }
         CLRSCR();
         char key = CH1;
-        CH2 = BLANK;
-        if (key == 'A' || key == 'B' || key == BLANK) secondMenu();
-        CH1 = BLANK;
+        CH2 = kBlank;
+        if (key == 'A' || key == 'B' || key == kBlank) secondMenu();
+        CH1 = kBlank;
         CLEARVIEWPORT();
         RELEASE(HEAPMARKPTR);
     }

@@ -19,7 +19,7 @@ int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X
 void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 
 const double PI = 3.14159265358979323846;
-const char *const ENTERPROMPT = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
+const char *const kEnterPrompt = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
 char readUpper() {
     return readWaitKey();
@@ -28,7 +28,7 @@ char readUpper() {
 // Every page goes through the writer with the module's corners and flags.
 void showPage(bool framed) {
     FINAL = true;
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     WIND = framed;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
 }
@@ -38,7 +38,7 @@ int firstCharWidth() {
 }
 
 void introPage1() {
-    CLEARPAGE(S);
+    clearPage(S);
     S[1] = "DAVOZIVUDUZ DEMONSTRATES THREE ";
     S[2] = "                               ";
     S[3] = "WAYS IN WHICH LIGHT BEHAVES IN ";
@@ -57,7 +57,7 @@ void introPage1() {
 }
 
 void introPage2() {
-    CLEARPAGE(S);
+    clearPage(S);
     S[1] = "The strangest and spookiest property ";
     S[2] = "of light is that its velocity is the ";
     S[3] = "same, 300 million meters per second, ";
@@ -90,7 +90,7 @@ void INTRODUCTION(char &CHMAIN) {
     YDIM1 = 0;
     introPage1();
     showPage(true);
-    OUTTEXTXY(NEAREST(0.4375 * W), DESIGNY(180), "PRESS ENTER OR Q(UIT)");
+    OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -101,7 +101,7 @@ void INTRODUCTION(char &CHMAIN) {
     introPage2();
     showPage(true);
     int h = TEXTHEIGHT(S[1].str());
-    OUTTEXTXY(NEAREST(0.4375 * W), NEAREST(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+    OUTTEXTXY(nearest(0.4375 * W), nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
               "PRESS ENTER  Q(UIT)");
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
@@ -119,11 +119,11 @@ void LITEVELOCITY(char &CHMAIN) {
     // mode the joints of the device would be drawn twice and vanish.
     SETWRITEMODE(COPYPUT);
     SETLINESTYLE(0, 0, 1);
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     SETTEXTJUSTIFY(0, 1);
-    const int CIRCLEX = NEAREST(W / 2.0), CIRCLEY = NEAREST(H / 3.0);
-    const int CIRCLERAD = NEAREST(H / 10.0);
-    const int post1 = NEAREST(0.3 * W), post2 = NEAREST(0.7 * W);
+    const int CIRCLEX = nearest(W / 2.0), CIRCLEY = nearest(H / 3.0);
+    const int CIRCLERAD = nearest(H / 10.0);
+    const int post1 = nearest(0.3 * W), post2 = nearest(0.7 * W);
     LINE(post1, CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
     LINE(post2, CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
 
@@ -137,8 +137,8 @@ void LITEVELOCITY(char &CHMAIN) {
     OUTTEXTXY(post1 - TEXTWIDTH(STR1) + 4 * cw, CIRCLEY - 2 * lh, STR1);
     STR1 = "SECOND DETECTOR";
     label(STR1, cw, lh);
-    OUTTEXTXY(NEAREST(0.7 * W - (D == 1 ? 4 : 3) * cw), CIRCLEY - 2 * lh, STR1);
-    ARC(CIRCLEX, CIRCLEY, 0, 360, NEAREST(H / 10.0));
+    OUTTEXTXY(nearest(0.7 * W - (D == 1 ? 4 : 3) * cw), CIRCLEY - 2 * lh, STR1);
+    ARC(CIRCLEX, CIRCLEY, 0, 360, nearest(H / 10.0));
     int XASP = 0, YASP = 0;
     GETASPECTRATIO(XASP, YASP);
     STR1 = "STOPWATCH";
@@ -148,50 +148,50 @@ void LITEVELOCITY(char &CHMAIN) {
     label(STR1, cw, lh);
     OUTTEXTXY((W - TEXTWIDTH(STR1)) / 2, 2 * lh, STR1);
 
-    YADJUST1 = DESIGNY(110);
-    YADJUST2 = DESIGNY(95);
-    YADJUST3 = DESIGNY(125);
+    YADJUST1 = designY(110);
+    YADJUST2 = designY(95);
+    YADJUST3 = designY(125);
     SETLINESTYLE(0, 0, 1);
     COLORIT = D == 1 ? 3 : 14;
     // A little more than one wavelength of 80 * D pixels, 15 pixels high on every adapter.
     for (int k = 0; k <= 21; ++k) {
         X = 4 * D * k;
-        SWAVE = NEAREST(15 * std::sin(2 * PI * (double(X) / D) / 80));
+        SWAVE = nearest(15 * std::sin(2 * PI * (double(X) / D) / 80));
         PUTPIXEL(X, YADJUST1 + SWAVE, COLORIT);
     }
     SIZE = IMAGESIZE(0, YADJUST2, 88 * D, YADJUST3);
     GAMMAP2 = GETMEM(SIZE);
     GETIMAGE(0, YADJUST2, 88 * D, YADJUST3, GAMMAP2);
-    const int benchY = NEAREST(2.0 * H / 3);
-    LINE(NEAREST(0.1 * W), benchY, NEAREST(0.9 * W), benchY);
-    LINE(post1, NEAREST(H / 3.0), post1, benchY);
-    LINE(post2, NEAREST(H / 3.0), post2, benchY);
+    const int benchY = nearest(2.0 * H / 3);
+    LINE(nearest(0.1 * W), benchY, nearest(0.9 * W), benchY);
+    LINE(post1, nearest(H / 3.0), post1, benchY);
+    LINE(post2, nearest(H / 3.0), post2, benchY);
 
-    CLEARPAGE(S);
+    clearPage(S);
     S[1] = "When the light wave hits the first ";
     S[2] = "detector the stop watch will start.";
     S[3] = "It will stop when it hits the last ";
     S[4] = "detector. The watch shows speed C. ";
     S[5] = "Hit Enter to continue,R)epeat,Q)uit";
     S[6] = "                                   ";
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     const std::string &line1 = S[1].str();
     const int pcw = firstCharWidth(), plh = TEXTHEIGHT(line1);
-    XDIM1 = D == 1 ? pcw : NEAREST((W - TEXTWIDTH(line1)) / 2.0 - pcw);
+    XDIM1 = D == 1 ? pcw : nearest((W - TEXTWIDTH(line1)) / 2.0 - pcw);
     YDIM1 = H - 8 * plh;
     showPage(false);
     char CH = readUpper();
 
     // The run. The wave is a saved picture put in XOR mode, shown as two copies a pixel apart.
-    const int firstDetector = post1 - 88 * D, tickEvery = NEAREST(0.05 * W);
+    const int firstDetector = post1 - 88 * D, tickEvery = nearest(0.05 * W);
     const double a = double(XASP) / YASP;
     int GAMMAXO = 0, TICKS = 0;
     bool FIRST = true, STOPCLOCK = false;
     auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
     auto hand = [&](int ticks) {
         double t = angleOf(ticks);
-        LINE(CIRCLEX, CIRCLEY, CIRCLEX + NEAREST(std::cos(t) * CIRCLERAD),
-             CIRCLEY - NEAREST(std::sin(t) * CIRCLERAD * a));
+        LINE(CIRCLEX, CIRCLEY, CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
+             CIRCLEY - nearest(std::sin(t) * CIRCLERAD * a));
     };
     auto initialize = [&] {
         GAMMAX = 0;
@@ -221,8 +221,8 @@ void LITEVELOCITY(char &CHMAIN) {
             NOSOUND();
             // The eighth tick leaves the hand at 10:30, pointing at the mark C.
             if (TICKS == 8) {
-                OUTTEXTXY(CIRCLEX - NEAREST(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                          CIRCLEY - NEAREST(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2, "C");
+                OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
+                          CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2, "C");
                 CH = readUpper();
                 STOPCLOCK = true;
                 if (CH == 'R') hand(TICKS - 1);
@@ -243,7 +243,7 @@ void LITEVELOCITY(char &CHMAIN) {
 
 void TEXTSTUFF(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
-    CLEARPAGE(S);
+    clearPage(S);
     S[1] = "This screen shows a combination of ";
     S[2] = "the two earlier screens. Observer A";
     S[3] = "has been placed at the spot where B";
@@ -262,13 +262,13 @@ void TEXTSTUFF(char &CHMAIN) {
     FINAL = true;
     WIND = false;
     const std::string &line1 = S[1].str();
-    XDIM1 = NEAREST((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
-    YDIM1 = D == 1 ? NEAREST(0.36 * H) + TEXTHEIGHT(line1) : H - 19 * TEXTHEIGHT(line1);
+    XDIM1 = nearest((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
+    YDIM1 = D == 1 ? nearest(0.36 * H) + TEXTHEIGHT(line1) : H - 19 * TEXTHEIGHT(line1);
     // On 200 lines the 15 rows (lines 1 to 14 and the blank last one) end one pixel past the
     // bottom: the page moves up to stay on the screen.
     if (D == 1) YDIM1 = std::min(YDIM1, H - 15 * TEXTHEIGHT(line1));
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+    OUTTEXTXY(0, designY(190), kEnterPrompt);
     char c = readUpper();
     DELAY(100);
     if (c == 'Q') CHMAIN = 'Q';
@@ -276,7 +276,7 @@ void TEXTSTUFF(char &CHMAIN) {
 
 void TEXTSTUFF2(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
-    CLEARPAGE(S);
+    clearPage(S);
     S[1] = "This screen shows that B will sure-";
     S[2] = "ly measure the velocity of light as";
     S[3] = "C. B has again been stopped at the ";
@@ -293,10 +293,10 @@ void TEXTSTUFF2(char &CHMAIN) {
     FINAL = true;
     WIND = true;
     const std::string &line1 = S[1].str();
-    XDIM1 = NEAREST((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
-    YDIM1 = NEAREST(0.36 * H) + (D == 1 ? TEXTHEIGHT(line1) : 0);
+    XDIM1 = nearest((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
+    YDIM1 = nearest(0.36 * H) + (D == 1 ? TEXTHEIGHT(line1) : 0);
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+    OUTTEXTXY(0, designY(190), kEnterPrompt);
     if (readUpper() == 'Q') CHMAIN = 'Q';
 }
 
@@ -306,13 +306,13 @@ void ZIPBY() {
     SWOOSH = true;
     READPROMPT = false;
     // A's device: its dial is the second stopwatch of the measuring run.
-    int SYNCHROX = NEAREST(0.311 * W);
-    PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+    int SYNCHROX = nearest(0.311 * W);
+    PUTIMAGE(SYNCHROX, nearest(0.18 * H), SPEEDTESTA, XORPUT);
     MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
 }
 
 void shrinkPage(int n) {
-    CLEARPAGE(S);
+    clearPage(S);
     switch (n) {
     case 1:
         S[1] = "This screen shows that A is placed ";
@@ -372,7 +372,7 @@ void shrinkPage(int n) {
 
 // Draws the old prompt again in colour 0 and the new one in colour 3.
 void swapPrompt(const char *oldPrompt, const char *newPrompt) {
-    int y = DESIGNY(190);
+    int y = designY(190);
     SETCOLOR(0);
     OUTTEXTXY(0, y, oldPrompt);
     SETCOLOR(3);
@@ -389,8 +389,8 @@ char waitFor(const char *keys) {
 
 void SHRINKIT(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();
-    const char *const SPACEPROMPT = "PRESS SPACE TO CONTINUE, OR Q)UIT";
-    const char *const SPACEPROMPT2 = "PRESS SPACE TO CONTINUE, Q)UIT";
+    const char *const kSpacePrompt = "PRESS SPACE TO CONTINUE, OR Q)UIT";
+    const char *const kSpacePrompt2 = "PRESS SPACE TO CONTINUE, Q)UIT";
     char CH = ' ';
     auto finish = [&] {
         CHMAIN = CH;
@@ -402,43 +402,43 @@ void SHRINKIT(char &CHMAIN) {
     // mode and thin solid lines (in XOR mode the segments' joints would vanish).
     SETWRITEMODE(COPYPUT);
     SETLINESTYLE(0, 0, 1);
-    const int SPEEDWAVE = NEAREST(0.8 * W), SPEEDWAVEY = NEAREST(0.8 * H);
+    const int SPEEDWAVE = nearest(0.8 * W), SPEEDWAVEY = nearest(0.8 * H);
     int OLDX = 0, OLDSWAVE = 0;
     X = 0;
     SWAVE = 0;
     do {
-        LINE(SPEEDWAVE + NEAREST(X / 2.0), SPEEDWAVEY + SWAVE, SPEEDWAVE + NEAREST(OLDX / 2.0),
+        LINE(SPEEDWAVE + nearest(X / 2.0), SPEEDWAVEY + SWAVE, SPEEDWAVE + nearest(OLDX / 2.0),
              SPEEDWAVEY + OLDSWAVE);
         OLDX = X;
         OLDSWAVE = SWAVE;
-        PUTPIXEL(SPEEDWAVE + NEAREST(X / 2.0), SPEEDWAVEY + SWAVE, COLORIT);
+        PUTPIXEL(SPEEDWAVE + nearest(X / 2.0), SPEEDWAVEY + SWAVE, COLORIT);
         X += 4 * D;
-        SWAVE = NEAREST((H * 15.0) / 199 / 2 * std::sin(4 * PI * (double(X) / D) / 80));
+        SWAVE = nearest((H * 15.0) / 199 / 2 * std::sin(4 * PI * (double(X) / D) / 80));
     } while (X < 85 * D);
-    const int wy = SPEEDWAVEY - NEAREST(0.04 * H);
-    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2),
-                     SPEEDWAVEY + NEAREST(H * 30.0 / 199));
+    const int wy = SPEEDWAVEY - nearest(0.04 * H);
+    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2),
+                     SPEEDWAVEY + nearest(H * 30.0 / 199));
     GAMMAP3 = GETMEM(SIZE);
-    GETIMAGE(SPEEDWAVE, wy, SPEEDWAVE + NEAREST(88.0 * D / 2), SPEEDWAVEY + NEAREST(H * 30.0 / 199),
+    GETIMAGE(SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2), SPEEDWAVEY + nearest(H * 30.0 / 199),
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
-    OUTTEXTXY(0, DESIGNY(190), ENTERPROMPT);
+    OUTTEXTXY(0, designY(190), kEnterPrompt);
 
     int XASP = 0, YASP = 0;
     int LOCATELIGHT = 0, SYNCHROX = 0, GAMMAX2 = 0, SPEEDUP2 = 0, SPEEDUP4 = 0;
     int REPEATGAMMAX = 0, REPEAT2GAMMAX = 0, REPEAT2GAMMAX2 = 0, REPEAT3GAMMAX = 0,
         REPEAT3GAMMAX2 = 0;
     bool FIRST = true, FIRST2 = true;
-    const int bx = NEAREST(0.6 * W);
+    const int bx = nearest(0.6 * W);
 
     // Stage 1: A's light meets B's squeezed device.
     for (;;) {
         GETASPECTRATIO(XASP, YASP);
-        LOCATELIGHT = 2 * NEAREST(double(XASP) / YASP * H / 10 / 2);
+        LOCATELIGHT = 2 * nearest(double(XASP) / YASP * H / 10 / 2);
         SPEEDUP2 = 2 * D;
         FIRST = true;
-        SYNCHROX = NEAREST(0.287 * W);
-        PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+        SYNCHROX = nearest(0.287 * W);
+        PUTIMAGE(SYNCHROX, nearest(0.18 * H), SPEEDTESTA, XORPUT);
         GAMMAX = 0;
         auto stage1Pictures = [&] {
             PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
@@ -451,7 +451,7 @@ void SHRINKIT(char &CHMAIN) {
             stage1Pictures();
             FIRST = false;
             if (KEYPRESSED()) CH = readUpper();
-        } while (GAMMAX < NEAREST(0.255 * W) && CH != 'Q');
+        } while (GAMMAX < nearest(0.255 * W) && CH != 'Q');
         if (CH == 'Q') return finish();
         REPEATGAMMAX = GAMMAX;
         shrinkPage(1);
@@ -460,14 +460,14 @@ void SHRINKIT(char &CHMAIN) {
         if (CH == 'Q') return finish();
         if (CH == 13) break;
         stage1Pictures();
-        PUTIMAGE(SYNCHROX, NEAREST(0.18 * H), SPEEDTESTA, XORPUT);
+        PUTIMAGE(SYNCHROX, nearest(0.18 * H), SPEEDTESTA, XORPUT);
     }
 
     auto clearPageArea = [&] {
         const std::string &line1 = S[1].str();
         int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1)), lh = TEXTHEIGHT(line1);
-        XDIM1 = NEAREST((W - tw) / 2.0) - cw;
-        YDIM1 = NEAREST(0.36 * H) + D * lh;
+        XDIM1 = nearest((W - tw) / 2.0) - cw;
+        YDIM1 = nearest(0.36 * H) + D * lh;
         // Kept on the screen: on a screen shorter than the page area a viewport reaching past
         // its edge would be refused, and the clearing would take the whole screen.
         SETVIEWPORT(std::max(0, XDIM1 - cw), std::max(0, YDIM1 - D * lh),
@@ -476,7 +476,7 @@ void SHRINKIT(char &CHMAIN) {
         CLEARVIEWPORT();
         SETVIEWPORT(0, 0, W, H, 1);
     };
-    const int aY = LOCATELIGHT + NEAREST(0.185 * H), bY = LOCATELIGHT + NEAREST(0.004 * H);
+    const int aY = LOCATELIGHT + nearest(0.185 * H), bY = LOCATELIGHT + nearest(0.004 * H);
     void *bDevice = SHRINK;
     auto pictures = [&] {
         PUTIMAGE(GAMMAX, aY, GAMMAP, XORPUT);
@@ -513,24 +513,24 @@ void SHRINKIT(char &CHMAIN) {
     SPEEDUP2 = 4 * D;
     GAMMAX = REPEATGAMMAX;
     GAMMAX2 = GAMMAX;
-    stepUntil(NEAREST(0.305 * W));
+    stepUntil(nearest(0.305 * W));
     REPEAT2GAMMAX = GAMMAX;
     REPEAT2GAMMAX2 = GAMMAX2;
     shrinkPage(2);
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
-    swapPrompt(ENTERPROMPT, SPACEPROMPT);
+    swapPrompt(kEnterPrompt, kSpacePrompt);
     if (KEYPRESSED()) readWaitKey();
     CH = waitFor(" QR");
     if (CH == 'Q') return finish();
 
     // Stage 3: B's light reaches B's second detector.
     const char *C = "C";
-    auto markC = [&] { OUTTEXTXY(SYNCHROX + NEAREST(0.15 * W), NEAREST(0.185 * H), C); };
+    auto markC = [&] { OUTTEXTXY(SYNCHROX + nearest(0.15 * W), nearest(0.185 * H), C); };
     clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;
         GAMMAX2 = REPEAT2GAMMAX2;
-        stepUntil(NEAREST(0.45 * W));
+        stepUntil(nearest(0.45 * W));
         REPEAT3GAMMAX = GAMMAX;
         REPEAT3GAMMAX2 = GAMMAX2;
         PUTIMAGE(bx - GAMMAX2, 0, SHRINK, XORPUT);
@@ -539,7 +539,7 @@ void SHRINKIT(char &CHMAIN) {
         markC();
         shrinkPage(3);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
-        swapPrompt(SPACEPROMPT, ENTERPROMPT);
+        swapPrompt(kSpacePrompt, kEnterPrompt);
         CH = waitFor("\rQR");
         if (CH == 'Q') {
             clearPageArea();
@@ -558,13 +558,13 @@ void SHRINKIT(char &CHMAIN) {
     FIRST2 = false;
     GAMMAX = REPEAT3GAMMAX;
     GAMMAX2 = REPEAT3GAMMAX2;
-    stepUntil(NEAREST(0.65 * W));
-    swapPrompt(ENTERPROMPT, SPACEPROMPT2);
+    stepUntil(nearest(0.65 * W));
+    swapPrompt(kEnterPrompt, kSpacePrompt2);
     CH = waitFor(" QR");
     if (CH == 'Q') return finish();
     shrinkPage(4);
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
-    swapPrompt(SPACEPROMPT2, "PRESS ENTER TO CONTINUE, OR Q)UIT");
+    swapPrompt(kSpacePrompt2, "PRESS ENTER TO CONTINUE, OR Q)UIT");
     CH = waitFor("\rQ");
     finish();
 }

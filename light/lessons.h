@@ -8,7 +8,7 @@
 // Main program (the shell).
 extern char CHMAIN; // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
 extern char CH;     // last key of a second-menu lesson
-extern HEAPMARK HEAPMARKPTR;
+extern HeapMark HEAPMARKPTR;
 extern int XDIM1, YDIM1, XLOC1, YLOC1, X1LINE; // second-mystery geometry
 extern STRARRAYTYPE S;                         // page buffer handed to the third mystery
 
@@ -55,7 +55,7 @@ extern void *SPEEDTEST, *SPEEDTESTA, *SPEEDTESTB, *GAMMAP, *SHRINK, *SHRINKC, *S
 
 // The lessons' text style: the default font, at size 1 on CGA and at size 2 drawn twice as wide
 // elsewhere.
-inline void LESSONTEXTSTYLE() {
+inline void lessonTextStyle() {
     if (D == 2) {
         SETTEXTSTYLE(0, 0, 2);
         SETUSERCHARSIZE(2, 1, 1, 1);

@@ -23,18 +23,18 @@ void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
 unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
 
 // Every page of the module is 35 characters wide.
-constexpr size_t PAGEWIDTH = 35;
+constexpr size_t kPageWidth = 35;
 
 int DX(double x) {
-    return DESIGNX(x);
+    return designX(x);
 }
 int DY(double y) {
-    return DESIGNY(y);
+    return designY(y);
 }
-void TEXTAT(double x, double y, const std::string &text) {
+void textAt(double x, double y, const std::string &text) {
     OUTTEXTXY(DX(x), DY(y), text);
 }
-void LINEAT(double x1, double y1, double x2, double y2) {
+void lineAt(double x1, double y1, double x2, double y2) {
     LINE(DX(x1), DY(y1), DX(x2), DY(y2));
 }
 
@@ -46,15 +46,15 @@ void defaultFont() {
 }
 
 void clearDesign(double x1, double y1, double x2, double y2) {
-    CLEARRECT(DX(x1), DY(y1), DX(x2), DY(y2));
+    clearRect(DX(x1), DY(y1), DX(x2), DY(y2));
 }
 
 void buildPage(std::initializer_list<const char *> lines) {
-    CLEARPAGE(S);
+    clearPage(S);
     int i = 1;
     for (const char *l : lines) {
         std::string s(l);
-        if (s.size() < PAGEWIDTH) s.append(PAGEWIDTH - s.size(), ' ');
+        if (s.size() < kPageWidth) s.append(kPageWidth - s.size(), ' ');
         S[i++] = s;
     }
 }
@@ -80,8 +80,8 @@ void release(void *&picture) {
 // Every moving picture goes through here: XOR, and one trace line naming where it went (a
 // picture that is not built yet is still reported, and draws nothing).
 void PUT(const char *name, const void *picture, int x, int y) {
-    if (TRACING())
-        TRACE(std::string("put ") + name + " " + std::to_string(x) + " " + std::to_string(y));
+    if (tracing())
+        trace(std::string("put ") + name + " " + std::to_string(x) + " " + std::to_string(y));
     PUTIMAGE(x, y, picture, XORPUT);
 }
 
@@ -143,16 +143,16 @@ void referencePage(int page) {
 // Saves the whole screen, shows reference page `page` and puts the screen back exactly. R on the
 // page opens page 1 over it; closing that one comes back here for another key.
 void REFERENCE(int page, char CHMAIN) {
-    FULLVIEWPORT();
+    fullViewport();
     unsigned SIZE = IMAGESIZE(0, 0, GETMAXX(), GETMAXY());
     void *REFSAVE = GETMEM(SIZE);
     GETIMAGE(0, 0, GETMAXX(), GETMAXY(), REFSAVE);
     CLEARVIEWPORT();
     referencePage(page);
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     showPage(0, 0, true);
     SETTEXTJUSTIFY(1, 2);
-    TEXTAT(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
     char own = CHMAIN; // Q here closes only this screen
     while (RESPONSE(own) == 'R') {
         // the inner screen has put this one back: it waits for its own key
@@ -165,7 +165,7 @@ void REFERENCE(int page, char CHMAIN) {
 // --- a new common sense ---
 
 void NEWCOMMONSENSE(char &CHMAIN) {
-    FULLVIEWPORT();
+    fullViewport();
     CLEARVIEWPORT();
     SETWRITEMODE(0);
     int titleSize = D == 1 ? 3 : 5;
@@ -174,20 +174,20 @@ void NEWCOMMONSENSE(char &CHMAIN) {
         SETCOLOR(D == 1 ? 1 : 10);
         SETTEXTSTYLE(3, 0, titleSize);
         SETTEXTJUSTIFY(1, 1);
-        TEXTAT(160, 20, "WHAT CAN YOU DO");
-        TEXTAT(160, 50, "WHEN YOUR COMMON");
-        TEXTAT(160, 80, "SENSE FAILS??");
+        textAt(160, 20, "WHAT CAN YOU DO");
+        textAt(160, 50, "WHEN YOUR COMMON");
+        textAt(160, 80, "SENSE FAILS??");
         SETCOLOR(brightColour());
         defaultFont();
         SETTEXTJUSTIFY(1, 2);
-        TEXTAT(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
         SETTEXTSTYLE(3, 0, titleSize);
     }
     do {
-        TEXTAT(160, 110, "GET A NEW ONE!");
+        textAt(160, 110, "GET A NEW ONE!");
         DELAY(500);
         SETCOLOR(0);
-        TEXTAT(160, 110, "GET A NEW ONE!");
+        textAt(160, 110, "GET A NEW ONE!");
         SETCOLOR(brightColour());
     } while (!KEYPRESSED());
     defaultFont();
@@ -208,9 +208,9 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "There is no special place in space.", ""});
     defaultFont();
     showPage(0, 0, true);
-    FULLVIEWPORT();
+    fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     if (RESPONSE(CHMAIN) == 'Q') return;
 
     CLEARVIEWPORT();
@@ -226,9 +226,9 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "      x(A) = x(B) - V*t(A)",          "where x(A) is distance in A, t(A)",
                "is time in A.  x is + to the right.", ""});
     showPage(0, 0, true);
-    FULLVIEWPORT();
+    fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    TEXTAT(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     RESPONSE(CHMAIN);
 }
 
@@ -237,54 +237,54 @@ void NEWCOMMONSENSE(char &CHMAIN) {
 // The space and time rows of the transformation and the root factor, in the default font at
 // size D (the layout counts on cells 8 * D pixels wide), capturing the three pictures the
 // time-dilation lesson moves about. `paced` keeps the pauses of the equation screen itself.
-void DRAWEQUATIONS(bool paced) {
+void drawEquations(bool paced) {
     defaultFont();
     SETTEXTJUSTIFY(0, 2);
     SETWRITEMODE(0);
     SETLINESTYLE(0, 0, 1);
-    LINEAT(262, 158, 272, 177);
-    LINEAT(272, 177, 272, 156);
-    LINEAT(272, 156, 318, 156);
-    TEXTAT(246, 161, "Z=");
-    TEXTAT(278, 168, "1-");
-    TEXTAT(302, 162, "V");
-    TEXTAT(310, 159, "2");
-    LINEAT(302, 171, 310, 171);
-    TEXTAT(302, 175, "C");
-    TEXTAT(310, 172, "2");
+    lineAt(262, 158, 272, 177);
+    lineAt(272, 177, 272, 156);
+    lineAt(272, 156, 318, 156);
+    textAt(246, 161, "Z=");
+    textAt(278, 168, "1-");
+    textAt(302, 162, "V");
+    textAt(310, 159, "2");
+    lineAt(302, 171, 310, 171);
+    textAt(302, 175, "C");
+    textAt(310, 172, "2");
     ROOTPTR = capture(DX(245), DY(149), DX(319), DY(185), SIZE4);
 
-    TEXTAT(14, 170, "V is velocity of B in A.");
-    TEXTAT(14, 179, "X + to right. V + to left.");
+    textAt(14, 170, "V is velocity of B in A.");
+    textAt(14, 179, "X + to right. V + to left.");
 
-    TEXTAT(14, 112, "    XB1-V TB1      XB2-V TB2");
+    textAt(14, 112, "    XB1-V TB1      XB2-V TB2");
     if (paced) DELAY(100);
-    TEXTAT(14, 116, "XA1=");
-    TEXTAT(132, 116, "XA2=");
-    LINEAT(48, 120, 120, 120);
-    LINEAT(168, 120, 240, 120);
-    TEXTAT(204, 122, "Z");
-    TEXTAT(84, 122, "Z");
+    textAt(14, 116, "XA1=");
+    textAt(132, 116, "XA2=");
+    lineAt(48, 120, 120, 120);
+    lineAt(168, 120, 240, 120);
+    textAt(204, 122, "Z");
+    textAt(84, 122, "Z");
 
-    TEXTAT(14, 132, "        V XA1          V XA2");
-    LINEAT(76, 140, 120, 140);
-    LINEAT(198, 140, 238, 140);
-    TEXTAT(96, 146, "C");
-    TEXTAT(104, 142, "2");
-    TEXTAT(218, 146, "C");
-    TEXTAT(226, 142, "2");
+    textAt(14, 132, "        V XA1          V XA2");
+    lineAt(76, 140, 120, 140);
+    lineAt(198, 140, 238, 140);
+    textAt(96, 146, "C");
+    textAt(104, 142, "2");
+    textAt(218, 146, "C");
+    textAt(226, 142, "2");
     static const int TIMES[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
-    for (const auto &t : TIMES) TEXTAT(t[0], t[1], "x");
-    LINEAT(48, 155, 120, 155);
-    LINEAT(168, 155, 240, 155);
-    TEXTAT(204, 157, "Z");
-    TEXTAT(84, 157, "Z");
+    for (const auto &t : TIMES) textAt(t[0], t[1], "x");
+    lineAt(48, 155, 120, 155);
+    lineAt(168, 155, 240, 155);
+    textAt(204, 157, "Z");
+    textAt(84, 157, "Z");
 
-    TEXTAT(14, 152, "TB1=");
+    textAt(14, 152, "TB1=");
     TB1PTR = capture(DX(14), DY(152), DX(38), DY(158), SIZE5);
-    TEXTAT(132, 152, "TB2=");
-    TEXTAT(44, 136, "TA1+");
-    TEXTAT(166, 136, "TA2+");
+    textAt(132, 152, "TB2=");
+    textAt(44, 136, "TA1+");
+    textAt(166, 136, "TA2+");
     TBEQUATION = capture(DX(14), DY(132), DX(240), DY(167), SIZE7);
     if (paced) DELAY(1000);
 }
@@ -299,7 +299,7 @@ void DILATION(char &CHMAIN);
 
 void LORENZ(char &CHMAIN) {
     CLEARVIEWPORT();
-    DRAWEQUATIONS(true);
+    drawEquations(true);
     buildPage({"The relationship between distances", "and times in two systems that move",
                "past each other is not the one com-", "mon sense dictates. The true rela-",
                "tionship, the Lorentz transforma-", "tion for the systems A and B, is",
@@ -310,7 +310,7 @@ void LORENZ(char &CHMAIN) {
     defaultFont();
     showPage(10, 0, false);
     SETTEXTJUSTIFY(1, 2);
-    TEXTAT(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
     CLEARVIEWPORT();
     releaseEquations();
@@ -330,7 +330,7 @@ void ARROWLEFT(int &NEWEQUAT, char &key) {
     if (key == 0x4B) NEWEQUAT -= 4 * D;
 }
 
-enum ROW { TIMEROW, XAROW, BOTTOMROW };
+enum Row { kTimeRow, kXaRow, kBottomRow };
 
 // One run of the lesson.
 struct RUN {
@@ -338,7 +338,7 @@ struct RUN {
     char &CHMAIN;
     int XDIM1 = 0, YDIM1 = 0;
     int NEWEQUAT = 0;
-    ROW row = TIMEROW;
+    Row row = kTimeRow;
     std::string prompt;
     void *TB2PTR = nullptr, *XA22 = nullptr;
     unsigned SIZE2 = 0, SIZE3 = 0;
@@ -349,8 +349,8 @@ struct RUN {
         static const int top[] = {140, 122, 179}, bottom[] = {145, 127, 184};
         int x1 = 20 * D + NEWEQUAT, x2 = 25 * D + NEWEQUAT;
         int y1 = DY(top[row]), y2 = DY(bottom[row]);
-        if (draw && TRACING())
-            TRACE("cursor " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+        if (draw && tracing())
+            trace("cursor " + std::to_string(x1) + " " + std::to_string(y1) + " " +
                   std::to_string(x2) + " " + std::to_string(y2));
         int colour = GETCOLOR();
         SETCOLOR(brightColour());
@@ -359,12 +359,12 @@ struct RUN {
     }
 
     void firstPrompt(const std::string &p) {
-        TEXTAT(160, 191, p);
+        textAt(160, 191, p);
         prompt = p;
     }
     void changePrompt(const std::string &p) {
         SETCOLOR(0);
-        TEXTAT(160, 191, prompt);
+        textAt(160, 191, prompt);
         SETCOLOR(brightColour());
         firstPrompt(p);
     }
@@ -385,8 +385,8 @@ struct RUN {
     }
 
     int lineHeight() { return TEXTHEIGHT(S[1].str()); }
-    void clearTop() { CLEARRECT(0, 0, GETMAXX(), 14 * lineHeight()); }
-    void clearMiddle(int rows) { CLEARRECT(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
+    void clearTop() { clearRect(0, 0, GETMAXX(), 14 * lineHeight()); }
+    void clearMiddle(int rows) { clearRect(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
 
     // Reads keys until one of `keys` (upper-cased), or a zero byte when `zero`. Q quits (true);
     // R shows reference page `refPage` and the lesson goes on.
@@ -406,8 +406,8 @@ struct RUN {
     // A movement loop: each key byte read erases what moves, steps the cursor with one arrow
     // and draws both again, until `done` holds or a stop key comes. The picture (if any) stands
     // at x = NEWEQUAT + dx; `eraseFirst` is false when its old place is already clear. True on Q.
-    template <class DONE>
-    bool move(bool right, DONE done, const char *name = nullptr, const void *pic = nullptr,
+    template <class Done>
+    bool move(bool right, Done done, const char *name = nullptr, const void *pic = nullptr,
               int dx = 0, int y = 0, bool eraseFirst = true, const std::string &stops = "") {
         bool first = true;
         do {
@@ -430,7 +430,7 @@ struct RUN {
         return false;
     }
 
-    void moveRow(ROW to) {
+    void moveRow(Row to) {
         cursor(false);
         row = to;
         cursor(true);
@@ -438,7 +438,7 @@ struct RUN {
 
     // B's shortened device slides in from the right until `GAMMAX` reaches `end`.
     void slide(int &GAMMAX, int end) {
-        int x0 = NEAREST(0.6 * GETMAXX());
+        int x0 = nearest(0.6 * GETMAXX());
         bool first = true;
         do {
             if (!first) PUT("SHRINK", SHRINK, x0 - GAMMAX, 0);
@@ -473,7 +473,7 @@ void RUN::lesson() {
             true, " \r"))
         return;
 
-    CLEARRECT(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys(" QR")) return;
@@ -491,7 +491,7 @@ void RUN::lesson() {
             false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, DX(14), DY(152)))
         return;
 
-    CLEARRECT(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
     page(3, {"Now you will move the square cursor", "to the right until it stands above",
@@ -513,9 +513,9 @@ void RUN::lesson() {
              "with the first light detector of", "the light-speed test device, that",
              "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, DY(147), 39 * D + NEWEQUAT, DY(170), SIZE2);
-    CLEARRECT(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
+    clearRect(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
     OUTTEXTXY(28 * D + NEWEQUAT, DY(152), "-");
-    TEXTAT(44, 152, "-");
+    textAt(44, 152, "-");
     if (move(
             false, [&] { return NEWEQUAT <= DX(36); }, "TB2PTR", TB2PTR, 6 * D, DY(147), false))
         return;
@@ -525,10 +525,10 @@ void RUN::lesson() {
     clearTop();
 
     // The first event: B's first detector meets A's.
-    int SYNCHROX = NEAREST(0.287 * GETMAXX());
-    PUT("SPEEDTESTA", SPEEDTESTA, SYNCHROX, NEAREST(0.18 * GETMAXY()));
+    int SYNCHROX = nearest(0.287 * GETMAXX());
+    PUT("SPEEDTESTA", SPEEDTESTA, SYNCHROX, nearest(0.18 * GETMAXY()));
     int GAMMAX = 0;
-    slide(GAMMAX, NEAREST(0.255 * GETMAXX()));
+    slide(GAMMAX, nearest(0.255 * GETMAXX()));
 
     page(5, {"You see B come in from the right.", "Its first light detector now lines",
              "up with the first detector of A.", "This is the first event. Its XA1,",
@@ -538,8 +538,8 @@ void RUN::lesson() {
     clearMiddle(6);
 
     // The second event: B's second detector meets A's first.
-    PUT("SHRINK", SHRINK, NEAREST(0.6 * GETMAXX()) - GAMMAX, 0);
-    slide(GAMMAX, NEAREST(0.35 * GETMAXX()));
+    PUT("SHRINK", SHRINK, nearest(0.6 * GETMAXX()) - GAMMAX, 0);
+    slide(GAMMAX, nearest(0.35 * GETMAXX()));
 
     page(6, {"Now the second event takes place.", "B's second detector lines up with",
              "the first detector of A. This event", "is described by XA2, TA2, XB2",
@@ -554,7 +554,7 @@ void RUN::lesson() {
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
     if (move(true, [&] { return NEWEQUAT >= DX(112); })) return;
 
-    moveRow(XAROW);
+    moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
     if (RESPONSE(CHMAIN) == 'Q') return;
@@ -564,7 +564,7 @@ void RUN::lesson() {
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
     if (waitKeys("\rQ")) return;
 
-    moveRow(BOTTOMROW);
+    moveRow(kBottomRow);
     clearMiddle(6);
     page(8, {"You now can use the square cursor", "to put the broken equation back in",
              "one piece: move TA2 to the left,", "next to TA1, with the LEFT ARROW.",
@@ -576,9 +576,9 @@ void RUN::lesson() {
             false, [&] { return NEWEQUAT <= DX(148); }, "XA22", XA22, DX(200) - 236 * D, DY(132)))
         return;
 
-    TEXTAT(112, 136, "-");
+    textAt(112, 136, "-");
     clearDesign(80, 136, 152, 146);
-    TEXTAT(120, 144, "TA1 - TA2");
+    textAt(120, 144, "TA1 - TA2");
     clearDesign(175, 144, 215, 184);
     PUT("ROOTPTR", ROOTPTR, DX(176), DY(144));
 
@@ -599,7 +599,7 @@ void DILATION(char &CHMAIN) {
     bool own = TBEQUATION == nullptr;
     if (own) {
         CLEARVIEWPORT();
-        DRAWEQUATIONS(false);
+        drawEquations(false);
         SETTEXTJUSTIFY(1, 2);
     }
     RUN run(CHMAIN);

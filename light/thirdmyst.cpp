@@ -13,7 +13,7 @@
 namespace {
 
 // The six research pages: 23 lines of 35 characters each, so every page gets one window.
-const char *const RESEARCHPAGES[6][23] = {
+const char *const kResearchPages[6][23] = {
     {"                                   ", "Although the EPR paradox generally ",
      "is treated very abstractly, a      ", "magazine discussion explains why   ",
      "doubts about the quantum ideas     ", "remain. For the general reader:    ",
@@ -88,28 +88,28 @@ const char *const RESEARCHPAGES[6][23] = {
      "                                   "},
 };
 
-STRARRAYTYPE RESEARCHPAGE; // the notes' own page buffer
+STRARRAYTYPE researchPage; // the notes' own page buffer
 
 } // namespace
 
 void RESEARCH(int PAGENO) {
     if (PAGENO < 1 || PAGENO > 6) return;
-    CLEARPAGE(RESEARCHPAGE);
-    const char *const *lines = RESEARCHPAGES[PAGENO - 1];
+    clearPage(researchPage);
+    const char *const *lines = kResearchPages[PAGENO - 1];
     // On 200 lines a full page of notes reaches the prompt below it: a blank first line is left
     // out there (it goes to the end), so that the text moves up a line.
     int skip = D == 1 && std::string_view(lines[0]).find_first_not_of(' ') == std::string::npos;
-    for (int i = 1; i <= 23; ++i) RESEARCHPAGE[i] = lines[(i - 1 + skip) % 23];
+    for (int i = 1; i <= 23; ++i) researchPage[i] = lines[(i - 1 + skip) % 23];
     // The notes share the wave pages' window variables; zero corners centre the window.
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
     XDIM1 = 0;
     YDIM1 = 0;
-    LESSONTEXTSTYLE();
+    lessonTextStyle();
     MAKEWAVU::FINAL = true;
     MAKEWAVU::WIND = true;
-    SCREENWRAP(RESEARCHPAGE, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
+    SCREENWRAP(researchPage, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(NEAREST(GETMAXX() / 319.0 * 20), NEAREST(GETMAXY() / 199.0 * 189),
+    OUTTEXTXY(nearest(GETMAXX() / 319.0 * 20), nearest(GETMAXY() / 199.0 * 189),
               PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
                               : "PRESS SPACE TO CONTINUE, or Q)UIT");
 }
@@ -117,7 +117,7 @@ void RESEARCH(int PAGENO) {
 namespace {
 
 // The lesson's fourteen pages, 35 characters a line.
-const char *const PAGE1[] = {
+const char *const kPage1[] = {
     "    THE THIRD MYSTERY OF LIGHT     ", "                                   ",
     "The first mystery of light is that ", "its speed is the same for every ob-",
     "server, however fast he moves. The ", "answer was a new common sense: the ",
@@ -129,7 +129,7 @@ const char *const PAGE1[] = {
     "our century, Richard Feynman, who  ", "shared the Nobel prize for the     ",
     "quantum theory of light and elec-  ", "trons, called the third one the    ",
 };
-const char *const PAGE2[] = {
+const char *const kPage2[] = {
     "most mysterious of all. In fact, to", "him it was one of the greatest damn",
     "mysteries of physics: a magic num- ", "ber that comes to us with no under-",
     "standing by man. Every good theo-  ", "retical physicist puts it up on his",
@@ -141,13 +141,13 @@ const char *const PAGE2[] = {
     "can read more about the mystery.   ", "                                   ",
     "                                   ", "                                   ",
 };
-const char *const PAGE3[] = {
+const char *const kPage3[] = {
     "To demonstrate the way modern sci- ", "ence calculates, the screen above  ",
     "shows one possible path of an elec-", "tron from A to B, a straight one.  ",
     "Move the arrow along it with the   ", "right arrow key until it reaches B.",
     "The arrow stops now and then: press", "the right arrow key again.         ",
 };
-const char *const PAGE4[] = {
+const char *const kPage4[] = {
     "The arrow represents the movement  ", "of the electron on the straight    ",
     "path. Quantum electrodynamics, QED,", "assumes that the electron takes in-",
     "finitely many paths at once. One of", "them goes through a point C, where ",
@@ -156,13 +156,13 @@ const char *const PAGE4[] = {
     "the charges emit and absorb. Now   ", "watch the electron move on the path",
     "from A to C: press the Enter key,  ", "then the right arrow to go on.     ",
 };
-const char *const PAGE5[] = {
+const char *const kPage5[] = {
     "Now show a photon coming up from   ",
     "below with the up arrow key. It    ",
     "reaches C at the same time as the  ",
     "electron and is absorbed there.    ",
 };
-const char *const PAGE6[] = {
+const char *const kPage6[] = {
     "After the photon is absorbed, the  ", "electron recoils towards B. This is",
     "only one of the infinitely many    ", "paths from A to B.                 ",
     "                                   ", "QED gives every path an amplitude, ",
@@ -171,7 +171,7 @@ const char *const PAGE6[] = {
     "ability that the electron goes from", "A to B. The amplitude of the path  ",
     "through C is the amplitude for the ", "electron's move-                   ",
 };
-const char *const PAGE7[] = {
+const char *const kPage7[] = {
     "ment to C times the amplitude for  ", "absorbing the photon at C, times   ",
     "the amplitude for the move from C  ", "to B.                              ",
     "                                   ", "The amplitudes for moving are well ",
@@ -179,12 +179,12 @@ const char *const PAGE7[] = {
     "a photon: it is the square root of ", "a pure number, a number without    ",
     "units, which is:                   ",
 };
-const char *const PAGE8[] = {
+const char *const kPage8[] = {
     "where PI is the ratio of the diam- ", "eter of a circle to its circumfer- ",
     "ence, inverted: 3.14159...; E is   ", "the charge of the electron, h is   ",
     "Planck's constant and C is the ve- ", "locity of light.                   ",
 };
-const char *const PAGE9[] = {
+const char *const kPage9[] = {
     "This arrangement of fundamental na-", "tural constants is called the FINE ",
     "STRUCTURE CONSTANT, FSC. Its value ", "is close to 1/137.036. It was first",
     "found in the fine structure of the ", "lines in the spectrum of hydrogen. ",
@@ -197,18 +197,18 @@ const char *const PAGE9[] = {
     "would change: h would no longer be ", "a separate constant of nature. R   ",
     "gives references to some attempts. ", "The next screens may give you      ",
 };
-const char *const PAGE10[] = {
+const char *const kPage10[] = {
     "some insight as to why so much at- ", "tention is paid to this number.    ",
     "                                   ", "Here is a first try at deriving    ",
     "Planck's constant. Write the FSC a ", "little differently, as a fraction  ",
     "of fractions:                      ", "                                   ",
 };
-const char *const PAGE11[] = {
+const char *const kPage11[] = {
     "Both parts of the bigger fraction  ", "are an energy times a time. The    ",
     "energy needed to put the charge E  ", "on a sphere of radius R is:        ",
     "                                   ", "                                   ",
 };
-const char *const PAGE12[] = {
+const char *const kPage12[] = {
     "The Mp and Me are the masses of the", "proton and of the electron: the    ",
     "proton is about 1836 times heavier.", "Put in the measured values of E, C ",
     "and the two masses and this h comes", "out about 6 % larger than the mea- ",
@@ -216,7 +216,7 @@ const char *const PAGE12[] = {
     "That is close, but not equal: the  ", "idea does not give the right value ",
     "of h.                              ",
 };
-const char *const PAGE13[] = {
+const char *const kPage13[] = {
     "This new h is of interest because  ", "it would describe a fictitious pro-",
     "ton, about 6 % lighter than ours.  ", "It uses only electricity and rela- ",
     "tivity: the energy of a charge, the", "speed of light and the masses. No  ",
@@ -229,7 +229,7 @@ const char *const PAGE13[] = {
     "None has explained the number.     ", "Note that this FSC is written with ",
     "the constants E                    ",
 };
-const char *const PAGE14[] = {
+const char *const kPage14[] = {
     ",h,and C missing entirely.         ", "                                   ",
     "The idea fails. It is shown here   ", "only to let you feel why the fine  ",
     "structure constant is so myste-    ", "rious: it ties together electric-  ",
@@ -242,54 +242,54 @@ const char *const PAGE14[] = {
     "do, and simply use the measured    ", "value. It works.                   ",
 };
 
-struct THIRDPAGE {
+struct ThirdPage {
     std::span<const char *const> lines;
     int y0;     // top edge, design y
     bool frame; // framed window
 };
 
-const THIRDPAGE THIRDPAGES[14] = {
-    {PAGE1, 10, true},   {PAGE2, 10, true},   {PAGE3, 77, true},    {PAGE4, 64, true},
-    {PAGE5, 92, true},   {PAGE6, 69, false},  {PAGE7, 10, false},   {PAGE8, 120, false},
-    {PAGE9, 10, false},  {PAGE10, 10, false}, {PAGE11, 120, false}, {PAGE12, 84, false},
-    {PAGE13, 10, false}, {PAGE14, 10, false},
+const ThirdPage kThirdPages[14] = {
+    {kPage1, 10, true},   {kPage2, 10, true},   {kPage3, 77, true},    {kPage4, 64, true},
+    {kPage5, 92, true},   {kPage6, 69, false},  {kPage7, 10, false},   {kPage8, 120, false},
+    {kPage9, 10, false},  {kPage10, 10, false}, {kPage11, 120, false}, {kPage12, 84, false},
+    {kPage13, 10, false}, {kPage14, 10, false},
 };
 
 constexpr char ENTER = 13;
 
 // One run of the lesson, step by step. Every step returns true when the user quit.
-class THIRDRUN {
+class ThirdRun {
   public:
-    explicit THIRDRUN(STRARRAYTYPE &page) : S(page) {}
-    ~THIRDRUN() { FREEMEM(TIPIMG); } // the arrowhead picture goes with the lesson, on every path
+    explicit ThirdRun(STRARRAYTYPE &page) : S(page) {}
+    ~ThirdRun() { FREEMEM(TIPIMG); } // the arrowhead picture goes with the lesson, on every path
     void RUN();
 
   private:
-    bool INTRO();
-    bool ATOB();
-    bool ATOC();
-    bool PHOTON();
-    void DRAWPHOTONWAVE();
-    void DRAWRECOIL();
-    bool AMPLITUDES();
-    bool FINESTRUCTURE();
+    bool intro();
+    bool aToB();
+    bool aToC();
+    bool photon();
+    void drawPhotonWave();
+    void drawRecoil();
+    bool amplitudes();
+    bool fineStructure();
     bool SPHERE();
     bool PLANCK();
-    bool ENDING();
+    bool ending();
 
-    int PX(double x) const { return NEAREST(gx * x); }
-    int PY(double y) const { return NEAREST(gy * y); }
-    void TEXT(double x, double y, const char *t) const { OUTTEXTXY(PX(x), PY(y), t); }
-    void BAR(double x1, double y1, double x2, double y2) const {
-        LINE(PX(x1), PY(y1), PX(x2), PY(y2));
+    int toPixelX(double x) const { return nearest(gx * x); }
+    int toPixelY(double y) const { return nearest(gy * y); }
+    void text(double x, double y, const char *t) const { OUTTEXTXY(toPixelX(x), toPixelY(y), t); }
+    void bar(double x1, double y1, double x2, double y2) const {
+        LINE(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
     }
-    static int INK() { return D == 1 ? 15 : 14; }
+    static int ink() { return D == 1 ? 15 : 14; }
     // On CGA page 7 takes 8 of the 199 design lines a line, not the 6.6 it takes on 480 lines, so
     // its last line reaches the formula laid out below it: the formula moves down a line.
-    static int FORMULADROP() { return D == 1 ? 8 : 0; }
-    void SHOWPAGE(int n);
-    void PROMPT(const char *t, double y = 187) const { TEXT(20, y, t); }
-    void REPROMPT(const char *old, const char *now) const;
+    static int formulaDrop() { return D == 1 ? 8 : 0; }
+    void showPage(int n);
+    void prompt(const char *t, double y = 187) const { text(20, y, t); }
+    void reprompt(const char *old, const char *now) const;
     char KEY();
     bool WAIT(std::string_view keys, bool right, int research);
     bool REFERENCE(int page);
@@ -302,32 +302,32 @@ class THIRDRUN {
     void *TIPIMG = nullptr;
 };
 
-void THIRDRUN::SHOWPAGE(int n) {
+void ThirdRun::showPage(int n) {
     namespace W = MAKEWAVU;
-    const THIRDPAGE &p = THIRDPAGES[n - 1];
-    CLEARPAGE(S);
+    const ThirdPage &p = kThirdPages[n - 1];
+    clearPage(S);
     for (size_t i = 0; i < p.lines.size(); ++i) S[int(i) + 1] = p.lines[i];
     // On 640-pixel screens the photon's page stands lower, clear of the wave that rises to C;
     // below the formula of page 7 page 8 stands as much lower as the formula.
     int y0 = n == 5 && GETMAXX() == 639 ? 102 : p.y0;
-    if (n == 8) y0 += FORMULADROP();
-    W::XDIM1 = PX(12);
-    W::YDIM1 = PY(y0);
-    LESSONTEXTSTYLE();
+    if (n == 8) y0 += formulaDrop();
+    W::XDIM1 = toPixelX(12);
+    W::YDIM1 = toPixelY(y0);
+    lessonTextStyle();
     W::FINAL = true;
     W::WIND = p.frame;
     SCREENWRAP(S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
 }
 
-void THIRDRUN::REPROMPT(const char *old, const char *now) const {
+void ThirdRun::reprompt(const char *old, const char *now) const {
     SETCOLOR(0);
-    PROMPT(old);
-    SETCOLOR(INK());
-    PROMPT(now);
+    prompt(old);
+    SETCOLOR(ink());
+    prompt(now);
 }
 
-char THIRDRUN::KEY() {
+char ThirdRun::KEY() {
     CH = readWaitKey();
     ARROWMOVE(GORIGHT, CH);
     return CH;
@@ -335,7 +335,7 @@ char THIRDRUN::KEY() {
 
 // Reads keys until one of `keys` comes, or the right arrow when `right`. Q quits; R, where
 // `research` names a page, shows that research page over everything and reads one key.
-bool THIRDRUN::WAIT(std::string_view keys, bool right, int research) {
+bool ThirdRun::WAIT(std::string_view keys, bool right, int research) {
     if (right) GORIGHT = false;
     do KEY();
     while (!(right && GORIGHT) && keys.find(CH) == std::string_view::npos);
@@ -346,7 +346,7 @@ bool THIRDRUN::WAIT(std::string_view keys, bool right, int research) {
 
 // The lesson goes on after a research page without drawing again what it covered. Its prompt
 // offers Q, and Q there ends the lesson as everywhere else.
-bool THIRDRUN::REFERENCE(int page) {
+bool ThirdRun::REFERENCE(int page) {
     CLEARDEVICE();
     RESEARCH(page);
     KEY();
@@ -354,66 +354,66 @@ bool THIRDRUN::REFERENCE(int page) {
     return CH == 'Q';
 }
 
-void THIRDRUN::RUN() {
+void ThirdRun::RUN() {
     // A run before this one left lines in XOR mode; every run draws as the first one did.
     SETWRITEMODE(0);
     CLEARDEVICE();
-    if (INTRO() || ATOB() || ATOC() || PHOTON() || AMPLITUDES() || FINESTRUCTURE() || SPHERE() ||
+    if (intro() || aToB() || aToC() || photon() || amplitudes() || fineStructure() || SPHERE() ||
         PLANCK())
         return;
-    ENDING();
+    ending();
 }
 
 // Steps 1 and 2: the title page and Feynman's magic number.
-bool THIRDRUN::INTRO() {
-    SHOWPAGE(1);
-    PROMPT("PRESS ENTER TO CONTINUE, OR Q)UIT");
+bool ThirdRun::intro() {
+    showPage(1);
+    prompt("PRESS ENTER TO CONTINUE, OR Q)UIT");
     KEY();
     if (CH == 'Q') return true;
     if (CH == 'R' && REFERENCE(1)) return true;
     CLEARDEVICE();
-    SHOWPAGE(2);
-    PROMPT("PRESS SPACE TO CONTINUE, OR Q)UIT");
+    showPage(2);
+    prompt("PRESS SPACE TO CONTINUE, OR Q)UIT");
     return WAIT(" QR", false, 1);
 }
 
 // Step 3: the straight path from A to B, pushed along with the right arrow.
-bool THIRDRUN::ATOB() {
+bool ThirdRun::aToB() {
     CLEARDEVICE();
-    SHOWPAGE(3);
-    PROMPT("PRESS RIGHT ARROW  OR Q)UIT)");
-    TEXT(15, 16, "A . >");
-    TEXT(280, 16, ". B");
+    showPage(3);
+    prompt("PRESS RIGHT ARROW  OR Q)UIT)");
+    text(15, 16, "A . >");
+    text(280, 16, ". B");
     if (WAIT("QR", true, 1)) return true;
     ARROWX = 6;
     SETCOLOR(0);
-    TEXT(15, 16, "A . >");
-    SETCOLOR(INK());
-    TEXT(15, 16, "A .");
+    text(15, 16, "A . >");
+    SETCOLOR(ink());
+    text(15, 16, "A .");
     do {
         SETCOLOR(0);
-        OUTTEXTXY(NEAREST(gx * 47 + ARROWX), PY(18), ">");
-        ARROWX += NEAREST(gx);
-        SETCOLOR(INK());
-        OUTTEXTXY(NEAREST(gx * 47 + ARROWX), PY(18), ">");
-        OUTTEXTXY(NEAREST(gx * 39 + ARROWX), PY(15), "_"); // the underscores trail the head
+        OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
+        ARROWX += nearest(gx);
+        SETCOLOR(ink());
+        OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
+        OUTTEXTXY(nearest(gx * 39 + ARROWX), toPixelY(15), "_"); // the underscores trail the head
         if (ARROWX % (60 * D) == 0 && WAIT("\rQ", true, 0)) return true;
-    } while (ARROWX < NEAREST(gx * 230));
-    SETCOLOR(INK());
+    } while (ARROWX < nearest(gx * 230));
+    SETCOLOR(ink());
     return false;
 }
 
 // Step 4: another path, through C, drawn by a moving arrowhead.
-bool THIRDRUN::ATOC() {
+bool ThirdRun::aToC() {
     namespace W = MAKEWAVU;
     // The previous page and its prompt go; the drawing above them stays.
-    CLEARRECT(0, W::YDIM1 - 10 * D, GETMAXX(), GETMAXY());
-    SHOWPAGE(4);
-    PROMPT("PRESS ENTER  OR Q)UIT)");
+    clearRect(0, W::YDIM1 - 10 * D, GETMAXX(), GETMAXY());
+    showPage(4);
+    prompt("PRESS ENTER  OR Q)UIT)");
     if (WAIT("\rQR", false, 1)) return true;
-    BAR(37, 27, 43, 26);
-    BAR(43, 26, 40, 21);
-    int x1 = PX(36), y1 = PY(21), x2 = PX(43), y2 = PY(27);
+    bar(37, 27, 43, 26);
+    bar(43, 26, 40, 21);
+    int x1 = toPixelX(36), y1 = toPixelY(21), x2 = toPixelX(43), y2 = toPixelY(27);
     MAKEWAVU::SIZE = IMAGESIZE(x1, y1, x2, y2);
     TIPIMG = GETMEM(MAKEWAVU::SIZE);
     GETIMAGE(x1, y1, x2, y2, TIPIMG);
@@ -425,56 +425,56 @@ bool THIRDRUN::ATOC() {
         DELAY(10 * D);
         tip();
         PATHSTEP += D;
-    } while (PATHSTEP < PX(54));
+    } while (PATHSTEP < toPixelX(54));
     tip(); // it stays at C
-    LINE(PX(35), PY(21), 2 * PATHSTEP + PX(42), PATHSTEP / 2 + PY(25));
-    OUTTEXTXY(NEAREST(gx * 43 + 2 * PATHSTEP) - 3 * D, NEAREST(gy * 21 + PATHSTEP / 2), ".");
-    OUTTEXTXY(5 * D + 2 * PATHSTEP + PX(43), NEAREST(gy * 28 + PATHSTEP / 2), "C");
-    REPROMPT("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
+    LINE(toPixelX(35), toPixelY(21), 2 * PATHSTEP + toPixelX(42), PATHSTEP / 2 + toPixelY(25));
+    OUTTEXTXY(nearest(gx * 43 + 2 * PATHSTEP) - 3 * D, nearest(gy * 21 + PATHSTEP / 2), ".");
+    OUTTEXTXY(5 * D + 2 * PATHSTEP + toPixelX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
+    reprompt("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
     return WAIT("QR", true, 5);
 }
 
 // Step 5: a photon comes up to C and the electron recoils towards B.
-bool THIRDRUN::PHOTON() {
+bool ThirdRun::photon() {
     namespace W = MAKEWAVU;
-    CLEARRECT(0, W::YDIM1 - 2 * D, GETMAXX(), PY(199));
-    SHOWPAGE(5);
-    PROMPT("PRESS UP ARROW  OR Q)UIT)");
+    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), toPixelY(199));
+    showPage(5);
+    prompt("PRESS UP ARROW  OR Q)UIT)");
     if (WAIT("HQR", false, 6)) return true;
-    DRAWPHOTONWAVE();
-    REPROMPT("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
+    drawPhotonWave();
+    reprompt("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
     if (WAIT("QR", true, 5)) return true;
-    DRAWRECOIL();
+    drawRecoil();
     return false;
 }
 
 // The wave rises from lower left towards its front, which moves right one step a frame. Each
 // wave stays for two frames and is then cleared; the last one stays.
-void THIRDRUN::DRAWPHOTONWAVE() {
+void ThirdRun::drawPhotonWave() {
     namespace W = MAKEWAVU;
     int PHOTONCOLOR = D == 1 ? 3 : 14;
-    int WAVEX0 = PX(40), WAVEXSTEP = NEAREST(gx), WAVEBASE = W::YDIM1 - 35 * D;
-    int CLEARTOP = W::YDIM1 - NEAREST(gy * (11 * D + 32));
+    int WAVEX0 = toPixelX(40), WAVEXSTEP = nearest(gx), WAVEBASE = W::YDIM1 - 35 * D;
+    int clearTop = W::YDIM1 - nearest(gy * (11 * D + 32));
     if (D == 2 && GETMAXY() != 479) {
         // On 480 lines the wave hangs 70 pixels and the rectangle cleared behind it 10 below the
         // end of the path to C, so that the wave's front rises to just below C. On 350 lines
         // those pixels are shorter: taken at the height of 480 lines from the photon's page the
         // wave rose past C and above the rectangle, which took the path to C away.
-        int cEnd = PY(21) + PX(54) / 2;
-        WAVEBASE = cEnd + NEAREST(70 * GETMAXY() / 479.0);
-        CLEARTOP = cEnd + NEAREST(10 * GETMAXY() / 479.0);
+        int cEnd = toPixelY(21) + toPixelX(54) / 2;
+        WAVEBASE = cEnd + nearest(70 * GETMAXY() / 479.0);
+        clearTop = cEnd + nearest(10 * GETMAXY() / 479.0);
     }
     int FRONT = 0, BACK = 0, CYCLE = 0, CYCLETICK = 0;
     do {
         while (FRONT > BACK) {
             PUTPIXEL((FRONT - BACK) * WAVEXSTEP + WAVEX0,
-                     WAVEBASE + NEAREST((WAVE553ARRAY[size_t(BACK + 2)] - 2 * CYCLE) * gy * 0.3),
+                     WAVEBASE + nearest((WAVE553ARRAY[size_t(BACK + 2)] - 2 * CYCLE) * gy * 0.3),
                      PHOTONCOLOR);
             // A 320-pixel screen draws every fourth point, so both adapters keep a like pace.
             BACK += D == 1 ? 4 : 1;
         }
         if (FRONT % 2 == 1 && FRONT <= 110)
-            CLEARRECT(0, CLEARTOP, WAVEXSTEP * FRONT + WAVEX0, W::YDIM1 - 5 * D);
+            clearRect(0, clearTop, WAVEXSTEP * FRONT + WAVEX0, W::YDIM1 - 5 * D);
         SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
         BACK = 1;
         if (++CYCLETICK == (D == 1 ? 4 : 2)) {
@@ -487,152 +487,152 @@ void THIRDRUN::DRAWPHOTONWAVE() {
 
 // The electron leaves C right and up and vanishes two thirds of the way; the line of its path
 // is aimed at B.
-void THIRDRUN::DRAWRECOIL() {
+void ThirdRun::drawRecoil() {
     int XASP = 0, YASP = 1;
     GETASPECTRATIO(XASP, YASP);
     double slope = double(XASP) / YASP * ((2.0 - D) / 20 + 1);
-    auto rise = [&](int s) { return NEAREST(slope * (s / 4)); };
+    auto rise = [&](int s) { return nearest(slope * (s / 4)); };
     PATHSTEP = 0;
     do {
         SETCOLOR(0);
-        OUTTEXTXY(NEAREST(gx * 160 + PATHSTEP), PY(45) - rise(PATHSTEP), ">");
-        PATHSTEP += PX(3);
-        SETCOLOR(INK());
-        if (PATHSTEP < PX(90))
-            OUTTEXTXY(NEAREST(gx * 160 + PATHSTEP), PY(45) - rise(PATHSTEP), ">");
+        OUTTEXTXY(nearest(gx * 160 + PATHSTEP), toPixelY(45) - rise(PATHSTEP), ">");
+        PATHSTEP += toPixelX(3);
+        SETCOLOR(ink());
+        if (PATHSTEP < toPixelX(90))
+            OUTTEXTXY(nearest(gx * 160 + PATHSTEP), toPixelY(45) - rise(PATHSTEP), ">");
         if (D == 2) DELAY(10);
-    } while (PATHSTEP < PX(120));
+    } while (PATHSTEP < toPixelX(120));
     SETWRITEMODE(1);
-    LINE(2 * PX(54) + PX(42), PX(54) / 2 + PY(26), NEAREST(gx * 160 + PATHSTEP),
-         PY(46) - rise(PATHSTEP));
+    LINE(2 * toPixelX(54) + toPixelX(42), toPixelX(54) / 2 + toPixelY(26),
+         nearest(gx * 160 + PATHSTEP), toPixelY(46) - rise(PATHSTEP));
     // The moving electron may have rubbed out the head of the A-to-B arrow.
-    OUTTEXTXY(NEAREST(gx * 47 + ARROWX), PY(18), ">");
+    OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
 }
 
 // Steps 6 and 7: amplitudes, and the one for absorbing a photon.
-bool THIRDRUN::AMPLITUDES() {
+bool ThirdRun::amplitudes() {
     namespace W = MAKEWAVU;
-    CLEARRECT(0, W::YDIM1 - 2 * D, GETMAXX(), PY(199));
-    SHOWPAGE(6);
-    PROMPT("PRESS ENTER OR Q)UIT)");
+    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), toPixelY(199));
+    showPage(6);
+    prompt("PRESS ENTER OR Q)UIT)");
     if (WAIT("\rQR", false, 6)) return true;
     CLEARDEVICE();
-    SHOWPAGE(7);
-    PROMPT("PRESS SPACE TO CONTINUE, OR Q)UIT");
+    showPage(7);
+    prompt("PRESS SPACE TO CONTINUE, OR Q)UIT");
     // 2 PI E squared over h C.
-    int dy = FORMULADROP();
-    TEXT(132, 101 + dy, "2PI x E");
-    BAR(132, 111 + dy, 192, 111 + dy);
-    TEXT(190, 94 + dy, "2");
-    TEXT(140, 114 + dy, "h x C");
-    SHOWPAGE(8);
+    int dy = formulaDrop();
+    text(132, 101 + dy, "2PI x E");
+    bar(132, 111 + dy, 192, 111 + dy);
+    text(190, 94 + dy, "2");
+    text(140, 114 + dy, "h x C");
+    showPage(8);
     return WAIT(" QR", false, 5);
 }
 
 // Steps 8 and 9: the fine structure constant, and the same number as a fraction of fractions.
-bool THIRDRUN::FINESTRUCTURE() {
+bool ThirdRun::fineStructure() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARDEVICE();
-    SHOWPAGE(9);
-    PROMPT("PRESS ENTER OR R)EFERENCE, OR Q)UIT", 190);
+    showPage(9);
+    prompt("PRESS ENTER OR R)EFERENCE, OR Q)UIT", 190);
     if (WAIT("\rQR", false, 5)) return true;
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARDEVICE();
-    SHOWPAGE(10);
-    PROMPT("PRESS SPACE R)EFERENCE OR Q)UIT");
+    showPage(10);
+    prompt("PRESS SPACE R)EFERENCE OR Q)UIT");
     // 2 PI E squared over C, all over h.
-    TEXT(132, 90, "2PI x E");
-    BAR(132, 98, 192, 98);
-    TEXT(190, 85, "2");
-    TEXT(162, 101, "C");
-    BAR(127, 109, 197, 109);
-    TEXT(164, 113, "h");
-    SHOWPAGE(11);
+    text(132, 90, "2PI x E");
+    bar(132, 98, 192, 98);
+    text(190, 85, "2");
+    text(162, 101, "C");
+    bar(127, 109, 197, 109);
+    text(164, 113, "h");
+    showPage(11);
     return WAIT(" QR", false, 6);
 }
 
 // Step 10: the energy of a charged sphere that grows at the speed of light; the user cancels
 // the time T.
-bool THIRDRUN::SPHERE() {
+bool ThirdRun::SPHERE() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
-    TEXT(156, 20, "E");
-    BAR(140, 30, 188, 30);
-    TEXT(166, 15, "2");
-    TEXT(140, 35, "2 X R");
-    TEXT(12, 47, "IF THIS SPHERE WERE TO GROW AT THE ");
-    TEXT(12, 57, "VELOCITY OF LIGHT, A RESTRICTION OF");
-    TEXT(12, 67, "THE RELATIVITY THEORY, THEN R IS:");
-    TEXT(123, 80, "R =");
-    TEXT(156, 80, "C x T");
-    TEXT(112, 102, "AND THEREFOR");
-    TEXT(156, 122, "E");
-    BAR(140, 132, 228, 132);
-    TEXT(166, 117, "2");
-    TEXT(140, 137, "2 x C x T");
-    TEXT(228, 127, " x T");
-    TEXT(12, 149, "IS THE ENERGY TO PUT THE ELECTRONIC");
-    TEXT(12, 159, "CHARGE ON RADIUS, R, TIMES THE TIME");
-    TEXT(12, 169, "TAKEN TO DO IT.  SO YOU CAN CANCEL T");
-    TEXT(12, 179, "CANCEL T BY PRESSING C.");
+    text(156, 20, "E");
+    bar(140, 30, 188, 30);
+    text(166, 15, "2");
+    text(140, 35, "2 X R");
+    text(12, 47, "IF THIS SPHERE WERE TO GROW AT THE ");
+    text(12, 57, "VELOCITY OF LIGHT, A RESTRICTION OF");
+    text(12, 67, "THE RELATIVITY THEORY, THEN R IS:");
+    text(123, 80, "R =");
+    text(156, 80, "C x T");
+    text(112, 102, "AND THEREFOR");
+    text(156, 122, "E");
+    bar(140, 132, 228, 132);
+    text(166, 117, "2");
+    text(140, 137, "2 x C x T");
+    text(228, 127, " x T");
+    text(12, 149, "IS THE ENERGY TO PUT THE ELECTRONIC");
+    text(12, 159, "CHARGE ON RADIUS, R, TIMES THE TIME");
+    text(12, 169, "TAKEN TO DO IT.  SO YOU CAN CANCEL T");
+    text(12, 179, "CANCEL T BY PRESSING C.");
     // The two T's blink for twenty seconds; keys pressed meanwhile wait for the C.
     for (int i = 0; i < 10; ++i) {
-        SETCOLOR(INK());
-        TEXT(228, 127, " x T");
-        TEXT(140, 137, "2 x C x T");
+        SETCOLOR(ink());
+        text(228, 127, " x T");
+        text(140, 137, "2 x C x T");
         SETCOLOR(0);
         DELAY(1000);
-        TEXT(228, 127, "   T");
-        TEXT(140, 137, "        T");
+        text(228, 127, "   T");
+        text(140, 137, "        T");
         DELAY(1000);
     }
     SETCOLOR(0);
     CH = ' ';
     if (WAIT("CQ", false, 0)) {
-        SETCOLOR(INK()); // the menu that follows draws in the current colour
+        SETCOLOR(ink()); // the menu that follows draws in the current colour
         return true;
     }
     // The multiplication signs go, and the fraction bar shrinks to the denominator 2 x C.
-    TEXT(228, 127, " x  ");
-    TEXT(140, 137, "      x  ");
-    CLEARRECT(PX(190), PY(131), PX(229), PY(133));
-    TEXT(12, 179, "CANCEL T BY PRESSING C.");
-    SETCOLOR(INK());
-    TEXT(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    text(228, 127, " x  ");
+    text(140, 137, "      x  ");
+    clearRect(toPixelX(190), toPixelY(131), toPixelX(229), toPixelY(133));
+    text(12, 179, "CANCEL T BY PRESSING C.");
+    SETCOLOR(ink());
+    text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
     return WAIT("\rQ", false, 0);
 }
 
 // Step 11: the fraction times the proton's mass in electron masses, set equal to h.
-bool THIRDRUN::PLANCK() {
+bool ThirdRun::PLANCK() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
-    TEXT(12, 10, "NOW MULTIPLY THIS LAST FRACTION BY ");
-    TEXT(12, 20, "THE NUMBER OF ELECTRONIC MASSES IN ");
-    TEXT(12, 30, "THE MASS OF THE PROTON. THEN EQUATE");
-    TEXT(12, 40, "THIS TO h, THE PLANCK CONSTANT.    ");
-    TEXT(108, 67, "h = ");
-    TEXT(156, 60, "E");
-    BAR(140, 70, 188, 70);
-    TEXT(166, 55, "2");
-    TEXT(140, 74, "2 x C");
-    TEXT(196, 67, "x --");
-    TEXT(216, 67, "-");
-    TEXT(212, 60, "Mp");
-    TEXT(212, 74, "Me");
-    SHOWPAGE(12);
-    PROMPT("PRESS SPACE, OR Q)UIT");
+    text(12, 10, "NOW MULTIPLY THIS LAST FRACTION BY ");
+    text(12, 20, "THE NUMBER OF ELECTRONIC MASSES IN ");
+    text(12, 30, "THE MASS OF THE PROTON. THEN EQUATE");
+    text(12, 40, "THIS TO h, THE PLANCK CONSTANT.    ");
+    text(108, 67, "h = ");
+    text(156, 60, "E");
+    bar(140, 70, 188, 70);
+    text(166, 55, "2");
+    text(140, 74, "2 x C");
+    text(196, 67, "x --");
+    text(216, 67, "-");
+    text(212, 60, "Mp");
+    text(212, 74, "Me");
+    showPage(12);
+    prompt("PRESS SPACE, OR Q)UIT");
     return WAIT(" QR", false, 5);
 }
 
 // Steps 12 and 13: what the new h means, and why the idea fails.
-bool THIRDRUN::ENDING() {
+bool ThirdRun::ending() {
     CLEARDEVICE();
-    SHOWPAGE(13);
-    PROMPT("PRESS ENTER OR R)EFERENCE, OR Q)UIT");
+    showPage(13);
+    prompt("PRESS ENTER OR R)EFERENCE, OR Q)UIT");
     if (WAIT("\rQR", false, 6)) return true;
     CLEARDEVICE();
-    SHOWPAGE(14);
-    PROMPT("PRESS SPACE OR R)EFEREMCE, OR Q)UIT");
+    showPage(14);
+    prompt("PRESS SPACE OR R)EFEREMCE, OR Q)UIT");
     return WAIT(" QR", false, 5);
 }
 
@@ -640,5 +640,5 @@ bool THIRDRUN::ENDING() {
 
 // The keys read stay in CH; the lesson hands none back.
 void THIRDMYST(STRARRAYTYPE &page) {
-    THIRDRUN(page).RUN();
+    ThirdRun(page).RUN();
 }

@@ -81,7 +81,7 @@ const std::array<int, 120> WAVE555ARRAY = {
 };
 
 // The 27 pages of the second mystery: 12 lines of 16 characters, the page number last.
-const char *const WAVEPAGES[27][12] = {
+const char *const kWavePages[27][12] = {
     {"This screen will", "show light from ", "a laser passing ", "to a thin opaque",
      "wall with two   ", "small holes. You", "will push the   ", "waves with the  ",
      "right arrow key ", "                ", "                ", "(more)    PAGE 1"},
@@ -166,7 +166,7 @@ const char *const WAVEPAGES[27][12] = {
 };
 
 // The ten prompts; each page names its own.
-const char *const WAVEPROMPTS[10] = {
+const char *const kWavePrompts[10] = {
     "PRESS THE  ENTER  KEY        ",
     "PRESS THE RIGHT ARROW KEY        ",
     "PRESS SPACE THEN RIGHT ARROW",
@@ -179,69 +179,69 @@ const char *const WAVEPROMPTS[10] = {
     "PRESS UPARROW OR R)ESEARCH OR Q)UIT      ",
 };
 // Prompt of each page, by page number.
-const int WAVEPROMPTOF[27] = {0, 1, 0, 2, 0, 3, 0, 4, 5, 6, 6, 7, 8, 7,
-                              4, 6, 6, 7, 5, 7, 5, 7, 5, 7, 5, 7, 9};
+const int kWavePromptOf[27] = {0, 1, 0, 2, 0, 3, 0, 4, 5, 6, 6, 7, 8, 7,
+                               4, 6, 6, 7, 5, 7, 5, 7, 5, 7, 5, 7, 9};
 
-double GX() {
+double gx0() {
     return GETMAXX() / 319.0;
 }
-double GY() {
+double gy0() {
     return GETMAXY() / 199.0;
 }
-int NY(double v) {
-    return NEAREST(GY() * v);
+int ny(double v) {
+    return nearest(gy0() * v);
 } // design y on the 200-line grid
-int LIGHTCOLOUR() {
+int lightColour() {
     return D == 1 ? 3 : 14;
 }
 
 // A path height; an index past the table (never reached by the frame rules) reads the fill.
-template <size_t N> int PATH(const std::array<int, N> &t, int i, int fill) {
+template <size_t N> int pathAt(const std::array<int, N> &t, int i, int fill) {
     return i >= 0 && i < int(N) ? t[size_t(i)] : fill;
 }
 // The beam's height at a sample; the table ends at 450.
-int BEAMAT(int i) {
+int beamAt(int i) {
     return i >= 0 && i <= 450 ? WAVEARRAY[size_t(i)] : 0;
 }
 
 // The barrier stretch about the beam and its two holes, as the waves leave it.
-void REDRAWBARRIER() {
+void redrawBarrier() {
     SETWRITEMODE(0);
-    LINE(X1LINE, NY(15), X1LINE, NY(80));
+    LINE(X1LINE, ny(15), X1LINE, ny(80));
     SETWRITEMODE(1);
-    LINE(X1LINE, NY(70), X1LINE, NY(65));
-    LINE(X1LINE, NY(50), X1LINE, NY(45));
+    LINE(X1LINE, ny(70), X1LINE, ny(65));
+    LINE(X1LINE, ny(50), X1LINE, ny(45));
     SETWRITEMODE(0);
 }
 
 // One run of the wave animation: a plate run, or counter runs until the user stops repeating.
-class WAVERUN {
+class WaveRun {
   public:
-    explicit WAVERUN(char &ch) : CH(ch) {}
+    explicit WaveRun(char &ch) : CH(ch) {}
     // The counter picture is the run's own: it goes back when the lesson ends.
-    ~WAVERUN() {
+    ~WaveRun() {
         FREEMEM(COUNTIMG);
         COUNTIMG = nullptr;
     }
-    WAVERUN(const WAVERUN &) = delete;
-    WAVERUN &operator=(const WAVERUN &) = delete;
+    WaveRun(const WaveRun &) = delete;
+    WaveRun &operator=(const WaveRun &) = delete;
     void RUN();
 
   private:
-    bool PASS();     // one pass; true when the user quit
-    bool FRAME();    // one frame of the two-wave phase; true when the user quit
-    bool DIALOGUE(); // the end-of-pass pages; true when the user quit
-    void DRAWPAIR(int s);
+    bool pass();     // one pass; true when the user quit
+    bool frame();    // one frame of the two-wave phase; true when the user quit
+    bool dialogue(); // the end-of-pass pages; true when the user quit
+    void drawPair(int s);
     void DRAWCOUNTER();
     void MOVECOUNTER(int p);
-    void PLOTPOINT(int J);
-    void CLEARBEAM() { CLEARRECT(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
-    int SLOTY(int k) const { return NY(27) * (k - 1); }
+    void plotPoint(int J);
+    void clearBeam() { clearRect(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
+    int slotY(int k) const { return ny(27) * (k - 1); }
     // Keys of the waits.
-    char KEY(bool upper) { return READARROWKEY(upper, GORIGHT); }
+    char KEY(bool upper) { return readArrowKey(upper, GORIGHT); }
 
     char &CH;
-    double gx = GX(), gy = GY();
+    double gx = gx0(), gy = gy0();
     int xs = 0, START = 0, BEAMTOP = 0, BEAMBOTTOM = 0, Y37 = 0, Y80 = 0, Y81 = 0, Y76 = 0, Y61 = 0;
     static constexpr int SPAN = 80;
     int FRONT = 0, BACK = 1, STEP = 0, BEAMPHASE = 0, BEAMLEN = 0, CYCLE = 0, CYCLETICK = 0;
@@ -250,7 +250,7 @@ class WAVERUN {
     bool PLOTSTART = false, FIRSTSLOT = true, GORIGHT = false;
 };
 
-void WAVERUN::RUN() {
+void WaveRun::RUN() {
     while (AGAIN) {
         AGAIN = false;
         POS = 0;
@@ -270,16 +270,16 @@ void WAVERUN::RUN() {
         while (!GORIGHT && CH != 'R' && CH != 'Q');
         if (CH == 'Q') return;
 
-        FULLVIEWPORT();
-        xs = NEAREST(gx);
-        START = X1LINE - NEAREST(0.9 * WAVELENGTH);
-        BEAMTOP = LOCPHOTY - NEAREST(AMPLITUDE);
-        BEAMBOTTOM = LOCPHOTY + NEAREST(AMPLITUDE);
-        Y37 = NY(37);
-        Y80 = NY(80);
-        Y81 = NY(80.5);
-        Y76 = NY(75.5);
-        Y61 = Y76 - NY(15);
+        fullViewport();
+        xs = nearest(gx);
+        START = X1LINE - nearest(0.9 * WAVELENGTH);
+        BEAMTOP = LOCPHOTY - nearest(AMPLITUDE);
+        BEAMBOTTOM = LOCPHOTY + nearest(AMPLITUDE);
+        Y37 = ny(37);
+        Y80 = ny(80);
+        Y81 = ny(80.5);
+        Y76 = ny(75.5);
+        Y61 = Y76 - ny(15);
         FIRSTPASS = true;
         CANCEL = false;
         COUNTING = false;
@@ -287,20 +287,20 @@ void WAVERUN::RUN() {
         SETLINESTYLE(0, 0, 1);
         FRONT = 0;
         for (;;) {
-            if (PASS()) return;
+            if (pass()) return;
             // A key typed ahead ends the passes; the next lesson reads it.
-            if (KEYPRESSED() || (CANCEL && FRONT >= NEAREST(0.12 * GETMAXX())) ||
+            if (KEYPRESSED() || (CANCEL && FRONT >= nearest(0.12 * GETMAXX())) ||
                 (SHOWCOUNTER && FRONT >= 2 * SPAN) || POS == 6)
                 break;
         }
         if (POS == 6) {
             int x = CNTX + SPEED0;
-            OUTTEXTXY(x, LOCPHOTY - NEAREST(gy * 5), "COUNTS ");
-            OUTTEXTXY(x, LOCPHOTY + NEAREST(gy * 5), " PER  ");
-            OUTTEXTXY(x, LOCPHOTY + NEAREST(gy * 15), "SECOND ");
-            int ya = LOCPHOTY - NEAREST(gy * 12);
-            LINE(x, ya, x + NEAREST(gx * 35), ya);
-            OUTTEXTXY(x + NEAREST(gx * 33), LOCPHOTY - NEAREST(gy * 15), ">");
+            OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
+            OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
+            OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+            int ya = LOCPHOTY - nearest(gy * 12);
+            LINE(x, ya, x + nearest(gx * 35), ya);
+            OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
             do CH = KEY(true);
             while (CH != 13 && CH != ' ');
             if (AGAIN) {
@@ -312,14 +312,14 @@ void WAVERUN::RUN() {
     }
 }
 
-bool WAVERUN::PASS() {
+bool WaveRun::pass() {
     if (!SHOWCOUNTER && !FIRSTPASS) CANCEL = true;
     DRAWHOLES(X1LINE, MAKEWAVU::YLOC1);
     // The beam runs from the laser to the barrier, one pixel a frame.
     BACK = 1;
     do {
         while (FRONT > BACK) {
-            int x = START + FRONT - BACK, y = LOCPHOTY + BEAMAT(2 * BACK);
+            int x = START + FRONT - BACK, y = LOCPHOTY + beamAt(2 * BACK);
             PUTPIXEL(x, y, COLORIT);
             if (D == 2) {
                 PUTPIXEL(x + 1, y, COLORIT);
@@ -333,12 +333,12 @@ bool WAVERUN::PASS() {
         BACK = 1;
         if (D == 2) DELAY(10);
         if (FRONT > 1 && START + FRONT < X1LINE)
-            CLEARRECT(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
+            clearRect(START, BEAMTOP, START + (xs / D) * (FRONT - 1), BEAMBOTTOM);
     } while (START + FRONT < X1LINE);
     BEAMPHASE = FRONT;
     BEAMLEN = FRONT;
-    CLEARRECT(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
-    REDRAWBARRIER();
+    clearRect(START, BEAMTOP, START + FRONT - 1, BEAMBOTTOM);
+    redrawBarrier();
 
     CYCLE = 0;
     FRONT = 0;
@@ -347,51 +347,52 @@ bool WAVERUN::PASS() {
     CYCLETICK = 0;
     bool ended;
     do {
-        if (FRAME()) return true;
+        if (frame()) return true;
         ended = (!SHOWCOUNTER && !CANCEL && FRONT >= 4 * D + SPAN) ||
                 (!SHOWCOUNTER && CANCEL && FRONT >= SPAN) ||
-                (SHOWCOUNTER && !COUNTING && FRONT >= NEAREST(1.5 * SPAN - 20)) ||
+                (SHOWCOUNTER && !COUNTING && FRONT >= nearest(1.5 * SPAN - 20)) ||
                 (COUNTING && FRONT >= 2 * SPAN) || POS == 6;
     } while (!ended);
     NOSOUND();
-    if (DIALOGUE()) return true;
+    if (dialogue()) return true;
     if (!SHOWCOUNTER && !CANCEL) FRONT = 0;
     CYCLE = 0;
     BACK = 1;
     STEP = 0;
     CYCLETICK = 0;
-    FULLVIEWPORT();
+    fullViewport();
     return false;
 }
 
-void WAVERUN::DRAWPAIR(int s) {
+void WaveRun::drawPair(int s) {
     auto pair = [](int x, int y, int colour) {
         PUTPIXEL(x, y, colour);
         if (D == 2) PUTPIXEL(x + 1, y, colour);
     };
     if ((FRONT < 4 * D + SPAN && !CANCEL) || (SHOWCOUNTER && FRONT - s >= 1 && FRONT - s <= SPAN)) {
         int x = X1LINE + xs * (FRONT - s);
-        pair(x, Y81 - NY(20) - NEAREST(0.3 * gy * (PATH(WAVE553ARRAY, s + 2, 0) - 2 * CYCLE)),
+        pair(x, Y81 - ny(20) - nearest(0.3 * gy * (pathAt(WAVE553ARRAY, s + 2, 0) - 2 * CYCLE)),
              int(COLORIT));
         COLORIT = 15;
-        pair(x, Y76 + NY(15) - NEAREST(0.3 * gy * (PATH(WAVE552ARRAY, s + 2, 0) + 2 * CYCLE)), 15);
-        COLORIT = LIGHTCOLOUR();
+        pair(x, Y76 + ny(15) - nearest(0.3 * gy * (pathAt(WAVE552ARRAY, s + 2, 0) + 2 * CYCLE)),
+             15);
+        COLORIT = lightColour();
     } else if (!SHOWCOUNTER && FRONT < SPAN) {
         COLORIT = 15;
-        pair(X1LINE + NEAREST((FRONT - s) * 1.1 * gx),
-             Y81 - NEAREST(0.3 * gy * (PATH(WAVE554ARRAY, s + 5, 0) - CYCLE)), 15);
+        pair(X1LINE + nearest((FRONT - s) * 1.1 * gx),
+             Y81 - nearest(0.3 * gy * (pathAt(WAVE554ARRAY, s + 5, 0) - CYCLE)), 15);
         COLORIT = 14;
         pair(X1LINE + xs * (FRONT - s),
-             Y61 - NEAREST(0.3 * gy * (PATH(WAVE555ARRAY, s + 5, 1) - 5 * CYCLE)), 14);
+             Y61 - nearest(0.3 * gy * (pathAt(WAVE555ARRAY, s + 5, 1) - 5 * CYCLE)), 14);
     }
 }
 
-bool WAVERUN::FRAME() {
+bool WaveRun::frame() {
     PASTPLATE = FRONT >= 4 * D + SPAN ? 1 : 0;
     while (STEP < (4 * D + SPAN) * PASTPLATE + FRONT) {
-        DRAWPAIR(STEP);
+        drawPair(STEP);
         SETCOLOR(14);
-        COLORIT = LIGHTCOLOUR();
+        COLORIT = lightColour();
         SETCOLOR(D == 1 ? 15 : 14);
         ++STEP;
     }
@@ -408,7 +409,7 @@ bool WAVERUN::FRAME() {
     FIRSTPASS = false;
     while (BEAMPHASE > BACK) {
         int x = START + BEAMPHASE - BACK;
-        if (x < X1LINE - D) PUTPIXEL(x, LOCPHOTY + BEAMAT(2 * BACK), COLORIT);
+        if (x < X1LINE - D) PUTPIXEL(x, LOCPHOTY + beamAt(2 * BACK), COLORIT);
         ++BACK;
     }
     ++BEAMPHASE;
@@ -426,34 +427,34 @@ bool WAVERUN::FRAME() {
             FIRSTTEXT = false;
         }
     }
-    if (!COUNTING && FRONT % 15 == 0) WAITRIGHTARROW();
+    if (!COUNTING && FRONT % 15 == 0) waitRightArrow();
 
     if (!SHOWCOUNTER && FRONT < 4 * D + SPAN) {
         if (FRONT <= 78) {
             if (D == 2) DELAY(10);
-            CLEARRECT(X1LINE, Y37, X1LINE + NEAREST((FRONT - 1) * 1.1 * gx), Y80);
+            clearRect(X1LINE, Y37, X1LINE + nearest((FRONT - 1) * 1.1 * gx), Y80);
         } else if (!(CANCEL && FRONT == SPAN)) {
-            int c = CANCEL ? NEAREST(gx * 4) : -NEAREST(gx * 2);
-            CLEARRECT(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
+            int c = CANCEL ? nearest(gx * 4) : -nearest(gx * 2);
+            clearRect(X1LINE + xs, Y37, X1LINE + xs * FRONT + c, Y80);
         }
     }
     if (SHOWCOUNTER) {
         if (D == 2) DELAY(1);
         int w = PASTPLATE == 1 ? SPAN : FRONT - 1;
-        CLEARRECT(X1LINE, Y37, X1LINE + NEAREST(w * 1.1 * gx * 0.92), Y80);
+        clearRect(X1LINE, Y37, X1LINE + nearest(w * 1.1 * gx * 0.92), Y80);
         if (FRONT >= SPAN + 6) {
-            int plate = X1LINE + NEAREST(0.27 * GETMAXX());
+            int plate = X1LINE + nearest(0.27 * GETMAXX());
             SETWRITEMODE(0);
-            LINE(plate, NY(15), plate, NY(80));
+            LINE(plate, ny(15), plate, ny(80));
         }
     }
-    FULLVIEWPORT();
+    fullViewport();
     if ((!SHOWCOUNTER && FRONT < 4 * D + SPAN) || (SHOWCOUNTER && FRONT < 2 * SPAN)) {
         if (D == 2) DELAY(4);
-        CLEARBEAM();
+        clearBeam();
     }
-    FULLVIEWPORT();
-    REDRAWBARRIER();
+    fullViewport();
+    redrawBarrier();
 
     if (COUNTING && FRONT > 4 * D + SPAN) {
         // Clicks come faster the brighter the counter's slot.
@@ -475,11 +476,11 @@ bool WAVERUN::FRAME() {
             break;
         }
         // Each click lasts its 20 ms: the NOSOUND that ends it waits for the rest.
-        if (period > 0 && FRONT % period == 0) CLICK(400, 20);
+        if (period > 0 && FRONT % period == 0) click(400, 20);
         int every = D == 2 ? (POS >= 4 ? 10 : 30) : 5;
         if (FRONT % every == 0) {
             NOSOUND();
-            WAITRIGHTARROW();
+            waitRightArrow();
             MOVECOUNTER(POS);
             ++POS;
         }
@@ -487,7 +488,7 @@ bool WAVERUN::FRAME() {
     return false;
 }
 
-bool WAVERUN::DIALOGUE() {
+bool WaveRun::dialogue() {
     if (!CANCEL) {
         if (!SHOWCOUNTER) {
             WAVETEXT(3);
@@ -524,7 +525,7 @@ bool WAVERUN::DIALOGUE() {
             WAVETEXT(11);
             do CH = KEY(false);
             while (CH != 13);
-            WAITRIGHTARROW();
+            waitRightArrow();
         } else if (POS >= 6) {
             WAVETEXT(13);
             do CH = KEY(true);
@@ -532,8 +533,8 @@ bool WAVERUN::DIALOGUE() {
             if (CH == 'Q') return true;
             AGAIN = CH == 'R';
         }
-        CLEARBEAM();
-        CLEARRECT(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
+        clearBeam();
+        clearRect(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
         return false;
     }
     // The angled pass: after a right arrow only Enter, Q or the down arrow go on.
@@ -544,10 +545,10 @@ bool WAVERUN::DIALOGUE() {
     return CH == 'Q';
 }
 
-void WAVERUN::DRAWCOUNTER() {
-    CNTX = X1LINE + LASERLENGTH + NEAREST(gx * 9);
+void WaveRun::DRAWCOUNTER() {
+    CNTX = X1LINE + LASERLENGTH + nearest(gx * 9);
     int x0 = CNTX + SPEED0, x1 = x0 + LASERLENGTH;
-    int y0 = LOCPHOTY - NEAREST(gy * 5), y1 = LOCPHOTY + NEAREST(gy * 5);
+    int y0 = LOCPHOTY - nearest(gy * 5), y1 = LOCPHOTY + nearest(gy * 5);
     LINE(x0, y0, x1, y0);
     LINE(x0, y1, x1, y1);
     LINE(x0, y0, x0, y1);
@@ -555,42 +556,42 @@ void WAVERUN::DRAWCOUNTER() {
     FREEMEM(COUNTIMG); // a repeated counter run draws the counter anew
     COUNTIMG = GETMEM(IMAGESIZE(x0, y0, x1, y1));
     GETIMAGE(x0, y0, x1, y1, COUNTIMG);
-    OUTTEXTXY(x0, LOCPHOTY + NEAREST(gy * 15), " PHOTO ");
-    OUTTEXTXY(x0, LOCPHOTY + NEAREST(gy * 27), "COUNTER");
+    OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
+    OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
 }
 
-void WAVERUN::PLOTPOINT(int J) {
+void WaveRun::plotPoint(int J) {
     double s = std::sin(PI * J / 120), c = std::cos(PI * J / 30);
-    PUTPIXEL(CNTX + 2 * SPEED0 + NEAREST(s * s * c * c * SPEED0 * 0.17 * 5),
-             NEAREST(J * gy * 27 / 30), COLORIT);
+    PUTPIXEL(CNTX + 2 * SPEED0 + nearest(s * s * c * c * SPEED0 * 0.17 * 5),
+             nearest(J * gy * 27 / 30), COLORIT);
 }
 
-void WAVERUN::MOVECOUNTER(int p) {
+void WaveRun::MOVECOUNTER(int p) {
     int x0 = CNTX + SPEED0;
     if (FIRSTSLOT) {
         PLOTSTART = true;
-        PUTIMAGE(x0, LOCPHOTY - NEAREST(gy * 5), COUNTIMG, XORPUT);
-        PUTIMAGE(x0, SLOTY(p), COUNTIMG, XORPUT);
+        PUTIMAGE(x0, LOCPHOTY - nearest(gy * 5), COUNTIMG, XORPUT);
+        PUTIMAGE(x0, slotY(p), COUNTIMG, XORPUT);
         SETCOLOR(0);
-        OUTTEXTXY(x0, LOCPHOTY + NEAREST(gy * 15), " PHOTO ");
-        OUTTEXTXY(x0, LOCPHOTY + NEAREST(gy * 27), "COUNTER");
+        OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
+        OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
     }
     SETCOLOR(D == 1 ? 3 : 14);
     if (!FIRSTSLOT) {
         int J = PLOTJ;
         if (PLOTSTART) {
-            for (J = 0; J <= 30; ++J) PLOTPOINT(J);
+            for (J = 0; J <= 30; ++J) plotPoint(J);
             J = 30;
             PLOTJ = 30;
             PLOTSTART = false;
         }
         if (p < 5) {
-            for (int j = J; j <= PLOTJ + 30; ++j) PLOTPOINT(j);
+            for (int j = J; j <= PLOTJ + 30; ++j) plotPoint(j);
             J = PLOTJ + 30;
         }
         PLOTJ = J;
-        PUTIMAGE(x0, SLOTY(p - 1), COUNTIMG, XORPUT);
-        PUTIMAGE(x0, SLOTY(p), COUNTIMG, XORPUT);
+        PUTIMAGE(x0, slotY(p - 1), COUNTIMG, XORPUT);
+        PUTIMAGE(x0, slotY(p), COUNTIMG, XORPUT);
     }
     FIRSTSLOT = false;
 }
@@ -604,35 +605,35 @@ void ARROWMOVE(bool &GORIGHT, char &key) {
     if (key == 'P') GORIGHT = false;
 }
 
-char READARROWKEY(bool UPPER, bool &GORIGHT) {
+char readArrowKey(bool UPPER, bool &GORIGHT) {
     char c = readWaitKey(UPPER);
     ARROWMOVE(GORIGHT, c);
     return c;
 }
 
-void WAITRIGHTARROW() {
+void waitRightArrow() {
     bool right = false;
-    while (!right) READARROWKEY(false, right);
+    while (!right) readArrowKey(false, right);
 }
 
 void WAVETEXT(int TEXTNO) {
     namespace W = MAKEWAVU;
     if (TEXTNO < 1 || TEXTNO > 27) return;
-    CLEARRECT(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
-    CLEARRECT(0, NY(190), GETMAXX(), GETMAXY());
-    FULLVIEWPORT();
+    clearRect(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
+    clearRect(0, ny(190), GETMAXX(), GETMAXY());
+    fullViewport();
     for (int i = 1; i <= 25; ++i) W::S[i] = std::string(56, ' ');
-    for (int i = 1; i <= 12; ++i) W::S[i] = WAVEPAGES[TEXTNO - 1][i - 1];
-    LESSONTEXTSTYLE();
-    W::XDIM1 = NEAREST(GETMAXX() * 5 / 319.0);
-    W::YDIM1 = NY(83);
-    W::XLOC1 = NEAREST(GX() * 180);
-    W::YLOC1 = NY(160);
+    for (int i = 1; i <= 12; ++i) W::S[i] = kWavePages[TEXTNO - 1][i - 1];
+    lessonTextStyle();
+    W::XDIM1 = nearest(GETMAXX() * 5 / 319.0);
+    W::YDIM1 = ny(83);
+    W::XLOC1 = nearest(gx0() * 180);
+    W::YLOC1 = ny(160);
     W::FINAL = true;
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
-    FULLVIEWPORT();
-    OUTTEXTXY(10 * D, NEAREST(GETMAXY() * 190 / 199.0), WAVEPROMPTS[WAVEPROMPTOF[TEXTNO - 1]]);
+    fullViewport();
+    OUTTEXTXY(10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
 }
 
 void MAKEWAVEARRAY() {
@@ -643,33 +644,33 @@ void MAKEWAVEARRAY() {
     int X = 0;
     do {
         X += D;
-        WAVEARRAY[size_t(X)] = NEAREST(AMPLITUDE * std::sin(4 * PI * (double(X) / D) / 80));
+        WAVEARRAY[size_t(X)] = nearest(AMPLITUDE * std::sin(4 * PI * (double(X) / D) / 80));
     } while (X < 450);
 }
 
 void LASER() {
-    double gx = GX(), gy = GY();
-    WAVELENGTH = NEAREST(gx * 88 / 2);
+    double gx = gx0(), gy = gy0();
+    WAVELENGTH = nearest(gx * 88 / 2);
     LOCPHOTX = X1LINE - WAVELENGTH;
-    SPEED0 = NEAREST(GETMAXX() * 0.125);
-    FULLVIEWPORT();
-    COLORIT = LIGHTCOLOUR();
-    LOCPHOTY = NEAREST(gy * 57.5);
-    LASERLENGTH = NEAREST(gx * 40);
+    SPEED0 = nearest(GETMAXX() * 0.125);
+    fullViewport();
+    COLORIT = lightColour();
+    LOCPHOTY = nearest(gy * 57.5);
+    LASERLENGTH = nearest(gx * 40);
     GUNX = X1LINE - WAVELENGTH - LASERLENGTH;
     SETWRITEMODE(0);
-    int h = NEAREST(gy * 5);
+    int h = nearest(gy * 5);
     LINE(GUNX, LOCPHOTY - h, LOCPHOTX, LOCPHOTY - h);
     LINE(GUNX, LOCPHOTY + h, LOCPHOTX, LOCPHOTY + h);
     LINE(GUNX, LOCPHOTY - h, GUNX, LOCPHOTY + h);
     LINE(GUNX + LASERLENGTH, LOCPHOTY - h, GUNX + LASERLENGTH, LOCPHOTY + h);
-    OUTTEXTXY(GUNX - NEAREST(gx * 16), LOCPHOTY + NEAREST(gy * 15), "LASER GUN");
+    OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
 }
 
 namespace {
 
 // Saves the packet just drawn in front of the muzzle and takes it off the screen.
-void *SAVEPHOTON(int hb) {
+void *savePhoton(int hb) {
     int x1 = LOCPHOTX + D, y1 = LOCPHOTY - hb, x2 = LOCPHOTX + 80, y2 = LOCPHOTY + hb;
     SIZE = IMAGESIZE(x1, y1, x2, y2);
     void *p = GETMEM(SIZE);
@@ -682,43 +683,43 @@ void *SAVEPHOTON(int hb) {
 
 void MAKEPHOTON() {
     WAVEPHOARRAY.fill(0);
-    COLORIT = LIGHTCOLOUR();
+    COLORIT = lightColour();
     double A = (GETMAXY() * 15) / 199.0 / 2;
-    int hb = NEAREST(A);
+    int hb = nearest(A);
     // A 320-pixel screen packs two samples into each column.
     bool narrow = GETMAXX() / 319.0 == 1.0;
-    auto x = [&](int I) { return LOCPHOTX + (narrow ? NEAREST(I / 2.0) : I); };
+    auto x = [&](int I) { return LOCPHOTX + (narrow ? nearest(I / 2.0) : I); };
     int Y = 0, I = 1;
     do {
         PUTPIXEL(x(I), LOCPHOTY + Y, COLORIT);
         ++I;
-        Y = NEAREST(A * std::sin(PI * I / 20) * std::sin(PI * I / 80));
+        Y = nearest(A * std::sin(PI * I / 20) * std::sin(PI * I / 80));
         WAVEPHOARRAY[size_t(I)] = Y;
     } while (I < 84);
-    GAMMAP3 = SAVEPHOTON(hb);
+    GAMMAP3 = savePhoton(hb);
     Y = 0;
     I = 1;
     do {
         PUTPIXEL(x(I), LOCPHOTY + Y, COLORIT);
         ++I;
-        Y = NEAREST(A * std::sin(PI * 8 * I / 80) * std::sin(PI * I / 80));
+        Y = nearest(A * std::sin(PI * 8 * I / 80) * std::sin(PI * I / 80));
     } while (I < 84);
-    DOUBLE = SAVEPHOTON(hb);
+    DOUBLE = savePhoton(hb);
 }
 
 void DRAWHOLES(int x1line, int yloc1) {
     SETWRITEMODE(0);
     LINE(x1line, 0, x1line, yloc1);
-    int plate = x1line + NEAREST(GETMAXX() * 0.27);
+    int plate = x1line + nearest(GETMAXX() * 0.27);
     LINE(plate, 0, plate, yloc1);
     // Drawing the barrier again in XOR over these stretches opens the two holes.
     SETWRITEMODE(1);
-    LINE(x1line, NY(70), x1line, NY(65));
-    LINE(x1line, NY(50), x1line, NY(45));
+    LINE(x1line, ny(70), x1line, ny(65));
+    LINE(x1line, ny(50), x1line, ny(45));
     SETWRITEMODE(0);
 }
 
 void MAKEWAVE(char &ch) {
-    WAVERUN run(ch);
+    WaveRun run(ch);
     run.RUN();
 }

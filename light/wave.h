@@ -38,8 +38,8 @@ extern bool WIND, FINAL;
 // GORIGHT, the down arrow clears it.
 void ARROWMOVE(bool &GORIGHT, char &key);
 // One key of a wait: read, upper-cased when UPPER, an arrow key completed by ARROWMOVE.
-char READARROWKEY(bool UPPER, bool &GORIGHT);
+char readArrowKey(bool UPPER, bool &GORIGHT);
 // Waits for the right arrow; no other key ends the wait and nothing is upper-cased.
-void WAITRIGHTARROW();
+void waitRightArrow();
 // Shows page TEXTNO (1 to 27) of the second mystery and its prompt; reads no key.
 void WAVETEXT(int TEXTNO);

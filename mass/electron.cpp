@@ -36,10 +36,10 @@ bool WIND = false, FINAL = true;
 std::string imageFolder;
 
 std::string imageFile() {
-    return imageFolder + IMAGEFILENAME;
+    return imageFolder + kImageFileName;
 }
 std::string imageTemp() {
-    return imageFolder + IMAGETEMPNAME;
+    return imageFolder + kImageTempName;
 }
 
 // The top of the last page shown when it moved up to fit a short screen, else past the bottom.
@@ -47,7 +47,7 @@ int movedPageTop = 1 << 30;
 
 // The band below y is cleared for the next page; a page moved up above y goes with it.
 void clearBandFrom(int y) {
-    CLEARRECT(0, std::min(y, movedPageTop), GETMAXX(), GETMAXY());
+    clearRect(0, std::min(y, movedPageTop), GETMAXX(), GETMAXY());
     movedPageTop = 1 << 30;
 }
 
@@ -58,14 +58,14 @@ double scaleY() {
     return GETMAXY() / 479.0;
 }
 // A fixed pixel of the 640 by 480 layout, and a radius (the layer keeps circles round).
-int PX(double x) {
-    return NEAREST(x * scaleX());
+int toPixelX(double x) {
+    return nearest(x * scaleX());
 }
-int PY(double y) {
-    return NEAREST(y * scaleY());
+int toPixelY(double y) {
+    return nearest(y * scaleY());
 }
-int PR(double r) {
-    return NEAREST(r * scaleX());
+int pr(double r) {
+    return nearest(r * scaleX());
 }
 // The Small font at the size that takes the room a size took on 480 lines.
 void smallFont(int size) {
@@ -86,7 +86,7 @@ std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, in
 // A page that would run off the bottom of the screen moves up until it fits.
 void showPage(std::initializer_list<const char *> lines, int x, int y) {
     std::vector<std::string> page = fitAcross(lines, x);
-    CLEARPAGE(ST);
+    clearPage(ST);
     int i = 1;
     for (const std::string &l : page)
         if (i <= 24) ST[i++] = l;
@@ -110,13 +110,13 @@ void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<cons
 
 // Fractions of the screen, and H/2 + k in real arithmetic (k in pixels of 480 lines).
 int fx(double f) {
-    return NEAREST(f * GETMAXX());
+    return nearest(f * GETMAXX());
 }
 int fy(double f) {
-    return NEAREST(f * GETMAXY());
+    return nearest(f * GETMAXY());
 }
 int halfH(double k) {
-    return NEAREST(GETMAXY() / 2.0 + k * scaleY());
+    return nearest(GETMAXY() / 2.0 + k * scaleY());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,58 +125,58 @@ int halfH(double k) {
 constexpr int UNITSPH = 500;
 constexpr double CON1 = 1.8;
 constexpr double LAG = 0.9553166126; // between the two turning spheres
-constexpr int FRAMES = 12;
-constexpr int DEL = 1;               // ms between replayed frames
-constexpr double LASTANGLE = 1.8944; // generation stops once the next angle reaches it
+constexpr int kFrames = 12;
+constexpr int DEL = 1;                // ms between replayed frames
+constexpr double kLastAngle = 1.8944; // generation stops once the next angle reaches it
 
 // The model on 480 lines: the axis spheres' centres (257, 130) and (359, 130), the turning
 // spheres' column 308, their radii, and the frame rectangle (247, 35) to (369, 275).
-constexpr double LEFTX = (4000 - 1.33 * UNITSPH) / 13, RIGHTX = (4000 + 1.33 * UNITSPH) / 13;
+constexpr double kLeftX = (4000 - 1.33 * UNITSPH) / 13, kRightX = (4000 + 1.33 * UNITSPH) / 13;
 int X1() {
-    return PX(LEFTX);
+    return toPixelX(kLeftX);
 }
 int X3() {
-    return PX(RIGHTX);
+    return toPixelX(kRightX);
 }
 int Y1() {
-    return PY(130);
+    return toPixelY(130);
 }
 int X2() {
-    return PX(308);
+    return toPixelX(308);
 }
-int AXISRAD() {
-    return PR(50);
+int axisRad() {
+    return pr(50);
 }
 int RAD2() {
-    return PR(50);
+    return pr(50);
 }
 int RAD4() {
-    return PR(48);
+    return pr(48);
 }
-int FX1() {
-    return PX(LEFTX - 10);
+int fx1() {
+    return toPixelX(kLeftX - 10);
 }
-int FY1() {
-    return PY(130 - 95);
+int fy1() {
+    return toPixelY(130 - 95);
 }
-int FX2() {
-    return PX(RIGHTX + 10);
+int fx2() {
+    return toPixelX(kRightX + 10);
 }
-int FY2() {
-    return PY(130 + 145);
+int fy2() {
+    return toPixelY(130 + 145);
 }
 
 // Blanks a disk with concentric circles, every other radius on the full-size screen.
 void blankDisk(int x, int y, int from, int to) {
     SETCOLOR(0);
-    for (int r = PR(from); r <= PR(to); r += scaleX() >= 1 ? 2 : 1) CIRCLE(x, y, r);
+    for (int r = pr(from); r <= pr(to); r += scaleX() >= 1 ? 2 : 1) CIRCLE(x, y, r);
 }
 
 // The twelve frame pictures. A record's two spare bytes at its end (the size counts 6 bytes
 // beyond the pixels, the picture header takes 4) carry the screen's last line number, so that
 // a file written in another mode of the same record size is not taken for this mode's.
-struct FRAMESET {
-    std::array<void *, FRAMES + 1> POINTARRAY{}; // 1 to 12
+struct FrameSet {
+    std::array<void *, kFrames + 1> POINTARRAY{}; // 1 to 12
     size_t SIZE = 0;
 
     void release() {
@@ -193,25 +193,25 @@ struct FRAMESET {
     // the stamp of this mode.
     bool valid(const uint8_t *p) const {
         auto word = [p](size_t at) { return unsigned(p[at]) | unsigned(p[at + 1]) << 8; };
-        return word(0) == unsigned(FX2() - FX1()) && word(2) == unsigned(FY2() - FY1()) &&
+        return word(0) == unsigned(fx2() - fx1()) && word(2) == unsigned(fy2() - fy1()) &&
                word(SIZE - 2) == unsigned(GETMAXY());
     }
 };
 
 size_t frameSize() {
-    return IMAGESIZE(FX1(), FY1(), FX2(), FY2());
+    return IMAGESIZE(fx1(), fy1(), fx2(), fy2());
 }
 
 int frontRow(double insy) {
-    return PY((1000 + insy) / 9.5 + 10);
+    return toPixelY((1000 + insy) / 9.5 + 10);
 }
 int backRow(double insy) {
-    return PY((1000 + insy) / 9.5 + 25);
+    return toPixelY((1000 + insy) / 9.5 + 25);
 }
 
 void axisOutlines() {
-    CIRCLE(X1(), Y1(), AXISRAD());
-    CIRCLE(X3(), Y1(), AXISRAD());
+    CIRCLE(X1(), Y1(), axisRad());
+    CIRCLE(X3(), Y1(), axisRad());
 }
 
 void moveBackSphere(int Y4O, int Y4) {
@@ -222,14 +222,14 @@ void moveBackSphere(int Y4O, int Y4) {
 }
 
 // Draws the frames on the visible screen and captures each one.
-void drawFrames(FRAMESET &F) {
+void drawFrames(FrameSet &F) {
     bool FIRST = true;
     double INSY2O = 0, INSY4O = 0;
     // The angle is counted in whole degrees so that frame 9 falls on 90 degrees exactly.
     int degrees = 0;
-    for (int k = 1; k <= FRAMES; ++k) {
+    for (int k = 1; k <= kFrames; ++k) {
         double phi = degrees * M_PI / 180;
-        if (phi >= LASTANGLE) break;
+        if (phi >= kLastAngle) break;
         double INSY2 = UNITSPH * CON1 * std::cos(phi);
         double INSY4 = UNITSPH * CON1 * std::cos(phi - LAG);
         int Y2 = frontRow(INSY2), Y4 = backRow(INSY4);
@@ -259,22 +259,22 @@ void drawFrames(FRAMESET &F) {
         // Zeroed first: the record's bytes beyond the picture go to the file as well.
         auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
         std::memset(p, 0, F.SIZE);
-        GETIMAGE(FX1(), FY1(), FX2(), FY2(), p);
+        GETIMAGE(fx1(), fy1(), fx2(), fy2(), p);
         F.stamp(p);
         F.POINTARRAY[size_t(k)] = p;
     }
 }
 
 // Reads the file, keeping it only when it is exactly twelve records of this mode.
-bool loadFrames(FRAMESET &F) {
+bool loadFrames(FrameSet &F) {
     FILEVAR STKFILE;
     ASSIGN(STKFILE, imageFile());
     if (!RESET(STKFILE)) {
         IORESULT();
         return false;
     }
-    bool ok = FILESIZE(STKFILE) == long(FRAMES * F.SIZE);
-    for (int k = 1; ok && k <= FRAMES; ++k) {
+    bool ok = FILESIZE(STKFILE) == long(kFrames * F.SIZE);
+    for (int k = 1; ok && k <= kFrames; ++k) {
         auto *p = static_cast<uint8_t *>(GETMEM(F.SIZE));
         F.POINTARRAY[size_t(k)] = p;
         size_t RESULT = BLOCKREAD(STKFILE, p, F.SIZE);
@@ -290,7 +290,7 @@ bool loadFrames(FRAMESET &F) {
 
 // Writes the frames under the temporary name and renames the complete file into place, so
 // that an interrupted run never leaves a file that a later run would replay.
-bool saveFrames(const FRAMESET &F) {
+bool saveFrames(const FrameSet &F) {
     FILEVAR STKFILE;
     ASSIGN(STKFILE, imageTemp());
     if (!createNewFile(STKFILE)) {
@@ -298,7 +298,7 @@ bool saveFrames(const FRAMESET &F) {
         return false;
     }
     bool ok = true;
-    for (int k = 1; ok && k <= FRAMES; ++k)
+    for (int k = 1; ok && k <= kFrames; ++k)
         ok = BLOCKWRITE(STKFILE, F.POINTARRAY[size_t(k)], F.SIZE) == F.SIZE;
     ok = CLOSE(STKFILE) && ok;
     if (ok) ok = RENAMEFILE(imageTemp(), imageFile());
@@ -308,25 +308,25 @@ bool saveFrames(const FRAMESET &F) {
 }
 
 void loadingPage() {
-    clearBandFrom(GRID480Y(340));
+    clearBandFrom(grid480Y(340));
     showPage({"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE ",
               "MEMORY..........................................."},
-             PX(10), GRID480Y(340));
+             toPixelX(10), grid480Y(340));
 }
 
 // No usable file: the frames are drawn while the user watches, then saved if the directory
 // takes them; either way they play.
-void generate(FRAMESET &F, bool missing) {
+void generate(FrameSet &F, bool missing) {
     CLEARVIEWPORT(); // the loading page may be there, from a file that was no good
     if (missing)
-        writeLines(PX(40), {PY(300), PY(320)},
+        writeLines(toPixelX(40), {toPixelY(300), toPixelY(320)},
                    {"THERE IS NO FLOXENFILE.BIN IN YOUR CURRENT ",
                     "DIRECTORY. YOUR PROGRAM WILL GENERATE ONE"});
     else
-        writeLines(PX(40), {PY(300), PY(320)},
+        writeLines(toPixelX(40), {toPixelY(300), toPixelY(320)},
                    {"THE FLOXENFILE.BIN IN YOUR CURRENT DIRECTORY",
                     "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"});
-    writeLines(PX(40), {PY(340), PY(360), PY(380), PY(400)},
+    writeLines(toPixelX(40), {toPixelY(340), toPixelY(360), toPixelY(380), toPixelY(400)},
                {"IN YOUR CURRENT DIRECTORY. IT WILL TAKE A FEW",
                 "SECONDS TO DO THIS. YOU ARE WATCHING THOSE",
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
@@ -335,11 +335,11 @@ void generate(FRAMESET &F, bool missing) {
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
-        writeLines(PX(40), {PY(400), PY(420), PY(440), PY(460)},
+        writeLines(toPixelX(40), {toPixelY(400), toPixelY(420), toPixelY(440), toPixelY(460)},
                    {"THE IMAGE FILE HAS BEEN CREATED IN", "YOUR CURRENT DIRECTORY,(WHERE THE",
                     "FLOXENMA.EXE FILE SHOULD NOW BE.)", "PRESS ENTER "});
     else
-        OUTTEXTXY(PX(40), PY(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
+        OUTTEXTXY(toPixelX(40), toPixelY(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
     READLN();
     if (saved) {
         // Played from the file just written, as every later run will play it.
@@ -349,25 +349,25 @@ void generate(FRAMESET &F, bool missing) {
     }
 }
 
-void replay(const FRAMESET &F) {
-    clearBandFrom(GRID480Y(340));
+void replay(const FrameSet &F) {
+    clearBandFrom(grid480Y(340));
     showPage({"SEE THE FOUR UNIT SPHERES TIGHTLY BOUND INTO A   ",
               "TETRAHEDRON, SPINNING ABOUT THE AXIS THROUGH TWO ",
               "OF THEM. IS IT A HELIUM NUCLEUS, A PIECE OF A    ",
               "NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE  ",
               "OF SPHERES YOU SAW IN THE TUTORIAL? STOP THE     ",
               "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ", "THE OTHER----PRESS ENTER"},
-             PX(10), GRID480Y(340));
+             toPixelX(10), grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
     // The key is looked at only after a whole swing forwards and back.
     do {
-        for (int k = 1; k <= FRAMES; ++k) {
-            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+        for (int k = 1; k <= kFrames; ++k) {
+            PUTIMAGE(fx1(), fy1(), F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
-        for (int k = FRAMES; k >= 1; --k) {
-            PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+        for (int k = kFrames; k >= 1; --k) {
+            PUTIMAGE(fx1(), fy1(), F.POINTARRAY[size_t(k)], COPYPUT);
             DELAY(DEL);
         }
     } while (!KEYPRESSED());
@@ -380,7 +380,7 @@ void replay(const FRAMESET &F) {
 constexpr int WNO = 7000, K = 510; // the proton's place in model units
 constexpr char A = ' ';            // the chart's column separator
 
-struct LESSONPICTURES {
+struct LessonPictures {
     void *MUONP = nullptr, *SCREENP = nullptr, *SCREENP2 = nullptr;
 };
 
@@ -403,7 +403,7 @@ int YY1() {
     return Y1();
 }
 int RAD() {
-    return AXISRAD();
+    return axisRad();
 }
 
 void axisSpheres() {
@@ -412,7 +412,7 @@ void axisSpheres() {
 }
 
 int proX(double units) {
-    return PX(units / 14.75 / 1.65);
+    return toPixelX(units / 14.75 / 1.65);
 }
 int neutronY() {
     return halfH(-41.66666667 + 60);
@@ -422,25 +422,25 @@ int muonY() {
 }
 
 void neutronSpheres() {
-    CIRCLE(PX(236), neutronY(), PR(170));
-    CIRCLE(PX(575), neutronY(), PR(170));
+    CIRCLE(toPixelX(236), neutronY(), pr(170));
+    CIRCLE(toPixelX(575), neutronY(), pr(170));
 }
 
 void captionBox() {
-    CLEARRECT(0, GRID480Y(35), GRID640X(255), NEAREST(GETMAXY() / 439.0 * 135));
+    clearRect(0, grid480Y(35), grid640X(255), nearest(GETMAXY() / 439.0 * 135));
 }
 
 void captions(std::initializer_list<const char *> lines) {
-    writeLines(PX(5), {GRID480Y(35), GRID480Y(55), GRID480Y(75), GRID480Y(95), GRID480Y(115)},
+    writeLines(toPixelX(5), {grid480Y(35), grid480Y(55), grid480Y(75), grid480Y(95), grid480Y(115)},
                lines);
 }
 
 void prompt2(const char *a, const char *b) {
-    writeLines(PX(80), {GRID480Y(440), GRID480Y(460)}, {a, b});
+    writeLines(toPixelX(80), {grid480Y(440), grid480Y(460)}, {a, b});
 }
 
 void prompt3(const char *a, const char *b, const char *c) {
-    writeLines(PX(50), {GRID480Y(428), GRID480Y(445), GRID480Y(462)}, {a, b, c});
+    writeLines(toPixelX(50), {grid480Y(428), grid480Y(445), grid480Y(462)}, {a, b, c});
 }
 
 void ownershipNotice() {
@@ -450,11 +450,11 @@ void ownershipNotice() {
 // The three prompt lines at the foot of the diagram. Their band is cleared from the top of
 // the first line, so that no tops of the letters before them stay.
 int promptTop() {
-    return GRID480Y(428);
+    return grid480Y(428);
 }
 
 void chartText(std::initializer_list<const char *> lines) {
-    writeLines(PX(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
+    writeLines(toPixelX(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
 }
 
 void multipletChart() {
@@ -474,26 +474,26 @@ void multipletChart() {
         const auto &row = rows[i];
         std::string s = std::string("   ") + A + row.particles + A + row.a + A + row.r + A + row.n +
                         A + row.electron + A;
-        int x = (i == 0 || i == 2) ? 0 : NEAREST(GETMAXX() / 80.0 * 0.5);
+        int x = (i == 0 || i == 2) ? 0 : nearest(GETMAXX() / 80.0 * 0.5);
         OUTTEXTXY(x, fy(ys[i]), s);
     }
     // The grid's x positions were worked out from the height of the 480-line screen; they
     // scale with the width like every other fixed pixel.
     const double h = 479;
-    const int xs[] = {PX(0.0375 * h + 7.272727273), PX(0.1625 * h + 212.1212121),
-                      PX(0.0875 * h + 360.6060606), PX(0.0875 * h + 427.8787879),
-                      PX(0.05 * h + 492.1212121),   PX(0.0375 * h + 590.9090909)};
+    const int xs[] = {toPixelX(0.0375 * h + 7.272727273), toPixelX(0.1625 * h + 212.1212121),
+                      toPixelX(0.0875 * h + 360.6060606), toPixelX(0.0875 * h + 427.8787879),
+                      toPixelX(0.05 * h + 492.1212121),   toPixelX(0.0375 * h + 590.9090909)};
     for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
     for (int k = 1; k <= 6; ++k) {
-        int y = NEAREST((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
-        LINE(PX(0.0375 * h + 7.272727273), y, PX(0.0375 * h + 592.1212121), y);
+        int y = nearest((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
+        LINE(toPixelX(0.0375 * h + 7.272727273), y, toPixelX(0.0375 * h + 592.1212121), y);
     }
 }
 
 // The script; returns at once when the user quits at a Key wait.
-void lesson(char &CH, LESSONPICTURES &P) {
+void lesson(char &CH, LessonPictures &P) {
     // 1. The opening page.
-    clearBandFrom(GRID480Y(330));
+    clearBandFrom(grid480Y(330));
     SETCOLOR(15);
     smallFont(7);
     const char *gap = "                                                 "; // 49 blanks
@@ -509,7 +509,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
               "MUCH SIMPLER USE OF PACKED SPHERES AND OF THE    ", gap,
               "MASSES OF THE NEUTRON AND THE PROTON, BY THEIR   ", gap,
               "RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER"},
-             PX(10), GRID480Y(2));
+             toPixelX(10), grid480Y(2));
     READLN();
     CLEARVIEWPORT();
 
@@ -517,7 +517,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
     LEPTONS();
 
     // 3.
-    clearBandFrom(GRID480Y(330));
+    clearBandFrom(grid480Y(330));
     SETCOLOR(15);
     smallFont(7);
     // 45 wide: the short last line must keep fewer than 35 trailing blanks to be drawn.
@@ -526,19 +526,19 @@ void lesson(char &CH, LESSONPICTURES &P) {
               "BE REMOVED TO REVEAL THE MUON, THE CAVITY OF ",
               "THE TUTORIAL. THEN THE PICTURE IS TURNED AND ",
               "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ", "PRESS ENTER"},
-             PX(10), GRID480Y(340));
+             toPixelX(10), grid480Y(340));
     if (quitKey(CH)) return;
 
     // 4. The muon in the lower notch.
     SETCOLOR(15);
-    CLEARRECT(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
-    const int muonX = PX(289), muonY0 = PY(130 + 50) - GRID480Y(30);
+    clearRect(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
+    const int muonX = toPixelX(289), muonY0 = toPixelY(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
     READLN();
 
     // 5. The muon rolls to the upper notch, right after the page is written.
-    clearBandFrom(GRID480Y(330));
+    clearBandFrom(grid480Y(330));
     showPage({"HERE IS THE MUON IN THE LOWER NOTCH BETWEEN ",
               "THE AXIS SPHERES. NOW IT CAN BE ROLLED TO   ",
               "THE TOP. IN THE TUTORIAL ITS MASS CAME OUT  ",
@@ -546,13 +546,13 @@ void lesson(char &CH, LESSONPICTURES &P) {
               "THE MUON IS A LEPTON, A HEAVY COUSIN OF THE ",
               "ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER ",
               "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
-             PX(50), GRID480Y(340));
+             toPixelX(50), grid480Y(340));
     int INT1 = 0;
     SETCOLOR(0);
-    CIRCLE(PX(308), PY(130 + 50) - GRID480Y(15), PR(11));
+    CIRCLE(toPixelX(308), toPixelY(130 + 50) - grid480Y(15), pr(11));
     SETCOLOR(15);
     axisSpheres();
-    const int step = std::max(1, PY(4)), top = PY(2 * (50 - 15));
+    const int step = std::max(1, toPixelY(4)), top = toPixelY(2 * (50 - 15));
     do {
         PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
         DELAY(200);
@@ -564,23 +564,23 @@ void lesson(char &CH, LESSONPICTURES &P) {
     if (quitKey(CH)) return;
 
     // 6.
-    clearBandFrom(GRID480Y(330));
+    clearBandFrom(grid480Y(330));
     showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
               "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
               "A PARTICLE THAT HAS A RADIUS OF .512 MEV.", "PRESS ENTER"},
-             PX(50), GRID480Y(340));
+             toPixelX(50), grid480Y(340));
     if (quitKey(CH)) return;
 
     // 7. The enlarged diagram.
     CLEARVIEWPORT();
     const int yN = neutronY(), yM = muonY();
     neutronSpheres();
-    CIRCLE(PX(407), yM, PR(50 * 0.224745 * 4));
-    LINE(PX(236), yN, PX(407), yM);
-    OUTTEXTXY(GRID640X(320), GRID480Y(220), "B");
-    LINE(PX(236), yN, PX(413), halfH(18.33333333));
+    CIRCLE(toPixelX(407), yM, pr(50 * 0.224745 * 4));
+    LINE(toPixelX(236), yN, toPixelX(407), yM);
+    OUTTEXTXY(grid640X(320), grid480Y(220), "B");
+    LINE(toPixelX(236), yN, toPixelX(413), halfH(18.33333333));
     smallFont(6);
-    OUTTEXTXY(PX(10), PY(10), "THE ANGLE B IS 35.26438965 DEGREES");
+    OUTTEXTXY(toPixelX(10), toPixelY(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
     if (quitKey(CH)) return;
@@ -588,28 +588,28 @@ void lesson(char &CH, LESSONPICTURES &P) {
     // 8. The line of symmetry.
     SETLINESTYLE(2, 0, 1);
     const int arrowTip = halfH(166.6666667);
-    LINE(PX(407), yM, PX(407), arrowTip);
+    LINE(toPixelX(407), yM, toPixelX(407), arrowTip);
     SETLINESTYLE(0, 0, 1);
-    LINE(PX(403), halfH(162.5), PX(407), arrowTip);
-    LINE(PX(411), halfH(162.5), PX(407), arrowTip);
-    OUTTEXTXY(PX(387), halfH(-136.25), "muon?");
-    OUTTEXTXY(PX(549), yN, "neutron");
+    LINE(toPixelX(403), halfH(162.5), toPixelX(407), arrowTip);
+    LINE(toPixelX(411), halfH(162.5), toPixelX(407), arrowTip);
+    OUTTEXTXY(toPixelX(387), halfH(-136.25), "muon?");
+    OUTTEXTXY(toPixelX(549), yN, "neutron");
     captionBox();
     captions({"THE ARROW INDICATES A", "LINE OF SYMMETRY, OR OF", "CENTRIFUGAL FORCE IF THE",
               "MODEL ROTATES AS IT DID AT", "THE START OF THE LESSON."});
-    clearBandFrom(GRID480Y(440));
+    clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
     if (quitKey(CH)) return;
 
     // 9. The reduced proton.
     const int proXc = proX(WNO), proY = halfH(-K / 24.0);
-    CIRCLE(proXc, proY, PR(106));
+    CIRCLE(proXc, proY, pr(106));
     LINE(proXc, proY, proXc, halfH(176.6666667));
     LINE(proX(WNO - 100), proY, proX(WNO + 100), proY);
     OUTTEXTXY(fx(0.3375), fy(0.44), "proton");
     captionBox();
-    clearBandFrom(GRID480Y(440));
+    clearBandFrom(grid480Y(440));
     prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
             "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
     if (quitKey(CH)) return;
@@ -621,7 +621,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 11. The electron and its numbers.
     OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
-    CIRCLE(proXc, halfH(131.6666667), PR(48));
+    CIRCLE(proXc, halfH(131.6666667), pr(48));
     OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
     OUTTEXTXY(fx(0.1875), fy(0.72), "RADIUS=1.0859");
     OUTTEXTXY(fx(0.19625), fy(0.76), "X .93955 - 2");
@@ -634,7 +634,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
     if (quitKey(CH)) return;
 
     // 12. The muon's and the unit sphere's numbers; the lepton factor blinks.
-    clearBandFrom(GRID480Y(420));
+    clearBandFrom(grid480Y(420));
     captionBox();
     captions({"THE ELECTRON IS ALSO OUT", "OF PROPORTION, AS MUCH AS", "THE PROTON. YET ITS MASS",
               "COMES OUT .51012, CLOSE TO", "THE TRUE MASS OF .511 MEV."});
@@ -646,7 +646,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
     OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
     OUTTEXTXY(fx(0.7375), fy(0.76), "x .93955 = 939.55");
     OUTTEXTXY(fx(0.9), fy(0.8), "MEV");
-    clearBandFrom(GRID480Y(435));
+    clearBandFrom(grid480Y(435));
     prompt3("THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
             "THE PROTON ON THE LINE FROM THE PROTON CENTER.",
             "NOTE THE SPECIAL LEPTON FACTOR 2?  PRESS ENTER.");
@@ -694,11 +694,11 @@ void lesson(char &CH, LESSONPICTURES &P) {
     SETLINESTYLE(2, 0, 3);
     neutronSpheres();
     SETLINESTYLE(1, 0, 1);
-    const int bandTop = GRID480Y(332), bandBottom = GRID480Y(432);
+    const int bandTop = grid480Y(332), bandBottom = grid480Y(432);
     size_t SIZESCR = IMAGESIZE(0, bandTop, GETMAXX(), bandBottom);
     P.SCREENP = GETMEM(SIZESCR);
     GETIMAGE(0, bandTop, GETMAXX(), bandBottom, P.SCREENP);
-    const int shift = PY(100);
+    const int shift = toPixelY(100);
     size_t SIZESCR2 = IMAGESIZE(0, bandTop - shift, GETMAXX(), bandTop);
     P.SCREENP2 = GETMEM(SIZESCR2);
     GETIMAGE(0, bandTop - shift, GETMAXX(), bandTop, P.SCREENP2);
@@ -706,12 +706,12 @@ void lesson(char &CH, LESSONPICTURES &P) {
     CLEARVIEWPORT();
     PUTIMAGE(0, 0, P.SCREENP2, XORPUT);
     PUTIMAGE(0, shift, P.SCREENP, XORPUT); // the shared row lands twice on one row: left blank
-    LINE(PX(288), halfH(-52.41666667), PX(370), halfH(-52.41666667));
-    LINE(PX(288), halfH(-147.5833333), PX(370), halfH(-147.5833333));
-    LINE(PX(288), halfH(-101.0416667), PX(259), halfH(-66.66666667));
+    LINE(toPixelX(288), halfH(-52.41666667), toPixelX(370), halfH(-52.41666667));
+    LINE(toPixelX(288), halfH(-147.5833333), toPixelX(370), halfH(-147.5833333));
+    LINE(toPixelX(288), halfH(-101.0416667), toPixelX(259), halfH(-66.66666667));
     OUTTEXTXY(fx(0.425), fy(0.32), "R");
     OUTTEXTXY(fx(0.5875), fy(0.28), "A");
-    LINE(PX(364), halfH(-52.41666667), PX(364), halfH(-147.5833333));
+    LINE(toPixelX(364), halfH(-52.41666667), toPixelX(364), halfH(-147.5833333));
     multipletChart();
     smallFont(7);
     chartText({"THIS CHART SHOWS THAT THE GAP COMPUTED FOR THE",
@@ -742,7 +742,7 @@ void lesson(char &CH, LESSONPICTURES &P) {
 
     // 19.
     clearBandFrom(fy(0.76));
-    writeLines(PX(50), {fy(0.84), fy(0.88), fy(0.92)},
+    writeLines(toPixelX(50), {fy(0.84), fy(0.88), fy(0.92)},
                {"NOW GO BACK TO THE MAIN MENU AND PLAY THE LITTLE",
                 "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
                 "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});
@@ -755,9 +755,9 @@ void LEPTONS() {
     SETLINESTYLE(0, 0, 1); // the frames are thin outlines, whatever was drawn before
     SETTEXTJUSTIFY(0, 2);
     smallFont(7);
-    FULLVIEWPORT();
+    fullViewport();
     SETBKCOLOR(1);
-    FRAMESET F;
+    FrameSet F;
     F.SIZE = frameSize();
     CacheFolderChoice folder = chooseCacheFolder();
     if (!folder.refusal.empty()) std::fprintf(stderr, "floxenma: %s\n", folder.refusal.c_str());
@@ -778,13 +778,13 @@ void LEPTONS() {
     F.release();
 }
 
-bool PLAYIMAGEFILE() {
+bool playImageFile() {
     imageFolder.clear();
-    FULLVIEWPORT();
-    FRAMESET F;
+    fullViewport();
+    FrameSet F;
     F.SIZE = frameSize();
     if (!loadFrames(F)) return false;
-    for (int k = 1; k <= FRAMES; ++k) PUTIMAGE(FX1(), FY1(), F.POINTARRAY[size_t(k)], COPYPUT);
+    for (int k = 1; k <= kFrames; ++k) PUTIMAGE(fx1(), fy1(), F.POINTARRAY[size_t(k)], COPYPUT);
     F.release();
     return true;
 }
@@ -793,11 +793,11 @@ void ROTATE(char &CH) {
     SETCOLOR(15);
     SETWRITEMODE(0);
     SETLINESTYLE(0, 0, 1); // the title box leaves thick lines behind
-    FULLVIEWPORT();
-    LESSONPICTURES P;
+    fullViewport();
+    LessonPictures P;
     // The muon: drawn, captured and put back in XOR mode, which removes it again.
-    CIRCLE(PX(20), GRID480Y(450), PR(11));
-    const int mx1 = 1, my1 = GRID480Y(435), mx2 = GRID640X(35), my2 = GETMAXY() - 1;
+    CIRCLE(toPixelX(20), grid480Y(450), pr(11));
+    const int mx1 = 1, my1 = grid480Y(435), mx2 = grid640X(35), my2 = GETMAXY() - 1;
     size_t SIZE = IMAGESIZE(mx1, my1, mx2, my2);
     P.MUONP = GETMEM(SIZE);
     GETIMAGE(mx1, my1, mx2, my2, P.MUONP);
@@ -811,7 +811,7 @@ void ROTATE(char &CH) {
     CH = 'Q';
     // Solid lines and a clipping full-screen viewport again, for whatever the menu draws next.
     SETLINESTYLE(0, 0, 1);
-    FULLVIEWPORT();
+    fullViewport();
 }
 
 void ROTATE() {

@@ -6,8 +6,8 @@
 // The image cache file, in the current directory (or the user's cache folder when the program
 // was started in the home folder: see cachefolder.h), and the temporary name it is written
 // under: the file appears under its own name only once it is complete.
-constexpr const char *IMAGEFILENAME = "FLOXENFILE.BIN";
-constexpr const char *IMAGETEMPNAME = "FLOXENFILE.TMP";
+constexpr const char *kImageFileName = "FLOXENFILE.BIN";
+constexpr const char *kImageTempName = "FLOXENFILE.TMP";
 
 // The lepton lesson (menu key L). On return CH is always 'Q'. Every picture it takes is given
 // back before it returns, on a quit as well.
@@ -22,4 +22,4 @@ void LEPTONS();
 // now open: when the file passes every check the lesson makes, its frames are put on the
 // screen once each and true is returned; else nothing is put and false. No memory is kept
 // either way.
-bool PLAYIMAGEFILE();
+bool playImageFile();

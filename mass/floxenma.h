@@ -53,15 +53,15 @@ extern int LISTEND;
 extern int MM, N, P;
 
 // Plan-view mapping: fixed pixel scales laid out for 640 by 480.
-int PLANX(double x);
-int PLANY(double y);
-int PLANR(double r);
+int planX(double x);
+int planY(double y);
+int planR(double r);
 // The plan view's fixed pixel lengths on this screen: as they stand on 640 by 480 and 640 by
 // 350; on a 200-line screen everything shrinks in proportion, so that the trench still shows.
-double PLANFX();
-double PLANFY();
-int PLANLX(double px);
-int PLANLY(double py);
+double planFx();
+double planFy();
+int planLx(double px);
+int planLy(double py);
 
 void GETLAYER(SPHERARRAY &S1);
 void MARKTABLE(MMNPRECT &table);
@@ -79,23 +79,23 @@ extern bool WIND, FINAL;
 void CLEARTEXT();
 // One key for a question: upper-cased; an extended key (arrows, function keys) comes back as
 // 0 with its scan code read, so that it never answers as the letter its code happens to be.
-char GETKEY();
+char getKey();
 // True when `c` is one of `keys` (never for the 0 of an extended key).
-bool ONEOF(char c, const char *keys);
+bool oneOf(char c, const char *keys);
 // Reads keys until one of `keys` arrives and returns it.
-char WAITFOR(const char *keys);
+char waitFor(const char *keys);
 // Writes the text lines of a screen at x, each at its 480-grid y.
-void WRITELINES(int x, const int *ys, const char *const *lines, int count);
-int PX(int x); // a fixed pixel x of a 640-wide layout on this screen
-int PY(int y); // a fixed pixel y of a 480-line layout on this screen
+void writeLines(int x, const int *ys, const char *const *lines, int count);
+int toPixelX(int x); // a fixed pixel x of a 640-wide layout on this screen
+int toPixelY(int y); // a fixed pixel y of a 480-line layout on this screen
 
 // The program's text style: the Small font, size 7 on a 480-line screen and smaller where the
 // lines stand closer.
-void MASSTEXT(int direction);
+void massText(int direction);
 // Writes the page in ST at the window corners with the text window writer.
-void MASSPAGE();
+void massPage();
 // "enter Q" / "to Quit" beside the plan view.
-void QUITLABEL();
+void quitLabel();
 
 void INITSETTINGS(SPHERARRAY &SA, char &choice);
 void FLOXENMA();
@@ -106,7 +106,7 @@ extern POSITION XARRAY, YARRAY;
 extern int XIND, MARKX, MARKY, GOXMARK, GOYMARK;
 extern bool MISMARK;
 
-void CURSORBOX();
+void cursorBox();
 void BLINKIT();
 void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, char &lastKey);
 void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char &lastKey,
@@ -117,7 +117,7 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
               int MMM4, int NN4, int PP4, bool &INMUON, bool &INKAON, bool &INETA);
 void READXYZ(double &X, double &Y, double &Z, char &ANSWER);
 // The signed three-decimal value text of READXYZ.
-std::string XYZTEXT(double v);
+std::string xyzText(double v);
 
 // --- the search ---
 
@@ -139,7 +139,7 @@ void FINDDISPLAY(const PARTNAME &PARTICLE, bool INPION, bool INMUON, bool INETA,
 
 // The number text of the result pages: integer part cut to four characters, a point and three
 // truncated decimals.
-std::string NUMTEXT(double v);
+std::string numText(double v);
 void DISPLAYIT(const PARTNAME &PARTICLE);
 void GAMPRM2();
 
@@ -153,7 +153,7 @@ void ETA(bool &INETA);
 void PION(bool &INPION);
 void KAON();
 // Moves four spheres of the wall into the kaon's cluster.
-void MOVEKAONSPHERES();
+void moveKaonSpheres();
 void MUON(bool &INMUON);
 void GRAPHKAON();
 void WAITPROMPT();

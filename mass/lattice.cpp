@@ -27,32 +27,32 @@ namespace {
 // Screen coordinates are kept well inside the integer range: a candidate that wandered far
 // off still maps to a pixel off the screen, never to an overflow.
 int safePixel(double v) {
-    return NEAREST(std::clamp(v, -30000.0, 30000.0));
+    return nearest(std::clamp(v, -30000.0, 30000.0));
 }
 
 } // namespace
 
-double PLANFX() {
+double planFx() {
     return GETMAXY() < 349 ? GETMAXX() / 639.0 : 1.0;
 }
-double PLANFY() {
+double planFy() {
     return GETMAXY() < 349 ? GETMAXY() / 479.0 : 1.0;
 }
-int PLANLX(double px) {
-    return NEAREST(px * PLANFX());
+int planLx(double px) {
+    return nearest(px * planFx());
 }
-int PLANLY(double py) {
-    return NEAREST(py * PLANFY());
+int planLy(double py) {
+    return nearest(py * planFy());
 }
 
-int PLANX(double x) {
-    return safePixel(x / 14.75 / 1.65 * PLANFX());
+int planX(double x) {
+    return safePixel(x / 14.75 / 1.65 * planFx());
 }
-int PLANY(double y) {
-    return safePixel(y / 24 * PLANFY() + GETMAXY() / 2.0);
+int planY(double y) {
+    return safePixel(y / 24 * planFy() + GETMAXY() / 2.0);
 }
-int PLANR(double r) {
-    return safePixel(r / 14.75 / 1.65 * PLANFX());
+int planR(double r) {
+    return safePixel(r / 14.75 / 1.65 * planFx());
 }
 
 void GETLAYER(SPHERARRAY &S1) {
@@ -118,7 +118,7 @@ namespace {
 
 void planCircle(int mm, int n, int p, int radius) {
     const SPHERREC &s = S.at(mm, n, p);
-    CIRCLE(PLANX(s.SMX), PLANY(s.SMY), radius);
+    CIRCLE(planX(s.SMX), planY(s.SMY), radius);
 }
 
 } // namespace
@@ -126,10 +126,10 @@ void planCircle(int mm, int n, int p, int radius) {
 void GRAPHALL(SPHERARRAY &SA) {
     GETLAYER(SA);
     CLEARVIEWPORT();
-    const int radius = PLANLX(40);
-    int w = NEAREST(SA.at(1, 1, 1).SMX / 14.75 / 1.65 * PLANFX());
-    int h = NEAREST(SA.at(1, 1, 1).SMY / 24 * PLANFY());
-    const int x2 = PLANLX(2), x10 = PLANLX(10), y2 = PLANLY(2), y14 = PLANLY(14);
+    const int radius = planLx(40);
+    int w = nearest(SA.at(1, 1, 1).SMX / 14.75 / 1.65 * planFx());
+    int h = nearest(SA.at(1, 1, 1).SMY / 24 * planFy());
+    const int x2 = planLx(2), x10 = planLx(10), y2 = planLy(2), y14 = planLy(14);
     SETWRITEMODE(COPYPUT);
     SETCOLOR(15);
     SETLINESTYLE(0, 0, 3);
@@ -144,10 +144,10 @@ void GRAPHALL(SPHERARRAY &SA) {
         int cx = 0, cy = 0, cx2 = 0, cy2 = 0;
         for (MM = 1; MM <= 4; ++MM) {
             const SPHERREC &s = SA.at(MM, 1, P), &m = SA.at(MM + 10, 1, P);
-            cx = PLANX(s.SMX);
-            cy = PLANY(s.SMY);
-            cx2 = PLANX(m.SMX);
-            cy2 = PLANY(m.SMY);
+            cx = planX(s.SMX);
+            cy = planY(s.SMY);
+            cx2 = planX(m.SMX);
+            cy2 = planY(m.SMY);
             if (MM > 1) {
                 CIRCLE(cx, cy, radius);
                 CIRCLE(cx2, cy2, radius);
@@ -161,10 +161,10 @@ void GRAPHALL(SPHERARRAY &SA) {
         if (P < 4) {
             // Clear what the next layer covers, so lower spheres show only where they peek
             // out toward the middle line.
-            CLEARRECT(cx - 4 * w + x2, cy - y14, cx + w + x10, cy + h);
-            CLEARRECT(cx2 - 4 * w + x2, cy2 - h - y2, cx2 + w + x10, cy2 + y14);
+            clearRect(cx - 4 * w + x2, cy - y14, cx + w + x10, cy + h);
+            clearRect(cx2 - 4 * w + x2, cy2 - h - y2, cx2 + w + x10, cy2 + y14);
         }
-        FULLVIEWPORT();
+        fullViewport();
     }
     if (cga) SETLINESTYLE(0, 0, 3);
     MM = 4;

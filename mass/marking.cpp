@@ -27,28 +27,28 @@ void keepPosition(POSITION &xs, POSITION &ys, int k, int x, int y) {
 void rejectionMessage() {
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
-    MASSTEXT(0);
+    massText(0);
     static const int ys[] = {400, 420, 440, 460};
     static const char *const lines[] = {"YOUR ARE NOT IN THE BEST MARKING AREA -- PUT YOUR",
                                         "MARK WHERE THE SPHERES PEEK OUT FROM UNDER A SPHERE",
                                         "USE THE PART OF THE SPHERE TOWARD THE VERTICAL CEN-",
                                         "TER OF THE SCREEN.--PRESS ENTER"};
-    WRITELINES(20, ys, lines, 4);
+    writeLines(20, ys, lines, 4);
 }
 
 } // namespace
 
-void CURSORBOX() {
-    RECTANGLE(PLANX(DIAX), PLANY(DIAY - 200), PLANX(DIAX + 300), PLANY(DIAY));
+void cursorBox() {
+    RECTANGLE(planX(DIAX), planY(DIAY - 200), planX(DIAX + 300), planY(DIAY));
 }
 
 void BLINKIT() {
     SETWRITEMODE(XORPUT);
     SETCOLOR(15);
     do {
-        CURSORBOX();
+        cursorBox();
         DELAY(100);
-        CURSORBOX();
+        cursorBox();
         DELAY(100);
     } while (!KEYPRESSED());
 }
@@ -65,33 +65,33 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             first = false;
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
-            OUTTEXTXY(PX(20), PY(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
-            OUTTEXTXY(PX(20), PY(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
-            OUTTEXTXY(PX(20), PY(460), "AND THEN--PRESS ENTER   or enter Q to quit");
+            OUTTEXTXY(toPixelX(20), toPixelY(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
+            OUTTEXTXY(toPixelX(20), toPixelY(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
+            OUTTEXTXY(toPixelX(20), toPixelY(460), "AND THEN--PRESS ENTER   or enter Q to quit");
         }
         BLINKIT();
-        CURSORBOX();
+        cursorBox();
         key = UPCASE(READKEY());
         int scan = 0;
         if (key == 0 || key == 27) {
             scan = (unsigned char)READKEY();
             if (scan != 72 && scan != 80 && scan != 75 && scan != 77) {
-                CURSORBOX(); // leave no stray box behind
+                cursorBox(); // leave no stray box behind
                 continue;
             }
         } else if (key != 13 && key != 'Q') {
-            CURSORBOX();
+            cursorBox();
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
-            OUTTEXTXY(PX(0), PY(440), "USE ARROW KEYS TO MOVE THE CURSOR--");
-            OUTTEXTXY(PX(0), PY(460), "TRY USING ARROWS AGAIN.");
+            OUTTEXTXY(toPixelX(0), toPixelY(440), "USE ARROW KEYS TO MOVE THE CURSOR--");
+            OUTTEXTXY(toPixelX(0), toPixelY(460), "TRY USING ARROWS AGAIN.");
             continue;
         }
         if (key == 'Q') {
             lastKey = 'Q';
             break;
         }
-        CURSORBOX();
+        cursorBox();
         SETCOLOR(15);
         if (key == 13) break;
         switch (scan) {
@@ -116,12 +116,12 @@ void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char
     (void)ys;
     (void)xs;
     misMarked = false;
-    FULLVIEWPORT();
+    fullViewport();
     SETCOLOR(15);
-    int i = NEAREST(std::clamp(cursorX / 1000, -30000.0, 30000.0));
-    int v = NEAREST(std::clamp(cursorY / 100, -30000.0, 30000.0));
-    MARKX = PLANX(cursorX);
-    MARKY = PLANY(cursorY) - TEXTHEIGHT("X");
+    int i = nearest(std::clamp(cursorX / 1000, -30000.0, 30000.0));
+    int v = nearest(std::clamp(cursorY / 100, -30000.0, 30000.0));
+    MARKX = planX(cursorX);
+    MARKY = planY(cursorY) - TEXTHEIGHT("X");
     OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
     GOXMARK = MARKX + 1;
     GOYMARK = MARKY - 1;
@@ -161,7 +161,7 @@ void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char
         return;
     }
     rejectionMessage();
-    WAITFOR("\r");
+    waitFor("\r");
     lastKey = 13;
     SETCOLOR(0);
     OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
@@ -188,9 +188,9 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         keepPosition(XARRAY, YARRAY, XIND - 1, GOXMARK, GOYMARK);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(PX(0), PY(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
-        OUTTEXTXY(PX(280), PY(460), "CORRECT? Y/N or enter Q to quit");
-        ANSWER = WAITFOR("NQY");
+        OUTTEXTXY(toPixelX(0), toPixelY(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
+        OUTTEXTXY(toPixelX(280), toPixelY(460), "CORRECT? Y/N or enter Q to quit");
+        ANSWER = waitFor("NQY");
         if (ANSWER != 'Y') {
             SETCOLOR(0);
             OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
@@ -210,8 +210,9 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         SETCOLOR(15);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(PX(0), PY(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
-        ANSWER = WAITFOR("ENQY");
+        OUTTEXTXY(toPixelX(0), toPixelY(440),
+                  " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        ANSWER = waitFor("ENQY");
         if (ANSWER == 'N' || ANSWER == 'E') END = L;
         if (ANSWER == 'Q') CH = 'Q';
     }
@@ -272,7 +273,7 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
                 SETLINESTYLE(0, 0, 3);
                 SETCOLOR(markedColour());
                 const SPHERREC &s = S.at(MMM4, NN4, PP4);
-                CIRCLE(PLANX(s.SMX), PLANY(s.SMY), NEAREST(1000 / 14.75 / 1.6 * PLANFX()));
+                CIRCLE(planX(s.SMX), planY(s.SMY), nearest(1000 / 14.75 / 1.6 * planFx()));
                 SETCOLOR(15);
                 T = 1000;
             }
@@ -284,10 +285,10 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
             if (std::fabs(DIAY) >= 0.95 * std::fabs(T)) break;
         }
         ++made;
-        int sx = PLANX(DIAX), sy = PLANY(DIAY);
+        int sx = planX(DIAX), sy = planY(DIAY);
         keepPosition(XARRAY, YARRAY, made, sx, sy);
         SETWRITEMODE(COPYPUT);
-        int y = sy > NEAREST(GETMAXY() / 2.0) ? sy - TEXTHEIGHT("X") : sy;
+        int y = sy > nearest(GETMAXY() / 2.0) ? sy - TEXTHEIGHT("X") : sy;
         OUTTEXTXY(sx - TEXTWIDTH("X") / 3, y, "X");
     }
     SETWRITEMODE(COPYPUT);
@@ -297,18 +298,18 @@ void READXYZ(double &X, double &Y, double &Z, char &ANSWER) {
     if (ANSWER != 'R') return;
     CLEARTEXT();
     const int gx = GETMAXX();
-    auto at = [gx](double f) { return NEAREST(gx * f) + 50; };
-    OUTTEXTXY(50, GRID480Y(380), "COORDINATE X");
-    OUTTEXTXY(at(0.2375), GRID480Y(380), XYZTEXT(X));
-    OUTTEXTXY(at(0.2125), GRID480Y(400), "Y ");
-    OUTTEXTXY(at(0.2875), GRID480Y(400), XYZTEXT(Y));
-    OUTTEXTXY(at(0.4125), GRID480Y(400), "Z");
-    OUTTEXTXY(at(0.4625), GRID480Y(400), XYZTEXT(Z));
-    OUTTEXTXY(at(0.6375), GRID480Y(400), "RADIUS");
-    OUTTEXTXY(at(0.775), GRID480Y(400), XYZTEXT(R));
-    OUTTEXTXY(20, GRID480Y(420), "COPY THESE CORDINATES OF THE SPHERE JUST CREATED IF");
-    OUTTEXTXY(20, GRID480Y(440), "YOU WANT TO ENTER THEM LATER");
-    OUTTEXTXY(20, GRID480Y(460), "YOU WILL GO ON WITH THE GAME WHEN YOU   PRESS ENTER");
-    WAITFOR("\r");
+    auto at = [gx](double f) { return nearest(gx * f) + 50; };
+    OUTTEXTXY(50, grid480Y(380), "COORDINATE X");
+    OUTTEXTXY(at(0.2375), grid480Y(380), xyzText(X));
+    OUTTEXTXY(at(0.2125), grid480Y(400), "Y ");
+    OUTTEXTXY(at(0.2875), grid480Y(400), xyzText(Y));
+    OUTTEXTXY(at(0.4125), grid480Y(400), "Z");
+    OUTTEXTXY(at(0.4625), grid480Y(400), xyzText(Z));
+    OUTTEXTXY(at(0.6375), grid480Y(400), "RADIUS");
+    OUTTEXTXY(at(0.775), grid480Y(400), xyzText(R));
+    OUTTEXTXY(20, grid480Y(420), "COPY THESE CORDINATES OF THE SPHERE JUST CREATED IF");
+    OUTTEXTXY(20, grid480Y(440), "YOU WANT TO ENTER THEM LATER");
+    OUTTEXTXY(20, grid480Y(460), "YOU WILL GO ON WITH THE GAME WHEN YOU   PRESS ENTER");
+    waitFor("\r");
     ANSWER = 'Y';
 }

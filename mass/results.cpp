@@ -32,7 +32,7 @@ std::string decimals(int thousandths) {
 // The result pages clear the top band, which cuts through the search's radius readout; the
 // rest of it goes too, so that no half number is left on the screen.
 void clearReadout() {
-    CLEARRECT(20, GRID480Y(60), 100, GRID480Y(80));
+    clearRect(20, grid480Y(60), 100, grid480Y(80));
 }
 
 // The integer part with its sign; a value that shows as zero has none.
@@ -44,7 +44,7 @@ std::string signedWhole(double v, long long whole, int th) {
 
 } // namespace
 
-std::string NUMTEXT(double v) {
+std::string numText(double v) {
     long long whole = 0;
     int th = 0;
     splitValue(v, whole, th);
@@ -53,7 +53,7 @@ std::string NUMTEXT(double v) {
     return w + "." + decimals(th);
 }
 
-std::string XYZTEXT(double v) {
+std::string xyzText(double v) {
     long long whole = 0;
     int th = 0;
     splitValue(v, whole, th);
@@ -64,20 +64,20 @@ std::string XYZTEXT(double v) {
 // The head of both result pages: the strips cleared, the quit label and the radius line, whose
 // ending `unit` continues on the page's third line.
 void resultHead(const char *unit) {
-    MASSTEXT(0);
+    massText(0);
     CLEARTEXT();
     clearReadout();
-    QUITLABEL();
-    OUTTEXTXY(50, GRID480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
-    OUTTEXTXY(50, GRID480Y(25), "A SPHERE OF RADIUS " + NUMTEXT(R) + unit);
+    quitLabel();
+    OUTTEXTXY(50, grid480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
+    OUTTEXTXY(50, grid480Y(25), "A SPHERE OF RADIUS " + numText(R) + unit);
 }
 
 void DISPLAYIT(const PARTNAME &PARTICLE) {
     resultHead(" IF THE UNIT");
     const double mass = R * 0.93955;
-    OUTTEXTXY(50, GRID480Y(400), "SPHERE IS 1000. CHANGE IT TO THE NEUTRON MASS,");
-    OUTTEXTXY(50, GRID480Y(420), "939.55, AND THE NEW SPHERE WOULD BE " + NUMTEXT(mass));
-    OUTTEXTXY(50, GRID480Y(440), "MEV COMPARED TO THE " + PARTICLE + "--PRESS ENTER");
+    OUTTEXTXY(50, grid480Y(400), "SPHERE IS 1000. CHANGE IT TO THE NEUTRON MASS,");
+    OUTTEXTXY(50, grid480Y(420), "939.55, AND THE NEW SPHERE WOULD BE " + numText(mass));
+    OUTTEXTXY(50, grid480Y(440), "MEV COMPARED TO THE " + PARTICLE + "--PRESS ENTER");
     // A typed line: its first Q, or the Enter that ends it, decides.
     std::string line = READLN() + '\r';
     char c = 13;
@@ -89,7 +89,7 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
         }
     }
     YN = c;
-    CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
+    clearRect(0, grid480Y(380), GETMAXX(), GETMAXY());
     if (c == 'Q') {
         CH = 'Q';
         CLEARDEVICE();
@@ -99,8 +99,8 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
 void GAMPRM2() {
     resultHead(" IF THE UNIT SPHERE");
     const double mass = R * 0.93955;
-    OUTTEXTXY(50, GRID480Y(400), "IS 1000. IF THE UNIT IS THE NEUTRON AT 939.55 MEV");
-    OUTTEXTXY(50, GRID480Y(420), "THEN THE \"MASS\" YOU FOUND IS  " + NUMTEXT(mass) + " MEV. ");
-    OUTTEXTXY(50, GRID480Y(440), "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER");
-    YN = WAITFOR("\r\x1AQ");
+    OUTTEXTXY(50, grid480Y(400), "IS 1000. IF THE UNIT IS THE NEUTRON AT 939.55 MEV");
+    OUTTEXTXY(50, grid480Y(420), "THEN THE \"MASS\" YOU FOUND IS  " + numText(mass) + " MEV. ");
+    OUTTEXTXY(50, grid480Y(440), "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER");
+    YN = waitFor("\r\x1AQ");
 }

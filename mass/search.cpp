@@ -30,12 +30,12 @@ std::array<REALARRAY, 9> CARRAYS{};
 
 namespace {
 
-constexpr char PASSON = 'A';
-constexpr char ENDSEARCH = char(255); // a mark that designates no sphere
+constexpr char kPassOn = 'A';
+constexpr char kEndSearch = char(255); // a mark that designates no sphere
 
-constexpr double HALFPI = 1.570796327;
+constexpr double kHalfPi = 1.570796327;
 
-char PASSKEY = PASSON;
+char passKey = kPassOn;
 
 void resetMarks() {
     for (int i = 1; i <= 4; ++i) LISTSPHERES[size_t(i)] = LISTRECORD{};
@@ -74,10 +74,10 @@ void DISTANTSPHERE() {
 
 void TOUCH() {
     if (MM == 0) {
-        CLEARRECT(0, NEAREST(GETMAXY() / 470.0 * 370), GETMAXX(), GETMAXY());
-        OUTTEXTXY(20, NEAREST(GETMAXY() / 470.0 * 420), "TRY THAT AGAIN---PRESS ENTER");
-        GETKEY();
-        PASSKEY = ENDSEARCH;
+        clearRect(0, nearest(GETMAXY() / 470.0 * 370), GETMAXX(), GETMAXY());
+        OUTTEXTXY(20, nearest(GETMAXY() / 470.0 * 420), "TRY THAT AGAIN---PRESS ENTER");
+        getKey();
+        passKey = kEndSearch;
         return;
     }
     const SPHERREC &c = S.at(MM, N, P);
@@ -122,7 +122,7 @@ void DELTAXYZ() {
                 ux = std::cos(std::atan(std::fabs(k)));
                 uy = std::sin(std::atan(k));
             } else {
-                double a = HALFPI - std::atan(std::fabs(m));
+                double a = kHalfPi - std::atan(std::fabs(m));
                 ux = std::cos(a);
                 uy = m > 0 ? std::sin(a) : -std::sin(a);
             }
@@ -131,7 +131,7 @@ void DELTAXYZ() {
                 ux = -std::cos(std::atan(std::fabs(k)));
                 uy = -std::sin(std::atan(k));
             } else {
-                double a = HALFPI - std::atan(std::fabs(m));
+                double a = kHalfPi - std::atan(std::fabs(m));
                 ux = -std::cos(a);
                 uy = m > 0 ? -std::sin(a) : std::sin(a);
             }
@@ -153,20 +153,20 @@ void DELTAXYZ() {
 void GRAPHIT() {
     SETWRITEMODE(COPYPUT);
     SETCOLOR(15);
-    int x = PLANX(RX), y = PLANY(RY);
+    int x = planX(RX), y = planY(RY);
     if (INKAON) {
-        x += PLANLX(24); // the kaon picture sits beside the plan view
-        y -= PLANLY(3);
+        x += planLx(24); // the kaon picture sits beside the plan view
+        y -= planLy(3);
     }
-    CIRCLE(x, y, PLANR(R));
+    CIRCLE(x, y, planR(R));
 }
 
-void READOUT() {
+void readout() {
     // The readout holds 16 bits; a larger radius shows the nearest value it can hold.
     double t = std::trunc(R);
     RIP = int(std::clamp(t, -32768.0, 32767.0));
-    int y = NEAREST(GETMAXY() / 479.0 * 60), y2 = NEAREST(GETMAXY() / 479.0 * 80);
-    CLEARRECT(20, y, 100, y2);
+    int y = nearest(GETMAXY() / 479.0 * 60), y2 = nearest(GETMAXY() / 479.0 * 80);
+    clearRect(20, y, 100, y2);
     SETCOLOR(15);
     OUTTEXTXY(20, y, std::to_string(RIP));
 }
@@ -270,7 +270,7 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
     const int n = std::clamp(LISTEND, 1, 4);
     if (SCANREG < 1 || SCANREG > n) SCANREG = 1;
     do {
-        PASSKEY = PASSON;
+        passKey = kPassOn;
         const int k = SCANREG;
         LISTRECORD &mark = marks[size_t(k)];
         MM = mark.XNUMB;
@@ -279,7 +279,7 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
         if (N == 2) RD = 0.01; // the second row sits less exactly against its neighbours
         SCANCASE();
         TOUCH();
-        if (PASSKEY != ENDSEARCH) {
+        if (passKey != kEndSearch) {
             UNSCANCASE();
             if (TOUCHIT) {
                 mark.TOUCHED = true;
@@ -309,13 +309,13 @@ void PROCESS(bool inPion, bool inMuon, bool inEta, LISTARRAY &marks, REALARRAY &
                 // An extended key stops the search too; its scan code must not answer the
                 // result page's question as a letter.
                 KeyPress pressed = readKeyPress();
-                PASSKEY = pressed.extended ? 0 : pressed.code;
+                passKey = pressed.extended ? 0 : pressed.code;
             }
             ++TIMEINPROCESS;
-            if (TIMEINPROCESS % 20 == 0) READOUT();
+            if (TIMEINPROCESS % 20 == 0) readout();
         }
-    } while (!ALLTOUCHED && (PASSKEY == PASSON || PASSKEY == 13));
-    READOUT();
+    } while (!ALLTOUCHED && (passKey == kPassOn || passKey == 13));
+    readout();
 }
 
 void FINDDISPLAY(const PARTNAME &PARTICLE, bool inPion, bool inMuon, bool inEta, bool inLambda) {

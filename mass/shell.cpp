@@ -30,16 +30,16 @@ int XDIM1 = 0, YDIM1 = 0, XLOC1 = 0, YLOC1 = 0; // the page window's size and co
 bool WIND = false, FINAL = true; // page writer flags: frame the page; it is the last of its run
 
 void CLEARTEXT() {
-    CLEARRECT(0, GRID480Y(380), GETMAXX(), GETMAXY());
-    CLEARRECT(0, 0, GETMAXX(), GRID480Y(65));
+    clearRect(0, grid480Y(380), GETMAXX(), GETMAXY());
+    clearRect(0, 0, GETMAXX(), grid480Y(65));
 }
 
-int PX(int x) {
-    return GRID640X(x);
+int toPixelX(int x) {
+    return grid640X(x);
 }
-void QUITLABEL() {
-    OUTTEXTXY(GRID640X(540), GRID480Y(340), "enter Q");
-    OUTTEXTXY(GRID640X(540), GRID480Y(360), "to Quit");
+void quitLabel() {
+    OUTTEXTXY(grid640X(540), grid480Y(340), "enter Q");
+    OUTTEXTXY(grid640X(540), grid480Y(360), "to Quit");
 }
 
 namespace {
@@ -55,7 +55,7 @@ std::vector<std::string> wrapPage(const STRARRAYTYPE &page, int cols) {
 
 } // namespace
 
-void MASSPAGE() {
+void massPage() {
     // On a 200-line screen the Small font's cells turn to dashes; the plain font stays legible.
     if (GETMAXY() < 349) SETTEXTSTYLE(0, 0, 1);
     int cell = std::max(8, TEXTWIDTH(ST[1].str().substr(0, 1))), h = TEXTHEIGHT(ST[1].str());
@@ -70,7 +70,7 @@ void MASSPAGE() {
                                      YDIM1 + n * h <= GETMAXY());
     if (fits || cols < 8 || h <= 0) {
         SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        MASSTEXT(0);
+        massText(0);
         return;
     }
     // Past the screen's edge: moved left, wrapped to the cells there are, and shown in parts
@@ -88,7 +88,7 @@ void MASSPAGE() {
         size_t part = lines.size() - from;
         if (part > size_t(std::max(room, 2))) part = size_t(rows);
         bool more = from + part < lines.size();
-        CLEARPAGE(ST);
+        clearPage(ST);
         for (size_t i = 0; i < part; ++i) ST[int(i) + 1] = lines[from + i];
         if (more) ST[int(part) + 1] = std::string(size_t(cols) - 11, ' ') + "PRESS ENTER";
         XDIM1 = std::max(x, 0);
@@ -96,52 +96,52 @@ void MASSPAGE() {
         SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
         from += part;
         if (more) {
-            WAITFOR("\r");
+            waitFor("\r");
             CLEARVIEWPORT();
         }
     }
-    MASSTEXT(0);
+    massText(0);
 }
 
-void MASSTEXT(int direction) {
+void massText(int direction) {
     SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
 }
 
-int PY(int y) {
-    return GRID480Y(y);
+int toPixelY(int y) {
+    return grid480Y(y);
 }
 
-char GETKEY() {
+char getKey() {
     KeyPress k = readKeyPress();
     return k.extended ? 0 : UPCASE(k.code);
 }
 
-bool ONEOF(char c, const char *keys) {
+bool oneOf(char c, const char *keys) {
     return c != 0 && std::strchr(keys, c) != nullptr;
 }
 
-char WAITFOR(const char *keys) {
+char waitFor(const char *keys) {
     for (;;) {
-        char c = GETKEY();
-        if (ONEOF(c, keys)) return c;
+        char c = getKey();
+        if (oneOf(c, keys)) return c;
     }
 }
 
-void WRITELINES(int x, const int *ys, const char *const *lines, int count) {
-    for (int i = 0; i < count; ++i) OUTTEXTXY(x, GRID480Y(ys[i]), lines[i]);
+void writeLines(int x, const int *ys, const char *const *lines, int count) {
+    for (int i = 0; i < count; ++i) OUTTEXTXY(x, grid480Y(ys[i]), lines[i]);
 }
 
 namespace {
 
 void COPYWRITE() {
-    TITLEBOX("  FLOXENMASS!");
-    GETKEY(); // any key goes on, Q included: the menu offers the way out
-    FULLVIEWPORT();
+    titleBox("  FLOXENMASS!");
+    getKey(); // any key goes on, Q included: the menu offers the way out
+    fullViewport();
     CLEARVIEWPORT();
 }
 
 void setPage(const char *const *lines, int count) {
-    CLEARPAGE(ST);
+    clearPage(ST);
     for (int i = 0; i < count && i < 24; ++i) ST[i + 1] = std::string(lines[i]);
 }
 
@@ -173,12 +173,12 @@ void INTRODUCTION() {
     };
     setPage(page, 23);
     XDIM1 = 0;
-    YDIM1 = GRID480Y(20);
+    YDIM1 = grid480Y(20);
     XLOC1 = 639;
     YLOC1 = 479;
     WIND = false;
     FINAL = true;
-    MASSPAGE();
+    massPage();
     READLN();
     CLEARVIEWPORT();
 }
@@ -191,15 +191,16 @@ void GAMEPROMPT() {
                                         "MARKS ARE USED, THERE MAY BE NO SPHERE. IF THE PRO-",
                                         "GRAM TAKES TOO MUCH TIME, PRESS THE SPACE KEY FOR A",
                                         "SPEED UP RESULT. MARK THE SPHERES CAREFULLY.    "};
-    for (int i = 0; i < 5; ++i) OUTTEXTXY(PX(0), PY(ys[i]), lines[i]);
+    for (int i = 0; i < 5; ++i) OUTTEXTXY(toPixelX(0), toPixelY(ys[i]), lines[i]);
 }
 
 void GAMPRM3() {
     CLEARTEXT();
-    OUTTEXTXY(PX(0), PY(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
-    OUTTEXTXY(PX(0), PY(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
-    OUTTEXTXY(PX(0), PY(440), "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
-    WAITFOR("\r");
+    OUTTEXTXY(toPixelX(0), toPixelY(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
+    OUTTEXTXY(toPixelX(0), toPixelY(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
+    OUTTEXTXY(toPixelX(0), toPixelY(440),
+              "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
+    waitFor("\r");
 }
 
 void GAME() {
@@ -207,7 +208,7 @@ void GAME() {
     DIAY = 0;
     CLEARTEXT();
     SETCOLOR(15);
-    MASSTEXT(0);
+    massText(0);
     static const int ys[] = {5, 25, 45, 380, 400, 420, 440, 460};
     static const char *const lines[] = {"WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING",
                                         "AS A SMALL BOX ON THE MIDDLE LINE, ONTO EACH SPHERE",
@@ -217,18 +218,18 @@ void GAME() {
                                         "PEEKS OUT FROM UNDER THE SPHERES ABOVE IT (BOTTOM",
                                         "OF SPHERES IN THE UPPER SCREEN, TOP OF SPHERES IN THE",
                                         "LOWER SCREEN).  PRESS ENTER"};
-    WRITELINES(20, ys, lines, 8);
+    writeLines(20, ys, lines, 8);
     SETCOLOR(15);
-    CURSORBOX();
-    WAITFOR("\r");
+    cursorBox();
+    waitFor("\r");
     SETCOLOR(0);
-    CURSORBOX();
+    cursorBox();
     SETCOLOR(15);
     ALLTOUCHED = false;
     BAD = false;
-    MASSTEXT(1);
-    OUTTEXTXY(GRID640X(600), GRID480Y(66), "(C) FLOXEN PROGRAMS.");
-    MASSTEXT(0);
+    massText(1);
+    OUTTEXTXY(grid640X(600), grid480Y(66), "(C) FLOXEN PROGRAMS.");
+    massText(0);
     R = 1;
     WHATSPHERE(LISTSPHERES, LISTEND, YN, DIAX, DIAY, MISMARK);
     if (CH != 'Q' && YN != 'Q') {
@@ -252,8 +253,8 @@ void GAME() {
             GAMPRM2();
         }
         CLEARTEXT();
-        OUTTEXTXY(PX(60), PY(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
-        YN = WAITFOR("NRY");
+        OUTTEXTXY(toPixelX(60), toPixelY(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        YN = waitFor("NRY");
         if (YN == 'R') READXYZ(RX, RY, RZ, YN);
         if (YN == 'Y') CLEARDEVICE();
     }
@@ -265,7 +266,7 @@ void GAME() {
 }
 
 // The tutorials one by one or all in order, each followed by the repeat question.
-void TUTORIALLOOP() {
+void tutorialLoop() {
     TUTORMENU = true;
     do {
         if (!VERYFIRST) INITSETTINGS(S, CHQ);
@@ -291,10 +292,10 @@ void TUTORIALLOOP() {
         if (CH == 'Q') CLEARDEVICE();
         if (CH != 'Q') {
             CLEARTEXT();
-            MASSTEXT(0);
-            OUTTEXTXY(NEAREST(GETMAXX() / 479.0 * 40), GRID480Y(410),
+            massText(0);
+            OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40), grid480Y(410),
                       "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
-            YN = WAITFOR("NY");
+            YN = waitFor("NY");
         }
         if (YN == 'Y') {
             CHQ = ' ';
@@ -304,7 +305,7 @@ void TUTORIALLOOP() {
             TUTORMENU = false;
         }
     } while (CHQ != 'Q' && CH != 'Q' && YN != 'N');
-    if (ONEOF(CHQ, "AEGKLMOPSXYZ")) CH = ' ';
+    if (oneOf(CHQ, "AEGKLMOPSXYZ")) CH = ' ';
 }
 
 } // namespace
@@ -334,14 +335,14 @@ void INITSETTINGS(SPHERARRAY &SA, char &choice) {
                     {60, 330, "G     GAME TIME"},
                     {60, 350, "Q     QUIT"},
                     {60, 370, "A     APPENDIX"}};
-        TRACEHEAP();
-        for (const auto &e : menu) OUTTEXTXY(PX(e.x), PY(e.y), e.text);
-        choice = WAITFOR("AEGKLMOPQSTXYZ");
+        traceHeapNow();
+        for (const auto &e : menu) OUTTEXTXY(toPixelX(e.x), toPixelY(e.y), e.text);
+        choice = waitFor("AEGKLMOPQSTXYZ");
         YN = ' ';
         CLEARDEVICE();
         RD = 0.001;
     }
-    if (!ONEOF(choice, "LQZA")) GRAPHALL(SA);
+    if (!oneOf(choice, "LQZA")) GRAPHALL(SA);
 }
 
 void FLOXENMA() {
@@ -349,11 +350,11 @@ void FLOXENMA() {
     MARKTABLE(MMNPARR);
     INITIALIZE2();
     COPYWRITE();
-    MASSTEXT(0);
+    massText(0);
     SETTEXTJUSTIFY(0, 2);
     CLEARDEVICE();
     SETBKCOLOR(1);
-    FULLVIEWPORT();
+    fullViewport();
     CH = CHQ = ' ';
     TUTORMENU = false;
     Y1 = true;
@@ -365,7 +366,7 @@ void FLOXENMA() {
         VERYFIRST = true;
         INITSETTINGS(S, CHQ);
         if (CHQ == 'G') GAME();
-        if (ONEOF(CHQ, "EKMOPSTXYZ")) TUTORIALLOOP();
+        if (oneOf(CHQ, "EKMOPSTXYZ")) tutorialLoop();
         if (CHQ == 'L') {
             ROTATE();
             CHQ = ' ';

@@ -19,9 +19,9 @@ struct Mark {
 
 void lessonStart() {
     INITIALIZE2();
-    MASSTEXT(0);
+    massText(0);
     CLEARTEXT();
-    QUITLABEL();
+    quitLabel();
 }
 
 // A text screen: the strips cleared, then the lines at x = 20 from 480-grid y `top` down.
@@ -29,18 +29,18 @@ void screen(int top, std::initializer_list<const char *> lines) {
     CLEARTEXT();
     int y = top;
     for (const char *l : lines) {
-        OUTTEXTXY(20, GRID480Y(y), l);
+        OUTTEXTXY(20, grid480Y(y), l);
         y += 20;
     }
 }
 
 // Any key goes on; Q ends the lesson.
 bool waitEnter() {
-    CH = GETKEY();
+    CH = getKey();
     return CH != 'Q';
 }
 bool waitSpace() {
-    CH = WAITFOR(" Q");
+    CH = waitFor(" Q");
     return CH != 'Q';
 }
 
@@ -63,29 +63,29 @@ void markAll(std::initializer_list<Mark> marks) {
 
 // The short lessons: one screen asking the program to mark, then the marking.
 bool findScreen(const char *first) {
-    OUTTEXTXY(20, GRID480Y(420), first);
+    OUTTEXTXY(20, grid480Y(420), first);
     const char *touches = "THE SPHERES IT TOUCHES.", *prompt = "                         PRESS "
                                                                "ENTER or Q to quit";
-    OUTTEXTXY(20, GRID480Y(440), touches);
+    OUTTEXTXY(20, grid480Y(440), touches);
     // The prompt's blanks step past the line before it; in the Small font of the shorter screens
     // they fall short of it, so there the prompt moves right to begin a blank after it.
     int shift = TEXTWIDTH(std::string(touches) + " ") - TEXTWIDTH(std::string(25, ' '));
-    OUTTEXTXY(GETMAXY() < 479 ? 20 + std::max(shift, 0) : 20, GRID480Y(440), prompt);
+    OUTTEXTXY(GETMAXY() < 479 ? 20 + std::max(shift, 0) : 20, grid480Y(440), prompt);
     return waitEnter();
 }
 
 } // namespace
 
 void CLEARQUIT() {
-    CLEARRECT(GRID640X(540), GRID480Y(340), GRID640X(638), GRID480Y(379));
+    clearRect(grid640X(540), grid480Y(340), grid640X(638), grid480Y(379));
 }
 
 void WAITPROMPT() {
-    MASSTEXT(0);
+    massText(0);
     CLEARTEXT();
-    OUTTEXTXY(50, GRID480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
-    OUTTEXTXY(50, GRID480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
-    OUTTEXTXY(50, GRID480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
+    OUTTEXTXY(50, grid480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
+    OUTTEXTXY(50, grid480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
+    OUTTEXTXY(50, grid480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
 }
 
 void OMEGA() {
@@ -101,7 +101,7 @@ void OMEGA() {
                  "SPHERES OF RADIUS 1000, PACKED AS CLOSE AS THEY",
                  "CAN BE, WITH THE LEVELS IN COLOURS AND A",
                  "V-SHAPED TRENCH THROUGH FOUR LAYERS.--PRESS ENTER"});
-    CH = WAITFOR("\rQ");
+    CH = waitFor("\rQ");
     if (CH == 'Q') return;
     screen(380, {"AT THE BOTTOM OF THE TRENCH THE HORIZONTAL ROWS ",
                  "OF THE LOWEST LEVEL FACE EACH OTHER. EACH HIGHER",
@@ -158,7 +158,7 @@ void LAMBDA(bool inLambda) {
         CLEARDEVICE();
         GRAPHALL(S);
         CLEARTEXT();
-        QUITLABEL();
+        quitLabel();
     }
     if (Y2) {
         screen(380, {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
@@ -222,37 +222,37 @@ void PION(bool &inPion) {
 }
 
 void GRAPHKAON() {
-    const int r = NEAREST(1000 / 14.75 / 1.65 * 0.95 * PLANFX());
-    const double mid = GETMAXY() / 2.0, fx = PLANFX(), fy = PLANFY();
+    const int r = nearest(1000 / 14.75 / 1.65 * 0.95 * planFx());
+    const double mid = GETMAXY() / 2.0, fx = planFx(), fy = planFy();
     SETCOLOR(3);
     for (int mm = 6; mm <= 7; ++mm) {
         const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
         double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
-        CIRCLE(NEAREST(((s.SMX + 1000) / 14.75 / 1.65 + a) * fx),
-               NEAREST(mid + (s.SMY / 24 - 2) * fy), r);
-        CIRCLE(NEAREST(((m.SMX + 267.6492) / 14.75 / 1.65 + b) * fx),
-               NEAREST(mid + (m.SMY + 267.6492) / 24 * fy), r);
+        CIRCLE(nearest(((s.SMX + 1000) / 14.75 / 1.65 + a) * fx),
+               nearest(mid + (s.SMY / 24 - 2) * fy), r);
+        CIRCLE(nearest(((m.SMX + 267.6492) / 14.75 / 1.65 + b) * fx),
+               nearest(mid + (m.SMY + 267.6492) / 24 * fy), r);
     }
     CLEARTEXT();
     SETCOLOR(15);
     SETWRITEMODE(COPYPUT);
-    OUTTEXTXY(20, GRID480Y(380), "FIRST YOU SEE A PART OF THE LOWER LEVEL OF SPHERES ");
-    OUTTEXTXY(20, GRID480Y(400), "PULLED OUT FROM A SIDE OF THE DITCH AND TOWARD THE");
-    OUTTEXTXY(20, GRID480Y(420), "VERTICAL CENTER OF THE SCREEN.--PRESS ENTER");
+    OUTTEXTXY(20, grid480Y(380), "FIRST YOU SEE A PART OF THE LOWER LEVEL OF SPHERES ");
+    OUTTEXTXY(20, grid480Y(400), "PULLED OUT FROM A SIDE OF THE DITCH AND TOWARD THE");
+    OUTTEXTXY(20, grid480Y(420), "VERTICAL CENTER OF THE SCREEN.--PRESS ENTER");
     std::string line = READLN();
     if (!line.empty() && UPCASE(line[0]) == 'Q') {
         CH = 'Q';
         return;
     }
     // The four spheres moved into the wall, outlined and then hollowed out.
-    const int cx[4] = {PLANLX(477), PLANLX(519), PLANLX(556), PLANLX(598)};
-    const int cy[4] = {NEAREST(mid + 13.33333333 * fy), NEAREST(mid - 54.55837083 * fy),
-                       NEAREST(mid + 60.722925 * fy), NEAREST(mid - 7.5 * fy)};
+    const int cx[4] = {planLx(477), planLx(519), planLx(556), planLx(598)};
+    const int cy[4] = {nearest(mid + 13.33333333 * fy), nearest(mid - 54.55837083 * fy),
+                       nearest(mid + 60.722925 * fy), nearest(mid - 7.5 * fy)};
     SETCOLOR(markedColour());
     for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
     SETCOLOR(0);
     for (int rr = 1; rr < 36.03441192; rr += 2)
-        for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], PLANLX(rr));
+        for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], planLx(rr));
     SETCOLOR(15);
     screen(380, {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",
                  "AGAINST EACH OTHER AS IN A DENSE CLUSTER, THE",
@@ -261,7 +261,7 @@ void GRAPHKAON() {
                  "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
 }
 
-void MOVEKAONSPHERES() {
+void moveKaonSpheres() {
     // The next plan view recomputes the lattice and puts them back.
     const struct {
         int mm;
@@ -280,12 +280,12 @@ void MOVEKAONSPHERES() {
 
 void KAON() {
     INITIALIZE2();
-    MOVEKAONSPHERES();
+    moveKaonSpheres();
     INKAON = true;
     CLEARTEXT();
     SETWRITEMODE(COPYPUT);
-    MASSTEXT(0);
-    QUITLABEL();
+    massText(0);
+    quitLabel();
     screen(380,
            {"HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,",
             "IN THE SAME TYPE OF SPACE AS THE OTHERS BUT NOT",

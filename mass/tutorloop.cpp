@@ -12,7 +12,7 @@
 namespace {
 
 void pageOf(std::initializer_list<const char *> lines) {
-    CLEARPAGE(ST);
+    clearPage(ST);
     int i = 1;
     for (const char *l : lines)
         if (i <= 24) ST[i++] = std::string(l);
@@ -26,8 +26,8 @@ void showPage(int xdim, int ydim, int xloc, int yloc) {
     YLOC1 = yloc;
     WIND = false;
     FINAL = true;
-    MASSPAGE();
-    WAITFOR("\r");
+    massPage();
+    waitFor("\r");
     CLEARVIEWPORT();
 }
 
@@ -51,7 +51,7 @@ void lambdaSteps() {
 
 void CASEMENU() {
     if (D == 2)
-        MASSTEXT(0);
+        massText(0);
     else
         SETTEXTSTYLE(0, 0, 1);
     SETCOLOR(15);
@@ -135,7 +135,7 @@ void SUMMARY() {
     if (D == 1)
         cgaSummaryTable();
     else {
-        OUTTEXTXY(50, GRID480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
+        OUTTEXTXY(50, grid480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
         static const char *const rows[] = {
             "OMEGA     1672   MEV    1627.348  -2.67  too low",
             "XI        1314.9        1292.297  -1.7   too low",
@@ -149,19 +149,19 @@ void SUMMARY() {
             "PION       139.58        145.348  +4.13  too high",
             "MUON       105.66*       105.871  + .2   too high",
         };
-        for (int i = 0; i < 11; ++i) OUTTEXTXY(50, GRID480Y(70 + 20 * i), rows[i]);
-        OUTTEXTXY(10, GRID480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
-        OUTTEXTXY(10, GRID480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
-        OUTTEXTXY(10, GRID480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
-        OUTTEXTXY(10, GRID480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
+        for (int i = 0; i < 11; ++i) OUTTEXTXY(50, grid480Y(70 + 20 * i), rows[i]);
+        OUTTEXTXY(10, grid480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
+        OUTTEXTXY(10, grid480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
+        OUTTEXTXY(10, grid480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
+        OUTTEXTXY(10, grid480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
     }
-    WAITFOR("\r");
-    CLEARRECT(0, GRID480Y(290), GETMAXX(), GETMAXY());
+    waitFor("\r");
+    clearRect(0, grid480Y(290), GETMAXX(), GETMAXY());
     pageOf({"THE TABLE ABOVE SHOWS EACH AMOUNT   ", "FOUND AND HOW FAR IT LIES FROM THE  ",
             "MEASURED MASS. TAKE THE AVERAGE OF  ", "THE FOUR LAMBDAS AS THE LAMBDA: THEN",
             "EVERY PARTICLE FOUND IN THE TRENCH  ", "AND IN ITS WALLS COMES OUT TOO SMALL",
             "BY A FEW PERCENT AT MOST.           ", "                      PRESS ENTER   "});
-    showPage(100, GRID480Y(290), 639, 479);
+    showPage(100, grid480Y(290), 639, 479);
     pageOf({"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY",
             "THE XI FITS THE SPACE BETWEEN FOUR UNIT SPHERES OF  ",
             "ONE LEVEL. THERE ARE MANY SUCH FOUR-SPHERE SPACES IN",
@@ -185,11 +185,11 @@ void SUMMARY() {
             "BUT SO MANY NEAR FITS ARE HARD TO IGNORE. THEY LEND ",
             "SOME WEIGHT, AT LEAST AS A GAME, TO THE SIMPLE      ",
             "CONCEPT THAT GEOMETRY IS IMPORTANT.  PRESS ENTER.  "});
-    showPage(0, GRID480Y(20), 639, 479);
+    showPage(0, grid480Y(20), 639, 479);
 }
 
 void TUTORPROMPT() {
-    MASSTEXT(0);
+    massText(0);
     CLEARDEVICE();
     static const char *const lines[] = {"A STRANGE THING OCCURED HERE. THE EARLY DISCOVERED",
                                         "UNSTABLE PARTICLES ALL FITTED OBVIOUS SPACES OF THE",
@@ -205,12 +205,12 @@ void TUTORPROMPT() {
                                         "",
                                         "YOU CAN SEARCH FOR MORE PARTICLES ON YOUR OWN. BUT",
                                         "THE GAME COMES LATER !.  PRESS ENTER or Q to quit"};
-    for (int i = 0; i < 14; ++i) OUTTEXTXY(20, GRID480Y(120 + 20 * i), lines[i]);
-    CH = GETKEY();
+    for (int i = 0; i < 14; ++i) OUTTEXTXY(20, grid480Y(120 + 20 * i), lines[i]);
+    CH = getKey();
 }
 
 void APPENDIX() {
-    MASSTEXT(0);
+    massText(0);
     SETCOLOR(15);
     pageOf({"                      APPENDIX 1                    ",
             "                                                    ",
@@ -235,7 +235,7 @@ void APPENDIX() {
             "IS TOO LARGE FOR THE PRESENT SCREEN.                ",
             "                                                    ",
             "FOR THE SECOND APPENDIX                  PRESS ENTER"});
-    showPage(0, GRID480Y(20), 639, 479);
+    showPage(0, grid480Y(20), 639, 479);
     pageOf({"            APPENDIX 2             ", " SOME ATTEMPTS AT THE RATIO Mp/Me  ",
             "F. LENZ, THE RATIO OF PROTON AND   ", "ELECTRON MASSES, PHYSICAL REVIEW   ",
             "VOL. 82, P. 554 (1951): 6 PI**5.   ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
@@ -243,5 +243,5 @@ void APPENDIX() {
             "THE FINE STRUCTURE CONSTANT.       ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
             "DES SCIENCES, PARIS, VOL. 271 A,   ", "P. 186 (1971): THE GROUPS OF THE   ",
             "COULOMB AND YUKAWA POTENTIALS.     ", "                      PRESS ENTER  "});
-    showPage(60, GRID480Y(100), 300, 479);
+    showPage(60, grid480Y(100), 300, 479);
 }

@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv) {
     int code = 0;
-    if (!STARTRUNTIME(argc, argv, "floxenli", {makePersonPlatform, makeHeadlessPlatform}, code))
+    if (!startRuntime(argc, argv, "floxenli", {makePersonPlatform, makeHeadlessPlatform}, code))
         return code;
     FLOXENLI();
     return 0;

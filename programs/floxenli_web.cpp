@@ -5,7 +5,7 @@
 
 int main(int argc, char **argv) {
     int code = 0;
-    if (!STARTRUNTIME(argc, argv, "floxenli", {makePersonPlatform, makeWebScriptPlatform}, code)) {
+    if (!startRuntime(argc, argv, "floxenli", {makePersonPlatform, makeWebScriptPlatform}, code)) {
         endPage(code);
         return code;
     }

@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv) {
     int code = 0;
-    if (!STARTRUNTIME(argc, argv, "floxenma", {makePersonPlatform, makeHeadlessPlatform}, code))
+    if (!startRuntime(argc, argv, "floxenma", {makePersonPlatform, makeHeadlessPlatform}, code))
         return code;
     FLOXENMA();
     return 0;

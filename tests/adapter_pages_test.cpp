@@ -17,12 +17,12 @@ std::string repeat(const std::string &keys, int n) {
 // A walk presses the keys that move a lesson on (Enter, the space bar, the arrows, C to cancel),
 // each a while after the last, so that animations and blinking prompts end too; back at the menu
 // these keys choose nothing.
-const std::string LIGHTSTEPS =
+const std::string kLightSteps =
     repeat("<wait:2500><Enter><wait:2500><Space><wait:2500><Right><wait:2500><Up><wait:2500>C", 60);
 // Past the title and the introduction, which takes two Enters on CGA and one elsewhere (an Enter
 // at the menu chooses nothing).
-const std::string MASSMENU = "<Enter><Enter><Enter>";
-const std::string MASSSTEPS = repeat("<wait:2500><Enter><wait:2500><Space><wait:2500>N", 40);
+const std::string kMassMenu = "<Enter><Enter><Enter>";
+const std::string kMassSteps = repeat("<wait:2500><Enter><wait:2500><Space><wait:2500>N", 40);
 
 struct Walk {
     const char *name;
@@ -30,7 +30,7 @@ struct Walk {
     const char *entry; // the menu keys that open the lesson
 };
 
-const Walk WALKS[] = {
+const Walk kWalks[] = {
     {"light_beginning", true, "1"},
     {"light_device", true, "2"},
     {"light_measure", true, "3"},
@@ -75,9 +75,9 @@ class AdapterPages : public ::testing::TestWithParam<const char *> {};
 TEST_P(AdapterPages, EveryLessonKeepsItsPagesOnTheScreenAndClear) {
     const std::string adapter = GetParam();
     const std::vector<std::string> args = {"--adapter=" + adapter, "--trace-text-boxes"};
-    for (const Walk &w : WALKS) {
-        RunResult r = w.light ? runLight(LIGHTTITLE + w.entry + LIGHTSTEPS, args)
-                              : runMass(MASSMENU + w.entry + MASSSTEPS, args);
+    for (const Walk &w : kWalks) {
+        RunResult r = w.light ? runLight(kLightTitle + w.entry + kLightSteps, args)
+                              : runMass(kMassMenu + w.entry + kMassSteps, args);
         if (!w.light) {
             // The first key but Enter read at the menu must be the one that opens the lesson.
             std::string seen = "none";
@@ -127,7 +127,7 @@ Box boxAfter(const RunResult &r, int i) {
 TEST(AdapterPages, TheTutorialPromptStandsAfterTheLineItShares) {
     for (const char *adapter : {"ega", "cga"})
         for (const char *lesson : {"X", "E", "P", "M"}) {
-            RunResult r = runMass(MASSMENU + lesson,
+            RunResult r = runMass(kMassMenu + lesson,
                                   {std::string("--adapter=") + adapter, "--trace-text-boxes"});
             Box touches = boxAfter(r, r.find("\"THE SPHERES IT TOUCHES.\"")),
                 prompt = boxAfter(r, r.find(" PRESS ENTER or Q to quit\""));
@@ -148,19 +148,19 @@ namespace {
 // paragraph above it and broken between two lines or two parts ("... AT MOST. PRESS", "ENTER"),
 // and no entry of the appendix's tables may be broken between two lines ("K*", "890").
 TEST(AdapterPages, WrappedMassPagesKeepPromptsAndTableEntriesWhole) {
-    RunResult appendix = runMass(MASSMENU + "A" + MASSSTEPS, {"--adapter=cga"});
+    RunResult appendix = runMass(kMassMenu + "A" + kMassSteps, {"--adapter=cga"});
     std::string lines;
     for (const std::string &page : appendix.events("page"))
-        for (const std::string &line : pagecheck::quoted(page, 0)) lines += line + "\n";
+        for (const std::string &line : pagecheck::traceQuote(page, 0)) lines += line + "\n";
     for (const char *entry : {"LAMBDA+c 2285.2", "OMEGAc 2740", "ETA\" 958", "RHOV 1650 K* 890",
                               "f\" 1514", "Ds+ 1969"})
         EXPECT_NE(lines.find(entry), std::string::npos)
             << "A on cga: expected the entry \"" << entry << "\" whole on a line, saw:\n"
             << lines;
     for (const char *lesson : {"Z", "A", "T"}) {
-        RunResult r = runMass(MASSMENU + lesson + MASSSTEPS, {"--adapter=cga"});
+        RunResult r = runMass(kMassMenu + lesson + kMassSteps, {"--adapter=cga"});
         for (const std::string &page : r.events("page"))
-            for (const std::string &line : pagecheck::quoted(page, 0)) {
+            for (const std::string &line : pagecheck::traceQuote(page, 0)) {
                 size_t end = line.find_last_not_of(' '), start = line.find_first_not_of(' ');
                 if (end == std::string::npos) continue;
                 std::string text = line.substr(start, end + 1 - start);

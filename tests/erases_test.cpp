@@ -14,7 +14,7 @@ namespace {
 struct Screen {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    explicit Screen(const std::string &path) { READPNG(path, w, h, px); }
+    explicit Screen(const std::string &path) { readPng(path, w, h, px); }
     bool ok() const { return w > 0; }
     uint32_t background() const { return px[size_t(h - 1) * size_t(w)]; }
     // The lit pixels of a rectangle, as "(x,y)" for a failure message; "" when there are none.
@@ -34,7 +34,7 @@ std::string fileBytes(const std::string &path) {
 }
 
 RunResult run(const char *adapter, const std::string &keys) {
-    return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + adapter});
+    return runLight(kLightTitle + keys, {std::string("--adapter=") + adapter});
 }
 
 struct Leftover {
@@ -66,16 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         Leftover{"title pictures", "vga", "<wait:1000><shot:s><Enter>Q", 0, 119, 319, 122},
         Leftover{"title pictures", "cga", "<wait:1000><shot:s><Enter>Q", 0, 49, 159, 52},
         // Observer A's run: nothing at the left edge where the wave started.
-        Leftover{"observer A's wave", "vga", LIGHTTITLE + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
+        Leftover{"observer A's wave", "vga", kLightTitle + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
                  3, 200},
-        Leftover{"observer A's wave", "cga", LIGHTTITLE + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
+        Leftover{"observer A's wave", "cga", kLightTitle + "3<Enter><Enter><shot:s>x<Enter>Q", 0, 0,
                  1, 90},
         // The photon packet after its slide into the barrier (at x 311).
-        Leftover{"photon packet", "vga", LIGHTTITLE + "A4<Enter><Right><Right><shot:s>QQQ", 300,
+        Leftover{"photon packet", "vga", kLightTitle + "A4<Enter><Right><Right><shot:s>QQQ", 300,
                  100, 310, 180},
         // Under A's bench (y 170) in the last stage of the shrinking picture.
         Leftover{"shrinking picture", "vga",
-                 LIGHTTITLE + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325,
+                 kLightTitle + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325,
                  179}));
 
 // A lesson after one that leaves XOR mode (observer A's run) looks as it does first thing.

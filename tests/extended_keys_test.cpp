@@ -39,7 +39,7 @@ const char *const KEYS[] = {"<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>", "<De
                             "<F1>",   "<F2>",  "<F3>",   "<F4>",   "<F5>",  "<F6>",
                             "<F7>",   "<F8>",  "<F9>",   "<F10>"};
 
-const char *const ADAPTERS[] = {"vga", "cga"};
+const char *const kAdapters[] = {"vga", "cga"};
 
 class ExtendedKey : public ::testing::TestWithParam<Wait> {};
 
@@ -50,9 +50,9 @@ TEST_P(ExtendedKey, ActsAsAKeyWithoutMeaningThere) {
         // On CGA the sphere-mass program's introductory page comes in two parts.
         if (w.mass && std::string(adapter) == "cga") keys = "<Enter>" + keys;
         std::vector<std::string> args{std::string("--adapter=") + adapter};
-        return w.mass ? runMass(keys, args) : runLight(LIGHTTITLE + keys, args);
+        return w.mass ? runMass(keys, args) : runLight(kLightTitle + keys, args);
     };
-    for (const char *adapter : ADAPTERS) {
+    for (const char *adapter : kAdapters) {
         // Where a wait takes any key the plain key goes on, where it takes some keys it is
         // passed over.
         RunResult plain = run(w.plain, adapter);

@@ -19,7 +19,7 @@ struct ModeCase {
 
 void openMode(const ModeCase &m) {
     useHeadlessPlatform();
-    SETADAPTER(m.adapter);
+    setAdapter(m.adapter);
     int d = m.driver, md = m.mode;
     INITGRAPH(d, md, "");
     ASSERT_EQ(GRAPHRESULT(), 0);
@@ -33,7 +33,7 @@ void openCga() {
 }
 
 std::vector<uint8_t> screen() {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     return std::vector<uint8_t>(f.pixels, f.pixels + size_t(f.width) * f.height);
 }
 
@@ -73,7 +73,7 @@ TEST_P(Modes, ReportTheirGeometryColoursAndAspect) {
     EXPECT_EQ(GETPIXEL(3, 4), 15 & m.maxcolour);
     // Index 0 shows the background colour.
     SETBKCOLOR(1);
-    EXPECT_EQ(CURRENTFRAME().rgb[0], 0x0000AAu);
+    EXPECT_EQ(currentFrame().rgb[0], 0x0000AAu);
 }
 
 TEST_P(Modes, PictureTwiceInXorRestoresTheScreen) {
@@ -372,21 +372,21 @@ TEST(Text, VerticalTextRunsUpwardsInsideItsBox) {
 }
 
 TEST(Heap, ReleaseToAMarkKeepsOlderBlocks) {
-    size_t base = HEAPUSED();
+    size_t base = heapUsed();
     void *old = GETMEM(100);
-    HEAPMARK m = MARK();
+    HeapMark m = MARK();
     void *a = GETMEM(1000);
     void *b = GETMEM(2000);
     (void)a;
     FREEMEM(b);
-    EXPECT_EQ(HEAPUSED(), base + 1100);
+    EXPECT_EQ(heapUsed(), base + 1100);
     RELEASE(m);
-    EXPECT_EQ(HEAPUSED(), base + 100);
+    EXPECT_EQ(heapUsed(), base + 100);
     static_cast<char *>(old)[99] = 1; // still ours
     RELEASE(m);                       // twice is harmless
     FREEMEM(old);
     FREEMEM(nullptr);
-    EXPECT_EQ(HEAPUSED(), base);
+    EXPECT_EQ(heapUsed(), base);
 }
 
 } // namespace

@@ -89,12 +89,12 @@ TEST(Options, AnUnwritableSnapshotOrTraceIsCodeTwo) {
         const char *what;
         std::vector<std::string> args;
     } cases[] = {
-        {"a trace on a full disk", {"--trace=/dev/full", "--keys=" + LIGHTTITLE + "Q"}},
+        {"a trace on a full disk", {"--trace=/dev/full", "--keys=" + kLightTitle + "Q"}},
         {"snapshots in a folder that takes no file",
-         {"--shots=/sys/kernel", "--keys=" + LIGHTTITLE + "<shot:menu>Q"}},
+         {"--shots=/sys/kernel", "--keys=" + kLightTitle + "<shot:menu>Q"}},
         {"the end snapshot in a folder that takes no file",
-         {"--shots=/sys/kernel", "--keys=" + LIGHTTITLE}},
-        {"snapshots in a file", {"--shots=/dev/null", "--keys=" + LIGHTTITLE + "Q"}},
+         {"--shots=/sys/kernel", "--keys=" + kLightTitle}},
+        {"snapshots in a file", {"--shots=/dev/null", "--keys=" + kLightTitle + "Q"}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = {"--headless"};
@@ -106,7 +106,7 @@ TEST(Options, AnUnwritableSnapshotOrTraceIsCodeTwo) {
 }
 
 TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
-    RunResult r = runLight(LIGHTTITLE);
+    RunResult r = runLight(kLightTitle);
     EXPECT_EQ(r.exitCode, kExitEndOfScript);
     ASSERT_GE(r.trace.size(), 2u);
     EXPECT_EQ(r.trace[r.trace.size() - 2], "end-of-script");
@@ -115,14 +115,14 @@ TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
 }
 
 TEST(Script, ShotsAreTakenWhenTheNextKeyIsRead) {
-    RunResult r = runLight(LIGHTTITLE + "<shot:menu> Q");
+    RunResult r = runLight(kLightTitle + "<shot:menu> Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_TRUE(exists(r.shot("menu")));
     EXPECT_EQ(compareGolden(r.shot("menu"), "light-menu-vga"), "");
 }
 
 TEST(Script, NamedKeysGiveTheirCodesAndArrowsTwoBytes) {
-    RunResult r = runLight(LIGHTTITLE +
+    RunResult r = runLight(kLightTitle +
                            "<Enter><Space>  <Esc><Backspace><Tab><Up><Down><Left><Right><lt>x Q");
     std::vector<std::string> keys = r.events("key");
     // The space opens the second menu, where the rest are read; its Q leaves, the last Q quits.
@@ -210,8 +210,8 @@ TEST(VirtualClock, WaitsMayHaveLeadingZeros) {
 TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStallWhileKeysRemain) {
     EXPECT_EXIT(
         {
-            SETPLATFORM(headless("A"));
-            for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
+            setPlatform(headless("A"));
+            for (int i = 0; i < 31 * 60; ++i) activePlatform().sleepUs(1'000'000);
         },
         ::testing::ExitedWithCode(4), "");
 }
@@ -219,9 +219,9 @@ TEST(VirtualClockDeath, ThirtyMinutesWithoutAKeyIsAStallWhileKeysRemain) {
 TEST(VirtualClockDeath, PollingPastTheLastKeyIsTheEndOfTheScript) {
     EXPECT_EXIT(
         {
-            SETPLATFORM(headless("A"));
-            PLATFORM().readKey();
-            for (int i = 0; i < 31 * 60; ++i) PLATFORM().sleepUs(1'000'000);
+            setPlatform(headless("A"));
+            activePlatform().readKey();
+            for (int i = 0; i < 31 * 60; ++i) activePlatform().sleepUs(1'000'000);
         },
         ::testing::ExitedWithCode(3), "");
 }
@@ -234,14 +234,14 @@ void signalledWhileWriting(int sig, const std::string &temp) {
     argv.push_back(nullptr);
     int code = 0;
     Backends headlessOnly{nullptr, makeHeadlessPlatform};
-    if (!STARTRUNTIME(int(args.size()), argv.data(), "floxenma", headlessOnly, code))
+    if (!startRuntime(int(args.size()), argv.data(), "floxenma", headlessOnly, code))
         std::_Exit(99);
     FILEVAR f;
     ASSIGN(f, temp);
     if (!createNewFile(f)) std::_Exit(98);
     BLOCKWRITE(f, "half", 4);
     std::raise(sig);
-    PLATFORM().keyPending(); // the next call to the platform ends the run
+    activePlatform().keyPending(); // the next call to the platform ends the run
     std::_Exit(97);
 }
 

@@ -35,7 +35,7 @@ struct Screen {
 };
 
 Screen grab() {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     Screen s;
     s.width = f.width;
     s.height = f.height;
@@ -92,7 +92,7 @@ struct Trace {
 // A text line at (x, y) with exactly this string, in any colour, from index `from` on.
 int findText(const Trace &t, int x, int y, const std::string &s, int from = 0) {
     std::string head = "text " + std::to_string(x) + " " + std::to_string(y) + " ";
-    std::string tail = " " + QUOTE(s);
+    std::string tail = " " + traceQuote(s);
     for (int i = from; i < int(t.lines.size()); ++i) {
         const std::string &l = t.lines[size_t(i)];
         if (l.rfind(head, 0) == 0 && l.size() >= tail.size() &&
@@ -110,7 +110,7 @@ class Lepton : public ::testing::Test {
         fs::current_path(dir_);
     }
     void TearDown() override {
-        SETTRACEFILE("");
+        setTraceFile("");
         fs::current_path(home_);
     }
 
@@ -125,15 +125,15 @@ class Lepton : public ::testing::Test {
         ASSERT_TRUE(inner) << error;
         auto rec = std::make_unique<Recorder>(std::move(inner));
         recorder_ = rec.get();
-        SETPLATFORM(std::move(rec));
+        setPlatform(std::move(rec));
         tracePath_ = (dir_ / "trace.txt").string();
-        SETTRACEFILE(tracePath_);
-        SETADAPTER(adapter);
+        setTraceFile(tracePath_);
+        setAdapter(adapter);
         INITIALIZE();
     }
 
     Trace stopTrace() {
-        SETTRACEFILE("");
+        setTraceFile("");
         Trace t;
         std::istringstream in(readBytes(tracePath_));
         std::string line;
@@ -147,10 +147,10 @@ class Lepton : public ::testing::Test {
 
     // Runs `body` and checks that it gives back every heap block it took.
     void heapNeutral(const std::function<void()> &body) {
-        size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+        size_t used = heapUsed(), blocks = heapBlocks();
         body();
-        EXPECT_EQ(HEAPUSED(), used);
-        EXPECT_EQ(HEAPBLOCKS(), blocks);
+        EXPECT_EQ(heapUsed(), used);
+        EXPECT_EQ(heapBlocks(), blocks);
     }
 
     struct Reference {
@@ -164,7 +164,7 @@ class Lepton : public ::testing::Test {
         fs::current_path(sub);
         start(adapter, "<Enter> <wait:1> <Enter>");
         LEPTONS();
-        Reference r{readBytes(IMAGEFILENAME), grab()};
+        Reference r{readBytes(kImageFileName), grab()};
         stopTrace();
         fs::current_path(dir_);
         return r;
@@ -176,7 +176,7 @@ class Lepton : public ::testing::Test {
 };
 
 // The frame record: 123 by 241 pixels in 16 colours; 62 by 100 in 4 colours on CGA.
-constexpr size_t VGASIZE = 15430, CGASIZE = 1606;
+constexpr size_t kVgaSize = 15430, kCgaSize = 1606;
 
 TEST_F(Lepton, FirstRunDrawsSavesAndPlaysFromTheFile) {
     start("vga", "<Enter> <wait:1> <Enter>");
@@ -209,14 +209,14 @@ TEST_F(Lepton, FirstRunDrawsSavesAndPlaysFromTheFile) {
     int replay = t.find("\"SEE THE FOUR UNIT SPHERES TIGHTLY BOUND INTO A   \"", at);
     ASSERT_GE(replay, 0);
     EXPECT_HAS(t.lines[size_t(replay)], "\"THE OTHER----PRESS ENTER\"");
-    EXPECT_EQ(fs::file_size(IMAGEFILENAME), 12 * VGASIZE);
-    EXPECT_FALSE(fs::exists(IMAGETEMPNAME));
+    EXPECT_EQ(fs::file_size(kImageFileName), 12 * kVgaSize);
+    EXPECT_FALSE(fs::exists(kImageTempName));
 }
 
 // Replay starts with a whole swing even when a key is already waiting: forwards and back,
 // 24 pictures of 123 by 241 pixels, each followed by 1 ms.
 TEST_F(Lepton, KeyIsTestedOnlyAfterAFullPass) {
-    writeBytes(IMAGEFILENAME, reference("vga").file);
+    writeBytes(kImageFileName, reference("vga").file);
     start("vga", "<wait:1> <Enter>");
     LEPTONS();
     Trace t = stopTrace();
@@ -224,7 +224,7 @@ TEST_F(Lepton, KeyIsTestedOnlyAfterAFullPass) {
     int key = t.find("key 13", page);
     ASSERT_GE(page, 0);
     ASSERT_GT(key, page);
-    double pass = 24 * (1 + 123.0 * 241 / PIXELSPERSECOND * 1000);
+    double pass = 24 * (1 + 123.0 * 241 / kPixelsPerSecond * 1000);
     long took = t.ms[size_t(key)] - t.ms[size_t(page)];
     EXPECT_GE(took, long(pass) - 1);
     EXPECT_LT(took, long(2 * pass));
@@ -240,11 +240,11 @@ const int Y4[12] = {185, 200, 212, 220, 224, 225, 221, 213, 208, 201, 195, 187};
 // shows where it leaves the front disk.
 TEST_F(Lepton, FramesAreDrawnAtTheirRows) {
     std::string file = reference("vga").file;
-    ASSERT_EQ(file.size(), 12 * VGASIZE);
+    ASSERT_EQ(file.size(), 12 * kVgaSize);
     start("vga", "");
     for (int k = 0; k < 12; ++k) {
         CLEARDEVICE();
-        const char *record = file.data() + size_t(k) * VGASIZE;
+        const char *record = file.data() + size_t(k) * kVgaSize;
         EXPECT_EQ(uint8_t(record[0]) | uint8_t(record[1]) << 8, 122);
         EXPECT_EQ(uint8_t(record[2]) | uint8_t(record[3]) << 8, 240);
         PUTIMAGE(247, 35, record, COPYPUT);
@@ -272,7 +272,7 @@ TEST_F(Lepton, BackSphereComesInFrontOfTheAxisAtNinetyDegrees) {
     Screen axis = grab();
     for (int k = 0; k < 12; ++k) {
         CLEARDEVICE();
-        PUTIMAGE(247, 35, file.data() + size_t(k) * VGASIZE, COPYPUT);
+        PUTIMAGE(247, 35, file.data() + size_t(k) * kVgaSize, COPYPUT);
         // Axis outline pixels over the back sphere's blanked disk, clear of the front sphere.
         int over = 0, shown = 0;
         for (int y = 0; y <= GETMAXY(); ++y)
@@ -311,7 +311,7 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     Reference vga = reference("vga"), cga = reference("cga"), ega = reference("ega");
     Reference &own = std::string(c.adapter) == "cga" ? cga : vga;
     c.setup(vga.file, cga.file, ega.file);
-    std::string before = fs::is_regular_file(IMAGEFILENAME) ? readBytes(IMAGEFILENAME) : "";
+    std::string before = fs::is_regular_file(kImageFileName) ? readBytes(kImageFileName) : "";
 
     start(c.adapter,
           c.regenerates ? "<Enter> <wait:1> <Enter> <Space>" : "<wait:1> <Enter> <Space>");
@@ -336,14 +336,14 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     EXPECT_IN_TRACE_IF(t.lines, "\"THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER\"",
                        c.regenerates && !c.saved);
     if (std::string(c.name) == "DeletedDirectory") return;
-    EXPECT_FALSE(fs::is_regular_file(IMAGETEMPNAME));
+    EXPECT_FALSE(fs::is_regular_file(kImageTempName));
     if (!c.regenerates || c.saved) {
-        ASSERT_TRUE(fs::is_regular_file(IMAGEFILENAME));
-        EXPECT_TRUE(readBytes(IMAGEFILENAME) == own.file) << "the file left is not this mode's";
+        ASSERT_TRUE(fs::is_regular_file(kImageFileName));
+        EXPECT_TRUE(readBytes(kImageFileName) == own.file) << "the file left is not this mode's";
     } else if (!before.empty()) {
-        EXPECT_EQ(readBytes(IMAGEFILENAME), before);
-    } else if (!fs::is_directory(IMAGEFILENAME)) {
-        EXPECT_FALSE(fs::exists(IMAGEFILENAME)) << "a file was left that was never completed";
+        EXPECT_EQ(readBytes(kImageFileName), before);
+    } else if (!fs::is_directory(kImageFileName)) {
+        EXPECT_FALSE(fs::exists(kImageFileName)) << "a file was left that was never completed";
     }
 }
 
@@ -367,51 +367,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"Missing", "vga", [](auto &, auto &, auto &) {}, true, true, true},
         FileCase{"Present", "vga",
-                 [](auto &vga, auto &, auto &) { writeBytes(IMAGEFILENAME, vga); }, false, false,
+                 [](auto &vga, auto &, auto &) { writeBytes(kImageFileName, vga); }, false, false,
                  true},
         FileCase{"PresentOnCga", "cga",
-                 [](auto &, auto &cga, auto &) { writeBytes(IMAGEFILENAME, cga); }, false, false,
+                 [](auto &, auto &cga, auto &) { writeBytes(kImageFileName, cga); }, false, false,
                  true},
         FileCase{"Truncated", "vga",
                  [](auto &vga, auto &, auto &) {
-                     writeBytes(IMAGEFILENAME, vga.substr(0, vga.size() - 1));
+                     writeBytes(kImageFileName, vga.substr(0, vga.size() - 1));
                  },
                  true, false, true},
         FileCase{"HalfWritten", "vga",
                  [](auto &vga, auto &, auto &) {
-                     writeBytes(IMAGEFILENAME, vga.substr(0, 5 * VGASIZE));
+                     writeBytes(kImageFileName, vga.substr(0, 5 * kVgaSize));
                  },
                  true, false, true},
-        FileCase{"Empty", "vga", [](auto &, auto &, auto &) { writeBytes(IMAGEFILENAME, ""); },
+        FileCase{"Empty", "vga", [](auto &, auto &, auto &) { writeBytes(kImageFileName, ""); },
                  true, false, true},
         FileCase{"Oversized", "vga",
-                 [](auto &vga, auto &, auto &) { writeBytes(IMAGEFILENAME, vga + "x"); }, true,
+                 [](auto &vga, auto &, auto &) { writeBytes(kImageFileName, vga + "x"); }, true,
                  false, true},
         FileCase{"Garbage", "vga",
-                 [](auto &, auto &, auto &) { writeBytes(IMAGEFILENAME, garbage(12 * VGASIZE)); },
+                 [](auto &, auto &, auto &) { writeBytes(kImageFileName, garbage(12 * kVgaSize)); },
                  true, false, true},
         FileCase{"OneRecordHeaderBroken", "vga",
                  [](auto &vga, auto &, auto &) {
-                     writeBytes(IMAGEFILENAME, flipped(vga, 6 * VGASIZE + 2));
+                     writeBytes(kImageFileName, flipped(vga, 6 * kVgaSize + 2));
                  },
                  true, false, true},
         FileCase{"CgaFileOnVga", "vga",
-                 [](auto &, auto &cga, auto &) { writeBytes(IMAGEFILENAME, cga); }, true, false,
+                 [](auto &, auto &cga, auto &) { writeBytes(kImageFileName, cga); }, true, false,
                  true},
         FileCase{"VgaFileOnCga", "cga",
-                 [](auto &vga, auto &, auto &) { writeBytes(IMAGEFILENAME, vga); }, true, false,
+                 [](auto &vga, auto &, auto &) { writeBytes(kImageFileName, vga); }, true, false,
                  true},
         FileCase{"EgaFileOnVga", "vga",
-                 [](auto &, auto &, auto &ega) { writeBytes(IMAGEFILENAME, ega); }, true, false,
+                 [](auto &, auto &, auto &ega) { writeBytes(kImageFileName, ega); }, true, false,
                  true},
         FileCase{"DirectoryOfThatName", "vga",
-                 [](auto &, auto &, auto &) { fs::create_directory(IMAGEFILENAME); }, true, false,
+                 [](auto &, auto &, auto &) { fs::create_directory(kImageFileName); }, true, false,
                  false},
         FileCase{"TemporaryNameTaken", "vga",
-                 [](auto &, auto &, auto &) { fs::create_directory(IMAGETEMPNAME); }, true, true,
+                 [](auto &, auto &, auto &) { fs::create_directory(kImageTempName); }, true, true,
                  false},
         FileCase{"StaleTemporaryFile", "vga",
-                 [](auto &, auto &, auto &) { writeBytes(IMAGETEMPNAME, "left by a crash"); },
+                 [](auto &, auto &, auto &) { writeBytes(kImageTempName, "left by a crash"); },
                  true, true, true},
         FileCase{"ReadOnlyDirectory", "vga",
                  [](auto &, auto &, auto &) {
@@ -447,10 +447,10 @@ TEST_F(Lepton, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
         bool outsideExists;
         std::function<void(const fs::path &outside)> plant;
     } cases[] = {
-        {"symbolic link", true, [](const fs::path &o) { fs::create_symlink(o, IMAGETEMPNAME); }},
+        {"symbolic link", true, [](const fs::path &o) { fs::create_symlink(o, kImageTempName); }},
         {"dangling symbolic link", false,
-         [](const fs::path &o) { fs::create_symlink(o, IMAGETEMPNAME); }},
-        {"hard link", true, [](const fs::path &o) { fs::create_hard_link(o, IMAGETEMPNAME); }},
+         [](const fs::path &o) { fs::create_symlink(o, kImageTempName); }},
+        {"hard link", true, [](const fs::path &o) { fs::create_hard_link(o, kImageTempName); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,10 +466,11 @@ TEST_F(Lepton, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
         LEPTONS();
         Trace t = stopTrace();
         EXPECT_TRUE(t.contains("THE IMAGE FILE HAS BEEN CREATED IN"));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(IMAGETEMPNAME))) << "the temporary name is left";
-        EXPECT_FALSE(fs::is_symlink(IMAGEFILENAME)) << IMAGEFILENAME << " is a link";
-        EXPECT_TRUE(fs::is_regular_file(IMAGEFILENAME) && readBytes(IMAGEFILENAME) == vga.file)
-            << IMAGEFILENAME << " is not this mode's file";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(kImageTempName)))
+            << "the temporary name is left";
+        EXPECT_FALSE(fs::is_symlink(kImageFileName)) << kImageFileName << " is a link";
+        EXPECT_TRUE(fs::is_regular_file(kImageFileName) && readBytes(kImageFileName) == vga.file)
+            << kImageFileName << " is not this mode's file";
         fs::current_path(dir_);
         if (c.outsideExists)
             EXPECT_EQ(readBytes(outside.string()), outsideText) << "the outside file was written";
@@ -508,7 +509,7 @@ std::string lessonKeys(bool fileThere, int quitAt = 0, const std::string &typed 
     return s + "<Space>";
 }
 
-constexpr int KEYWAITS = 14;
+constexpr int kKeyWaits = 14;
 
 struct Quoted {
     int x, y;
@@ -516,7 +517,7 @@ struct Quoted {
 };
 
 // The fixed texts of the lesson in the order they are written, at their places on 480 lines.
-const Quoted LESSONTEXTS[] = {
+const Quoted kLessonTexts[] = {
     {320, 220, "B"},
     {10, 10, "THE ANGLE B IS 35.26438965 DEGREES"},
     {80, 440, "ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS"},
@@ -604,7 +605,7 @@ TEST_F(Lepton, WholeLessonShowsEveryFixedTextInOrder) {
                                        "\"A PARTICLE THAT HAS A RADIUS OF .512 MEV.\" "
                                        "\"PRESS ENTER\""),
               std::string::npos);
-    for (const Quoted &q : LESSONTEXTS) {
+    for (const Quoted &q : kLessonTexts) {
         int next = findText(t, q.x, q.y, q.text, at);
         ASSERT_GE(next, 0) << q.x << " " << q.y << " " << q.text;
         at = next;
@@ -670,7 +671,7 @@ TEST_P(QuitAtKeyWait, EndsTheLessonAndGivesBackItsPictures) {
     EXPECT_EQ(READKEY(), ' ') << "the lesson went on after Q";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKeyWait, QuitAtKeyWait, ::testing::Range(1, KEYWAITS + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKeyWait, QuitAtKeyWait, ::testing::Range(1, kKeyWaits + 1));
 
 TEST_F(Lepton, QAtTheEnterWaitsIsOnlyATypedCharacter) {
     start("vga", lessonKeys(false, 0, "Q"));
@@ -686,12 +687,12 @@ TEST_F(Lepton, ManyRunsLeaveTheHeapWhereItWas) {
     std::string keys = lessonKeys(false);
     for (int i = 0; i < 3; ++i) keys += lessonKeys(true);
     start("vga", keys);
-    size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+    size_t used = heapUsed(), blocks = heapBlocks();
     for (int i = 0; i < 4; ++i) {
         ROTATE();
         EXPECT_EQ(READKEY(), ' ');
-        EXPECT_EQ(HEAPUSED(), used) << "run " << i + 1;
-        EXPECT_EQ(HEAPBLOCKS(), blocks) << "run " << i + 1;
+        EXPECT_EQ(heapUsed(), used) << "run " << i + 1;
+        EXPECT_EQ(heapBlocks(), blocks) << "run " << i + 1;
     }
     Trace t = stopTrace();
     EXPECT_EQ(t.count("file create"), 1); // drawn once, then always played from the file
@@ -699,7 +700,7 @@ TEST_F(Lepton, ManyRunsLeaveTheHeapWhereItWas) {
 
 // The screens the user sees at the waits: index of the key read after the n-th wait.
 TEST_F(Lepton, MuonRollsFromTheLowerToTheUpperNotch) {
-    writeBytes(IMAGEFILENAME, reference("vga").file);
+    writeBytes(kImageFileName, reference("vga").file);
     start("vga", lessonKeys(true, 4));
     ROTATE();
     Trace t = stopTrace();
@@ -724,7 +725,7 @@ TEST_F(Lepton, MuonRollsFromTheLowerToTheUpperNotch) {
 }
 
 TEST_F(Lepton, DivisorsBlinkUntilAKeyIsWaiting) {
-    writeBytes(IMAGEFILENAME, reference("vga").file);
+    writeBytes(kImageFileName, reference("vga").file);
     start("vga", lessonKeys(true, 9));
     ROTATE();
     Trace t = stopTrace();
@@ -744,7 +745,7 @@ TEST_F(Lepton, DivisorsBlinkUntilAKeyIsWaiting) {
 }
 
 TEST_F(Lepton, DiagramMovesUpForTheChart) {
-    writeBytes(IMAGEFILENAME, reference("vga").file);
+    writeBytes(kImageFileName, reference("vga").file);
     start("vga", lessonKeys(true, 13));
     ROTATE();
     stopTrace();
@@ -826,14 +827,14 @@ INSTANTIATE_TEST_SUITE_P(Adapters, SmallerScreens, ::testing::Values("vga", "ega
 
 // Through the program's menu, in a directory of its own.
 TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
-    for (auto [adapter, size] : {std::pair{"vga", VGASIZE}, std::pair{"cga", CGASIZE}}) {
+    for (auto [adapter, size] : {std::pair{"vga", kVgaSize}, std::pair{"cga", kCgaSize}}) {
         // On CGA the introductory page is shown in two parts.
         std::string intro =
             std::string(adapter) == "cga" ? "<Enter> <Enter> <Enter> " : "<Enter> <Enter> ";
         RunResult r =
             runMass(intro + "L " + lessonKeys(false) + " Q", {std::string("--adapter=") + adapter});
         EXPECT_EQ(r.exitCode, kExitQuit) << adapter;
-        fs::path file = fs::path(r.shots).parent_path() / IMAGEFILENAME;
+        fs::path file = fs::path(r.shots).parent_path() / kImageFileName;
         ASSERT_TRUE(fs::exists(file)) << adapter;
         EXPECT_EQ(fs::file_size(file), 12 * size) << adapter;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *const ADAPTERS[] = {"vga", "cga"};
+const char *const kAdapters[] = {"vga", "cga"};
 
 std::vector<std::string> adapterArgs(const char *adapter) {
     return {std::string("--adapter=") + adapter};
@@ -30,9 +30,9 @@ TEST(BeginningChain, RepeatingObserverAsStepLooksLikeItsFirstRun) {
     // Four pages of the introduction, then the step's start key and the key at the clock stop;
     // the closing prompt is shot in the first run and in the run that R repeats.
     const std::string run = "<Enter><Enter>";
-    for (const char *adapter : ADAPTERS) {
+    for (const char *adapter : kAdapters) {
         RunResult r =
-            runLight(LIGHTTITLE + "1" + enters(4) + run + "<shot:first>r" + run + "<shot:again>Q",
+            runLight(kLightTitle + "1" + enters(4) + run + "<shot:first>r" + run + "<shot:again>Q",
                      adapterArgs(adapter));
         ASSERT_EQ(r.exitCode, 0) << adapter;
         std::string first = fileBytes(r.shot("first")), again = fileBytes(r.shot("again"));
@@ -47,8 +47,8 @@ TEST(BeginningChain, QOnAnyPageEndsTheProgram) {
     // The number of Enters that reach each page of the chain, from the introduction's first
     // page to the page before the second look at B's measurement.
     for (int n : {0, 1, 2, 4, 7, 10, 22}) {
-        for (const char *adapter : ADAPTERS) {
-            RunResult r = runLight(LIGHTTITLE + "1" + enters(n) + "Q", adapterArgs(adapter));
+        for (const char *adapter : kAdapters) {
+            RunResult r = runLight(kLightTitle + "1" + enters(n) + "Q", adapterArgs(adapter));
             EXPECT_EQ(r.exitCode, 0) << "Q after " << n << " Enters on " << adapter;
             ASSERT_FALSE(r.trace.empty());
             EXPECT_EQ(r.trace.back(), "exit 0")
@@ -60,8 +60,8 @@ TEST(BeginningChain, QOnAnyPageEndsTheProgram) {
 }
 
 TEST(SecondMenu, QInTheWaveLessonOfEntryTwoGoesBackToTheMenu) {
-    for (const char *adapter : ADAPTERS) {
-        RunResult r = runLight(LIGHTTITLE + "A2QQQ", adapterArgs(adapter));
+    for (const char *adapter : kAdapters) {
+        RunResult r = runLight(kLightTitle + "A2QQQ", adapterArgs(adapter));
         EXPECT_EQ(r.exitCode, 0) << adapter;
         int q = r.find("key 81");
         ASSERT_GE(q, 0) << adapter;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string MENUTITLE = "\"SELECT THE ENTRY POINT \"";
+const std::string kMenuTitle = "\"SELECT THE ENTRY POINT \"";
 
 int count(const RunResult &r, const std::string &part) {
     int n = 0;
@@ -60,7 +60,7 @@ TEST_P(Title, DrawsTheBoxBuildsThePicturesAndGoesOnOnAnyKey) {
         GetParam().texts);
     EXPECT_EQ(r.events("key"), (std::vector<std::string>{"113", "81"}));
     int key = r.find("key 113");
-    EXPECT_GT(r.find(MENUTITLE, key), key) << "the menu follows the title";
+    EXPECT_GT(r.find(kMenuTitle, key), key) << "the menu follows the title";
     // The key that arrives while the animation plays ends it at the end of that step.
     long at = r.times[size_t(key)];
     EXPECT_GE(at, 1000);
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(Title, MenuKeyCPlaysItAgain) {
-    RunResult r = runLight(LIGHTTITLE + "C<wait:1000><Enter>Q");
+    RunResult r = runLight(kLightTitle + "C<wait:1000><Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(count(r, "\"  DAVOZIVUDUZ!\""), 2);
-    EXPECT_EQ(count(r, MENUTITLE), 2);
+    EXPECT_EQ(count(r, kMenuTitle), 2);
 }
 
 // ---- Light-speed test device (menu entry 2) ----
@@ -105,12 +105,12 @@ TEST_P(TestDevice, ClockTicksEightTimesPerRunAndKeysDecideTheRest) {
     for (const char *adapter : {"cga", "vga"}) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
-        RunResult r = runLight(LIGHTTITLE + "2" + GetParam().keys + "Q", args(adapter));
+        RunResult r = runLight(kLightTitle + "2" + GetParam().keys + "Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), GetParam().ticks);
         EXPECT_EQ(count(r, cga ? "text 138 50 2 \"C\"" : "text 270 118 14 \"C\""),
                   GetParam().stops);
-        EXPECT_EQ(count(r, MENUTITLE), 2) << "back at the menu";
+        EXPECT_EQ(count(r, kMenuTitle), 2) << "back at the menu";
         int page = r.find("page ");
         ASSERT_GE(page, 0);
         EXPECT_EQ(r.trace[size_t(page)].substr(0, 16),
@@ -133,7 +133,7 @@ TEST(Measuring, ObserverATicksEightTimesAndWritesCBesideHisDial) {
     for (const char *adapter : {"cga", "vga"}) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
-        RunResult r = runLight(LIGHTTITLE + "3x<Enter><Enter><Enter>Q", args(adapter));
+        RunResult r = runLight(kLightTitle + "3x<Enter><Enter><Enter>Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 8);
         EXPECT_IN_TRACE(r.trace, cga ? "text 236 13 2 \"C\"" : "text 476 33 14 \"C\"");
@@ -148,11 +148,11 @@ TEST(Measuring, ObserverATicksEightTimesAndWritesCBesideHisDial) {
 TEST(Measuring, QAtTheStartAndAtTheStop) {
     // Q at the start key: nothing moves. q at the clock stop ends the run at once, before the
     // light has run out; the closing key is still read.
-    RunResult start = runLight(LIGHTTITLE + "3QQ", args("cga"));
+    RunResult start = runLight(kLightTitle + "3QQ", args("cga"));
     EXPECT_EQ(start.exitCode, kExitQuit);
     EXPECT_EQ(ticks(start), 0);
     for (const char *stop : {"q", "<Enter>"}) {
-        RunResult r = runLight(LIGHTTITLE + "3<Enter>" + stop + "xQ", args("cga"));
+        RunResult r = runLight(kLightTitle + "3<Enter>" + stop + "xQ", args("cga"));
         EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 8);
         std::vector<long> keyTimes;
@@ -172,7 +172,7 @@ TEST(Measuring, ObserverBTicksFiveTimesAndTheEntryPromptRepeats) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
         const std::string run = "<Enter><Enter>x";
-        RunResult r = runLight(LIGHTTITLE + "4" + run + "r" + run + "<Enter>Q", args(adapter));
+        RunResult r = runLight(kLightTitle + "4" + run + "r" + run + "<Enter>Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), 10);
         EXPECT_EQ(count(r, "\"In this case the observer, B,  will\""), 2);
@@ -198,7 +198,7 @@ TEST(PlaceA, EveryTickWaitsForAKeyAndASecondStopwatchShowsC) {
     for (const char *adapter : {"cga", "vga"}) {
         SCOPED_TRACE(adapter);
         bool cga = std::string(adapter) == "cga";
-        RunResult r = runLight(LIGHTTITLE + "5<Enter><Enter>xxxxxxxxx<Enter>Q", args(adapter));
+        RunResult r = runLight(kLightTitle + "5<Enter><Enter>xxxxxxxxx<Enter>Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         int page = r.find("page ");
         ASSERT_GE(page, 0);
@@ -216,7 +216,7 @@ TEST(PlaceA, WhatAMightThinkLeavesBWhereTheLightMetHim) {
         bool cga = std::string(adapter) == "cga";
         // The page's key, the start key, eight ticks, the closing key, one more key, Q.
         RunResult r =
-            runLight(LIGHTTITLE + "6<Enter><Enter>xxxxxxxx<Enter><Enter>Q", args(adapter));
+            runLight(kLightTitle + "6<Enter><Enter>xxxxxxxx<Enter><Enter>Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         int page = r.find("page ");
         ASSERT_GE(page, 0);
@@ -229,25 +229,25 @@ TEST(PlaceA, WhatAMightThinkLeavesBWhereTheLightMetHim) {
 TEST(PlaceA, PageKeys) {
     // Q at the page goes back to the menu without the run; any other key runs it, and the
     // entry repeats until the run's closing key is Q or Enter.
-    RunResult q = runLight(LIGHTTITLE + "5qQ");
+    RunResult q = runLight(kLightTitle + "5qQ");
     EXPECT_EQ(q.exitCode, kExitQuit);
     EXPECT_EQ(ticks(q), 0);
-    RunResult again = runLight(LIGHTTITLE + "5R<Enter>xxxxxxxxxR"
-                                            "x<Enter>xxxxxxxxx<Enter>Q");
+    RunResult again = runLight(kLightTitle + "5R<Enter>xxxxxxxxxR"
+                                             "x<Enter>xxxxxxxxx<Enter>Q");
     EXPECT_EQ(again.exitCode, kExitQuit);
     EXPECT_EQ(ticks(again), 16);
     EXPECT_EQ(count(again, "\"This screen shows a combination of \""), 2);
-    RunResult six = runLight(LIGHTTITLE + "6q"
-                                          "6<Enter>QQ");
+    RunResult six = runLight(kLightTitle + "6q"
+                                           "6<Enter>QQ");
     EXPECT_EQ(six.exitCode, kExitQuit);
     EXPECT_EQ(ticks(six), 0);
-    EXPECT_EQ(count(six, MENUTITLE), 3);
+    EXPECT_EQ(count(six, kMenuTitle), 3);
 }
 
 // ---- What A sees (entry 7) ----
 
 TEST(Shrink, StagesPagesAndPromptsInOrder) {
-    RunResult r = runLight(LIGHTTITLE + "7<Enter><Space><Enter><Space><Enter>Q", args("cga"));
+    RunResult r = runLight(kLightTitle + "7<Enter><Space><Enter><Space><Enter>Q", args("cga"));
     EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> seen;
     for (size_t i = size_t(r.find("key 55")); i < r.trace.size(); ++i) {
@@ -286,7 +286,7 @@ TEST(Shrink, StagesPagesAndPromptsInOrder) {
 }
 
 TEST(Shrink, PagesSitBelowThePicturesOnVga) {
-    RunResult r = runLight(LIGHTTITLE + "7<Enter><Space><Enter><Space><Enter>Q");
+    RunResult r = runLight(kLightTitle + "7<Enter><Space><Enter><Space><Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 4u);
@@ -295,14 +295,14 @@ TEST(Shrink, PagesSitBelowThePicturesOnVga) {
 
 // ---- The Beginning chain through the light-speed lessons ----
 
-const std::string CHAIN = "1<Enter><Enter>"                // the two introduction pages
-                          "<Enter><Enter>"                 // the test device: start, clock stop
-                          "<Enter><Enter><Enter>"          // observer A
-                          "<Enter><Enter><Enter>"          // observer B
-                          "<Enter><Enter>xxxxxxxxx<Enter>" // A placed where the light hits
-                          "<Enter><Enter>xxxxxxxx<Enter>"  // what A might think
-                          "<Enter><Space><Enter><Space><Enter>" // what A sees
-                          "<wait:600>Q"; // Q in the common-sense lesson's blinking title
+const std::string kChain = "1<Enter><Enter>"                // the two introduction pages
+                           "<Enter><Enter>"                 // the test device: start, clock stop
+                           "<Enter><Enter><Enter>"          // observer A
+                           "<Enter><Enter><Enter>"          // observer B
+                           "<Enter><Enter>xxxxxxxxx<Enter>" // A placed where the light hits
+                           "<Enter><Enter>xxxxxxxx<Enter>"  // what A might think
+                           "<Enter><Space><Enter><Space><Enter>" // what A sees
+                           "<wait:600>Q"; // Q in the common-sense lesson's blinking title
 
 struct PageCase {
     const char *first, *last;
@@ -314,7 +314,7 @@ struct PageCase {
 class ChainPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ChainPages, EveryPageHasItsLinesAtItsWidth) {
-    static const RunResult r = runLight(LIGHTTITLE + CHAIN, args("cga"));
+    static const RunResult r = runLight(kLightTitle + kChain, args("cga"));
     ASSERT_NOT_IN_TRACE(r.trace, "stalled");
     const PageCase &c = GetParam();
     std::vector<std::string> lines;
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "the short length between B timers. ", 11, 35}));
 
 TEST(Chain, PagesKeepTheirQuotedLines) {
-    RunResult r = runLight(LIGHTTITLE + CHAIN);
+    RunResult r = runLight(kLightTitle + kChain);
     ASSERT_NOT_IN_TRACE(r.trace, "stalled");
     EXPECT_EQ(r.exitCode, kExitQuit) << "the chain went on past the light-speed lessons to its Q";
     for (const char *line :
@@ -370,16 +370,16 @@ TEST(Chain, QAtAnyWaitEndsTheProgram) {
          {"1Q", "1<Enter>q", "1<Enter><Enter>Q", "1<Enter><Enter><Enter>Q",
           "1<Enter><Enter><Enter><Enter><Enter><Enter>Q", "1<Enter><Enter><Enter><Enter>Q"}) {
         SCOPED_TRACE(keys);
-        RunResult r = runLight(LIGHTTITLE + keys);
+        RunResult r = runLight(kLightTitle + keys);
         EXPECT_EQ(r.exitCode, kExitQuit);
-        EXPECT_EQ(count(r, MENUTITLE), 1);
+        EXPECT_EQ(count(r, kMenuTitle), 1);
     }
 }
 
 TEST(Chain, AnotherKeyRepeatsTheStep) {
     // R as observer A's closing key runs that step again.
-    RunResult r = runLight(LIGHTTITLE + "1<Enter><Enter><Enter><Enter>"
-                                        "<Enter><Enter>R<Enter><Enter><Enter>Q");
+    RunResult r = runLight(kLightTitle + "1<Enter><Enter><Enter><Enter>"
+                                         "<Enter><Enter>R<Enter><Enter><Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(count(r, "\"You see the light wave ready to    \""), 2);
 }

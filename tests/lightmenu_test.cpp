@@ -15,7 +15,7 @@ class EntryMenu : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(EntryMenu, DrawsEveryEntryAndQuitsWithZero) {
     const AdapterCase &c = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "Q", {std::string("--adapter=") + c.adapter});
+    RunResult r = runLight(kLightTitle + "Q", {std::string("--adapter=") + c.adapter});
     EXPECT_EQ(r.exitCode, kExitQuit);
     ASSERT_FALSE(r.trace.empty());
     EXPECT_EQ(r.trace.front(), c.start);
@@ -52,7 +52,7 @@ int countLines(const RunResult &r, const std::string &part) {
     return n;
 }
 
-const std::string MENUTITLE = "\"SELECT THE ENTRY POINT \"";
+const std::string kMenuTitle = "\"SELECT THE ENTRY POINT \"";
 
 struct SecondMenuCase {
     const char *keys;
@@ -62,12 +62,12 @@ struct SecondMenuCase {
 class SecondMenu : public ::testing::TestWithParam<SecondMenuCase> {};
 
 TEST_P(SecondMenu, ReopensGraphicsAndListsItsVariant) {
-    RunResult r = runLight(LIGHTTITLE + GetParam().keys + "QQ");
+    RunResult r = runLight(kLightTitle + GetParam().keys + "QQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "start vga 639 479"), 2) << "graphics closed and opened again";
     int reopen = r.find("start vga", 1);
     ASSERT_GT(reopen, 0);
-    int title = r.find(MENUTITLE, reopen);
+    int title = r.find(kMenuTitle, reopen);
     ASSERT_GT(title, reopen);
     std::vector<std::string> listed;
     for (size_t i = size_t(title) + 1; i < r.trace.size() && r.trace[i].rfind("text", 0) == 0; ++i)
@@ -90,9 +90,9 @@ TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Entries 1 to 4 are left with Q at their first page (for entry 2 that is the wave lesson's:
     // the plate does not follow). Entry 5 waits for space, Enter and space, ignoring other keys.
     // Entry 6 is left with Q at its first page.
-    RunResult r = runLight(LIGHTTITLE + "A6Q"
-                                        "Q"
-                                        "B1Q2Q3Q4Q5x<Space>y<Enter><Space>QQ");
+    RunResult r = runLight(kLightTitle + "A6Q"
+                                         "Q"
+                                         "B1Q2Q3Q4Q5x<Space>y<Enter><Space>QQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "\" 6.The third mystery\""), 6);
     EXPECT_EQ(countLines(r, "\" 1.Complete second mystery of C \""), 2);
@@ -102,30 +102,30 @@ TEST(EntryMenu, HiddenKeysAndLowerCaseWork) {
     // c replays the title (ended by a key that comes while it plays), d runs the dilation
     // lesson, 9 and 8 their lessons, x does nothing; each lesson is left with q (the
     // common-sense title blinks until a key is waiting).
-    RunResult r = runLight(LIGHTTITLE + "c<wait:1000><Enter>dqx9q8<wait:600>qq");
+    RunResult r = runLight(kLightTitle + "c<wait:1000><Enter>dqx9q8<wait:600>qq");
     EXPECT_EQ(r.exitCode, kExitQuit);
-    EXPECT_EQ(countLines(r, MENUTITLE), 6);
+    EXPECT_EQ(countLines(r, kMenuTitle), 6);
 }
 
 TEST(EntryMenu, EntryFourPromptsAndRepeatsUntilQOrEnter) {
     // Each run: the start key, the key at the clock stop and the closing key, then the prompt.
     const std::string run = "<Enter><Enter>x";
-    RunResult r = runLight(LIGHTTITLE + "4" + run + "R" + run + "x" + run + "<Enter>Q");
+    RunResult r = runLight(kLightTitle + "4" + run + "R" + run + "x" + run + "<Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countLines(r, "text 0 457 14 \"ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)\""), 3);
     EXPECT_EQ(countLines(r, "text 20 457 0 \"PRESS ENTER TO CONTINUE OR Q(UIT)\""), 3);
-    EXPECT_EQ(countLines(r, MENUTITLE), 2);
+    EXPECT_EQ(countLines(r, kMenuTitle), 2);
 }
 
 TEST(EntryMenu, QOnTheFirstPageOfTheBeginningChainEndsTheProgram) {
-    RunResult r = runLight(LIGHTTITLE + "1Q");
+    RunResult r = runLight(kLightTitle + "1Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
-    EXPECT_EQ(countLines(r, MENUTITLE), 1);
+    EXPECT_EQ(countLines(r, kMenuTitle), 1);
     EXPECT_EQ(r.trace.back(), "exit 0");
 }
 
 TEST(EntryMenu, CgaSecondMenuUsesDesignRows) {
-    RunResult r = runLight(LIGHTTITLE + "A<shot:menuA>QQ", {"--adapter=cga"});
+    RunResult r = runLight(kLightTitle + "A<shot:menuA>QQ", {"--adapter=cga"});
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.trace, "text 15 30 3 \" 1.Complete second mystery of C \"");
     EXPECT_IN_TRACE(r.trace, "text 15 80 3 \" Q)uit      \"");

@@ -20,7 +20,7 @@
 
 // The shell's globals that the lessons use.
 char CHMAIN = ' ';
-HEAPMARK HEAPMARKPTR = 0;
+HeapMark HEAPMARKPTR = 0;
 
 namespace {
 
@@ -69,7 +69,7 @@ class Probe final : public Platform {
 };
 
 Frame frame() {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     return Frame(f.pixels, f.pixels + size_t(f.width) * f.height);
 }
 
@@ -108,8 +108,8 @@ class Lesson : public ::testing::TestWithParam<const char *> {
     void SetUp() override {
         auto p = std::make_unique<Probe>();
         probe = p.get();
-        SETPLATFORM(std::move(p));
-        SETADAPTER(GetParam());
+        setPlatform(std::move(p));
+        setAdapter(GetParam());
         int a, b, c, d, e;
         INITIALIZE(a, b, c, d, e);
         // As the shell starts: drawing colour and text style, then the title's pictures.
@@ -254,23 +254,23 @@ struct ClockRun {
     int end[2];            // where it is at the second key's read, on CGA and on VGA
 };
 // A's stopwatch ticks every eight pixels of the wave from 184 and stops at its eighth tick.
-const ClockRun OBSERVERA{.followsB = false,
-                         .testMove = 0,
-                         .swoosh = false,
-                         .ticks = 8,
-                         .first = {184, 368},
-                         .step = {8, 16},
-                         .order = "kttttttttkk",
-                         .end = {256, 512}};
+const ClockRun kObserverA{.followsB = false,
+                          .testMove = 0,
+                          .swoosh = false,
+                          .ticks = 8,
+                          .first = {184, 368},
+                          .step = {8, 16},
+                          .order = "kttttttttkk",
+                          .end = {256, 512}};
 // B walks away from the light and his clock stops at the fifth tick.
-const ClockRun OBSERVERB{.followsB = true,
-                         .testMove = 1,
-                         .swoosh = true,
-                         .ticks = 5,
-                         .first = {89, 184},
-                         .step = {8, 16},
-                         .order = "ktttttkk",
-                         .end = {147, 296}};
+const ClockRun kObserverB{.followsB = true,
+                          .testMove = 1,
+                          .swoosh = true,
+                          .ticks = 5,
+                          .first = {89, 184},
+                          .step = {8, 16},
+                          .order = "ktttttkk",
+                          .end = {147, 296}};
 
 void runClock(Probe *probe, bool cga, const ClockRun &c) {
     const int d = cga ? 1 : 2, at = cga ? 0 : 1;
@@ -315,11 +315,11 @@ void runClock(Probe *probe, bool cga, const ClockRun &c) {
 }
 
 TEST_P(Lesson, ObserverAClockTicksEveryEightPixelsFrom184) {
-    runClock(probe, cga(), OBSERVERA);
+    runClock(probe, cga(), kObserverA);
 }
 
 TEST_P(Lesson, ObserverBWalksAndHisClockStopsAtTheFifthTick) {
-    runClock(probe, cga(), OBSERVERB);
+    runClock(probe, cga(), kObserverB);
 }
 
 TEST_P(Lesson, KeySteppedRunsWaitAtEveryTick) {
@@ -479,24 +479,24 @@ TEST_P(Lesson, TitlePassesHaveSixtyNineStepsOfAboutATenthOfASecond) {
 }
 
 TEST_P(Lesson, TitlePicturesLiveBeforeTheMarkAndAReplayRebuildsThem) {
-    size_t blocks = HEAPBLOCKS();
+    size_t blocks = heapBlocks();
     RELEASE(HEAPMARKPTR);
-    EXPECT_EQ(HEAPBLOCKS(), blocks) << "the title's pictures outlive a lesson";
-    HEAPMARK first = HEAPMARKPTR;
+    EXPECT_EQ(heapBlocks(), blocks) << "the title's pictures outlive a lesson";
+    HeapMark first = HEAPMARKPTR;
     void *old = SPEEDTESTA;
     probe->keys = {13};
     probe->delays = 0;
     probe->pendingAfterDelays = 1;
     COPYWRITE();
     EXPECT_GT(HEAPMARKPTR, first);
-    EXPECT_EQ(HEAPBLOCKS(), blocks) << "the replay gives the old pictures back";
+    EXPECT_EQ(heapBlocks(), blocks) << "the replay gives the old pictures back";
     for (void *p : {SPEEDTEST, SPEEDTESTA, SPEEDTESTB, GAMMAP, SHRINK, SHRINKC, SPEED2TEST})
         EXPECT_NE(p, nullptr);
     (void)old;
 }
 
 TEST_P(Lesson, BuildingThePicturesLeavesTheScreenAsItWas) {
-    TITLEBOX("  DAVOZIVUDUZ!");
+    titleBox("  DAVOZIVUDUZ!");
     Frame before = frame();
     size_t reads = 0;
     probe->onRead = [&] { ++reads; };

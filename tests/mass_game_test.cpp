@@ -19,7 +19,7 @@ std::string arrows(const char *key, int n) {
     for (int i = 0; i < n; ++i) s += std::string("<wait:1><") + key + ">";
     return s;
 }
-const std::string ENTERCURSOR = "<wait:1><Enter>";
+const std::string kEnterCursor = "<wait:1><Enter>";
 
 // A text as the trace shows it: in double quotes.
 std::string quotedText(const std::string &t) {
@@ -100,8 +100,8 @@ TEST(MassGame, InstructionsAndCursorBoxWaitForEnterOnly) {
 }
 
 TEST(MassGame, TwoMarksGiveTheEtaSpaceAndItsCoordinates) {
-    std::string keys = START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
-                       arrows("Up", 20) + ENTERCURSOR + "YN" + "<Enter>" + "r<Enter>" + "Q";
+    std::string keys = START + "G<Enter>" + arrows("Down", 10) + kEnterCursor + "YY" +
+                       arrows("Up", 20) + kEnterCursor + "YN" + "<Enter>" + "r<Enter>" + "Q";
     RunResult r = runMass(keys);
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.trace, "text 50 25 15 \"A SPHERE OF RADIUS 577.350 IF THE UNIT SPHERE\"");
@@ -118,7 +118,7 @@ TEST(MassGame, TwoMarksGiveTheEtaSpaceAndItsCoordinates) {
 
 TEST(MassGame, OneMarkIsRefusedBeforeAnySearch) {
     RunResult r =
-        runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YN" + "<Enter>NQ");
+        runMass(START + "G<Enter>" + arrows("Down", 10) + kEnterCursor + "YN" + "<Enter>NQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.trace, "text 0 10 15 \"YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES\"");
     EXPECT_IN_TRACE(r.trace,
@@ -129,8 +129,8 @@ TEST(MassGame, OneMarkIsRefusedBeforeAnySearch) {
 
 TEST(MassGame, TheSameSphereTwiceIsRefusedBeforeAnySearch) {
     // The start point falls on the marked centre.
-    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
-                          ENTERCURSOR + "YN" + "<Enter>NQ");
+    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + kEnterCursor + "YY" +
+                          kEnterCursor + "YN" + "<Enter>NQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.events("text"),
                     quotedText("TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER"));
@@ -140,8 +140,8 @@ TEST(MassGame, TheSameSphereTwiceIsRefusedBeforeAnySearch) {
 
 TEST(MassGame, AFifthMarkIsRefusedAsTooMany) {
     std::string keys = START + "G<Enter>" + arrows("Down", 10);
-    for (int i = 0; i < 4; ++i) keys += ENTERCURSOR + "YY";
-    keys += ENTERCURSOR + "Y" + "<Enter>NQ";
+    for (int i = 0; i < 4; ++i) keys += kEnterCursor + "YY";
+    keys += kEnterCursor + "Y" + "<Enter>NQ";
     RunResult r = runMass(keys);
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(countText(r, " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)"), 4);
@@ -151,7 +151,7 @@ TEST(MassGame, AFifthMarkIsRefusedAsTooMany) {
 
 TEST(MassGame, NoToCorrectTakesTheMarkBack) {
     RunResult r =
-        runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "N" + ENTERCURSOR + "Q");
+        runMass(START + "G<Enter>" + arrows("Down", 10) + kEnterCursor + "N" + kEnterCursor + "Q");
     EXPECT_EQ(r.exitCode, kExitEndOfScript);
     std::vector<std::string> texts = r.events("text");
     int drawn = -1, erased = -1;
@@ -176,7 +176,7 @@ class MarkingPlaces : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(MarkingPlaces, RefusedOrTaken) {
     const PlaceCase &c = GetParam();
-    RunResult r = runMass(START + "G<Enter>" + c.moves + ENTERCURSOR + "<Enter>");
+    RunResult r = runMass(START + "G<Enter>" + c.moves + kEnterCursor + "<Enter>");
     bool refused = hasText(r, "YOUR ARE NOT IN THE BEST MARKING AREA -- PUT YOUR") &&
                    hasText(r, "TER OF THE SCREEN.--PRESS ENTER");
     EXPECT_EQ(refused, c.refused);
@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Places, MarkingPlaces,
                          [](const auto &test) { return std::string(test.param.name); });
 
 TEST(MassGame, RefusedPlaceLetsTheUserTryAgain) {
-    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 2) + ENTERCURSOR + "x<Enter>" +
-                          arrows("Down", 8) + ENTERCURSOR + "Y");
+    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 2) + kEnterCursor + "x<Enter>" +
+                          arrows("Down", 8) + kEnterCursor + "Y");
     EXPECT_IN_TRACE(r.trace, "text 20 460 15 \"TER OF THE SCREEN.--PRESS ENTER\"");
     EXPECT_EQ(countText(r, "KEEP MOVING THE CURSOR UNTIL YOU ARE IN"), 2);
     EXPECT_IN_TRACE(r.events("text"),
@@ -208,15 +208,15 @@ TEST(MassGame, RefusedPlaceLetsTheUserTryAgain) {
 
 TEST(MassGame, AMarkOnNoSphereStopsTheSearchWithAMessage) {
     // The middle line designates no sphere: taken, then reported by the search.
-    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + ENTERCURSOR + "YY" +
-                          arrows("Up", 10) + ENTERCURSOR + "YN" + "<Enter><Enter>NQ");
+    RunResult r = runMass(START + "G<Enter>" + arrows("Down", 10) + kEnterCursor + "YY" +
+                          arrows("Up", 10) + kEnterCursor + "YN" + "<Enter><Enter>NQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.events("text"), quotedText("TRY THAT AGAIN---PRESS ENTER"));
     EXPECT_IN_TRACE(r.events("text"), quotedText("A SPHERE OF RADIUS 1.000 IF THE UNIT SPHERE"));
 }
 
 TEST(MassGame, WrongKeysInTheCursorStepShowTheHint) {
-    RunResult r = runMass(START + "G<Enter><wait:1>x" + ENTERCURSOR + "Q");
+    RunResult r = runMass(START + "G<Enter><wait:1>x" + kEnterCursor + "Q");
     EXPECT_IN_TRACE(r.trace, "text 0 440 15 \"USE ARROW KEYS TO MOVE THE CURSOR--\"");
     EXPECT_IN_TRACE(r.trace, "text 0 460 15 \"TRY USING ARROWS AGAIN.\"");
 }
@@ -231,10 +231,10 @@ TEST(MassGame, QWhileMarkingEndsTheGame) {
 
 TEST(MassGame, FourMarksWithoutASolutionRunUntilSpace) {
     // [1,1,1], its mirror, [5,1,1] and [2,1,4]: no sphere touches all four.
-    std::string keys = START + "G<Enter>" + arrows("Left", 30) + arrows("Down", 5) + ENTERCURSOR +
-                       "YY" + arrows("Up", 10) + ENTERCURSOR + "YY" + arrows("Right", 80) +
-                       arrows("Down", 10) + ENTERCURSOR + "YY" + arrows("Left", 30) +
-                       arrows("Down", 15) + ENTERCURSOR + "YN" + "<wait:3000><Space><Enter>NQ";
+    std::string keys = START + "G<Enter>" + arrows("Left", 30) + arrows("Down", 5) + kEnterCursor +
+                       "YY" + arrows("Up", 10) + kEnterCursor + "YY" + arrows("Right", 80) +
+                       arrows("Down", 10) + kEnterCursor + "YY" + arrows("Left", 30) +
+                       arrows("Down", 15) + kEnterCursor + "YN" + "<wait:3000><Space><Enter>NQ";
     RunResult r = runMass(keys);
     EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> texts = r.events("text");

@@ -14,7 +14,7 @@ class Lattice : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         useHeadlessPlatform();
-        SETADAPTER("vga");
+        setAdapter("vga");
         INITIALIZE();
         GETLAYER(S);
         MARKTABLE(MMNPARR);
@@ -79,7 +79,7 @@ struct PlanCircle {
     bool lowerSide; // below the middle line: its visible edge is the top one
 };
 
-const PlanCircle PLAN[] = {
+const PlanCircle kPlan[] = {
     {123, 281, 3, true},   {205, 281, 3, true},   {288, 281, 3, true},   {41, 281, 3, true},
     {123, 198, 3, false},  {205, 198, 3, false},  {288, 198, 3, false},  {82, 353, 3, true},
     {164, 305, 12, true},  {247, 305, 12, true},  {329, 305, 12, true},  {164, 174, 12, false},
@@ -92,7 +92,7 @@ const PlanCircle PLAN[] = {
 TEST_F(Lattice, PlanViewCentresOnA480LineScreen) {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     GRAPHALL(S);
-    for (const auto &c : PLAN) {
+    for (const auto &c : kPlan) {
         int edgeY = c.lowerSide ? c.y - 40 : c.y + 40;
         EXPECT_EQ(GETPIXEL(c.x, edgeY), c.colour) << c.x << "," << c.y;
     }
@@ -102,9 +102,9 @@ TEST_F(Lattice, PlanViewCentresOnA480LineScreen) {
     // The lower half of a level-1 sphere is cleared where level 2 lies over it.
     EXPECT_EQ(GETPIXEL(205, 321), 0);
     // The centres follow from the lattice through the plan mapping.
-    EXPECT_EQ(PLANX(S.at(1, 2, 1).SMX), 82);
-    EXPECT_EQ(PLANY(S.at(1, 2, 1).SMY), 353);
-    EXPECT_EQ(PLANY(S.at(14, 1, 4).SMY), 126);
+    EXPECT_EQ(planX(S.at(1, 2, 1).SMX), 82);
+    EXPECT_EQ(planY(S.at(1, 2, 1).SMY), 353);
+    EXPECT_EQ(planY(S.at(14, 1, 4).SMY), 126);
     EXPECT_EQ(GETCOLOR(), 15);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Lattice, CursorBoxAtTheStart) {
     SETWRITEMODE(COPYPUT);
     SETLINESTYLE(0, 0, 1);
     SETCOLOR(15);
-    CURSORBOX();
+    cursorBox();
     EXPECT_EQ(GETPIXEL(164, 231), 15);
     EXPECT_EQ(GETPIXEL(177, 240), 15);
     EXPECT_EQ(GETPIXEL(163, 231), 0);

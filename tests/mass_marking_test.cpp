@@ -16,7 +16,7 @@ class AutoMark : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         useHeadlessPlatform();
-        SETADAPTER("vga");
+        setAdapter("vga");
         INITIALIZE();
     }
     void SetUp() override {
@@ -26,7 +26,7 @@ class AutoMark : public ::testing::Test {
         o.keys = "<wait:0><Enter>";
         o.haveKeys = true;
         std::string error;
-        SETPLATFORM(makeHeadlessPlatform(o, error));
+        setPlatform(makeHeadlessPlatform(o, error));
         INITIALIZE2();
         GETLAYER(S);
         CLEARDEVICE();
@@ -49,8 +49,8 @@ TEST_P(CursorStops, AtItsTarget) {
     MOVNMARK(c.mm, c.n, c.p, 0, 0, 0, 0, 0, 0, 0, 0, 0, muon, kaon, eta);
     EXPECT_DOUBLE_EQ(DIAX, c.stopX);
     EXPECT_NEAR(DIAY, c.stopY, 1e-6);
-    EXPECT_EQ(XARRAY[1], PLANX(c.stopX));
-    EXPECT_EQ(YARRAY[1], PLANY(c.stopY));
+    EXPECT_EQ(XARRAY[1], planX(c.stopX));
+    EXPECT_EQ(YARRAY[1], planY(c.stopY));
     EXPECT_EQ(XARRAY[2], 0); // one mark only
 }
 
@@ -70,19 +70,19 @@ TEST_F(AutoMark, MuonFourthMarkStopsAt960) {
     MOVNMARK(1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, muon, kaon, eta);
     EXPECT_DOUBLE_EQ(DIAX, 2000);
     EXPECT_NEAR(DIAY, 960, 1e-9);
-    EXPECT_EQ(YARRAY[4], PLANY(960));
+    EXPECT_EQ(YARRAY[4], planY(960));
     // The fourth sphere, drawn on top in light red with radius 42.
     const SPHERREC &s = S.at(1, 1, 2);
-    EXPECT_EQ(GETPIXEL(PLANX(s.SMX) - 42, PLANY(s.SMY)), 12);
+    EXPECT_EQ(GETPIXEL(planX(s.SMX) - 42, planY(s.SMY)), 12);
 }
 
 TEST_F(AutoMark, KaonTargetsAreFixed) {
     bool muon = false, kaon = true, eta = false;
     MOVNMARK(8, 1, 2, 9, 1, 2, 10, 1, 2, 11, 1, 2, muon, kaon, eta);
-    EXPECT_EQ(XARRAY[1], PLANX(11608.025));
-    EXPECT_EQ(XARRAY[4], PLANX(14559.7625));
-    EXPECT_EQ(YARRAY[3], PLANY(950));
-    EXPECT_EQ(YARRAY[4], PLANY(760));
+    EXPECT_EQ(XARRAY[1], planX(11608.025));
+    EXPECT_EQ(XARRAY[4], planX(14559.7625));
+    EXPECT_EQ(YARRAY[3], planY(950));
+    EXPECT_EQ(YARRAY[4], planY(760));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ class Search : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         useHeadlessPlatform();
-        SETADAPTER("vga");
+        setAdapter("vga");
         INITIALIZE();
     }
 
@@ -61,7 +61,7 @@ class Search : public ::testing::Test {
         useHeadlessPlatform(keys);
         RD = rd;
         PROCESS(false, false, false, LISTSPHERES, CARRAY);
-        return Outcome{ALLTOUCHED, R, RX, RY, RZ, TIMEINPROCESS, PLATFORM().nowUs()};
+        return Outcome{ALLTOUCHED, R, RX, RY, RZ, TIMEINPROCESS, activePlatform().nowUs()};
     }
 
     static Outcome search(const std::vector<Mark> &marks, double rd = 0.001,
@@ -165,7 +165,7 @@ TEST_F(Search, XiBetweenFourSymmetricMarks) {
     EXPECT_NEAR(o.y, 0, 1e-9);
     EXPECT_NEAR(o.z, 4265.976, 1e-9);
     EXPECT_NEAR(o.r, std::sqrt(1000.0 * 1000 + 2154.7 * 2154.7) - 1000, 1e-6);
-    EXPECT_EQ(NUMTEXT(o.r * 0.93955), "1292.297"); // as the summary lists it
+    EXPECT_EQ(numText(o.r * 0.93955), "1292.297"); // as the summary lists it
 }
 
 TEST_F(Search, PionBetweenThreeTouchingMarksIsTheInscribedSphere) {
@@ -173,7 +173,7 @@ TEST_F(Search, PionBetweenThreeTouchingMarksIsTheInscribedSphere) {
     ASSERT_TRUE(o.touched);
     // Three centres 2000 apart: the sphere in their plane touches all at 2000/sqrt(3).
     EXPECT_NEAR(o.r, 2000 / std::sqrt(3.0) - 1000, 0.02);
-    EXPECT_EQ(NUMTEXT(o.r * 0.93955).substr(0, 6), "145.34");
+    EXPECT_EQ(numText(o.r * 0.93955).substr(0, 6), "145.34");
 }
 
 // The sphere through four centres (Cramer's rule on the three bisector planes): a sphere that
@@ -245,7 +245,7 @@ TEST_F(Search, MuonAndKaonFindTheSphereThroughTheirFourCentres) {
     EXPECT_NEAR(std::hypot(moved[3][0] - ux, moved[3][1] - uy), circle, 0.01);
     EXPECT_NEAR(o.r, circle - 1000, 0.011);
     EXPECT_NEAR(o.z, 2632.988, 0.1);
-    EXPECT_EQ(NUMTEXT(o.r * 0.93955), "495.636"); // as the summary lists it
+    EXPECT_EQ(numText(o.r * 0.93955), "495.636"); // as the summary lists it
 }
 
 TEST_F(Search, OneMirrorPairAmongFourStartsOnTheCentrePlane) {
@@ -260,10 +260,10 @@ TEST_F(Search, OneMirrorPairAmongFourStartsOnTheCentrePlane) {
 }
 
 // A quadruple with no sphere touching all four: the search never succeeds.
-const std::vector<Mark> NOSOLUTION = {{1, 1, 1}, {11, 1, 1}, {5, 1, 1}, {2, 1, 4}};
+const std::vector<Mark> kNoSolution = {{1, 1, 1}, {11, 1, 1}, {5, 1, 1}, {2, 1, 4}};
 
 TEST_F(Search, EnterDoesNotStopASearchSpaceDoes) {
-    Outcome o = search(NOSOLUTION, 0.001, "<wait:0><Enter><wait:40><Space>");
+    Outcome o = search(kNoSolution, 0.001, "<wait:0><Enter><wait:40><Space>");
     EXPECT_FALSE(o.touched);
     EXPECT_GE(o.endUs, 40000u); // the Enter at once was read and ignored
     EXPECT_LT(o.endUs, 42000u); // the space ended it in the pass it arrived
@@ -272,9 +272,9 @@ TEST_F(Search, EnterDoesNotStopASearchSpaceDoes) {
 
 TEST_F(Search, StoppedSearchShowsTheRadiusReached) {
     std::string path = makeTestFolder() + "/trace.txt";
-    SETTRACEFILE(path);
-    Outcome o = search(NOSOLUTION, 0.001, "<wait:20><Space>");
-    SETTRACEFILE("");
+    setTraceFile(path);
+    Outcome o = search(kNoSolution, 0.001, "<wait:20><Space>");
+    setTraceFile("");
     EXPECT_FALSE(o.touched);
     std::ifstream in(path);
     std::string line, last;
@@ -285,7 +285,7 @@ TEST_F(Search, StoppedSearchShowsTheRadiusReached) {
 
 TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
     std::string path = makeTestFolder() + "/safety.txt";
-    SETTRACEFILE(path);
+    setTraceFile(path);
     std::vector<Mark> named = namedSpheres();
     std::vector<std::vector<Mark>> sets;
     for (const Mark &a : named) sets.push_back({a, a}); // the start on the marked centre
@@ -308,7 +308,7 @@ TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
             for (const Mark &m : set) EXPECT_LE(gapTo(o, m), 0.01 + 1e-9);
         }
     }
-    SETTRACEFILE("");
+    setTraceFile("");
     EXPECT_GT(unsolved, 0);
     std::ifstream in(path);
     std::stringstream all;
@@ -319,10 +319,10 @@ TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
 
 TEST_F(Search, MarkOnNoSphereEndsTheSearchWithItsMessage) {
     std::string path = makeTestFolder() + "/nosphere.txt";
-    SETTRACEFILE(path);
+    setTraceFile(path);
     prepare({{1, 1, 1}, {0, 1, 0}});
     Outcome o = run(0.001, "<Enter>");
-    SETTRACEFILE("");
+    setTraceFile("");
     EXPECT_FALSE(o.touched);
     EXPECT_EQ(o.passes, 1);
     std::ifstream in(path);
@@ -339,8 +339,8 @@ struct TextCase {
 class NumberTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NumberTexts, CutAndTruncated) {
-    EXPECT_EQ(NUMTEXT(GetParam().v), GetParam().num);
-    EXPECT_EQ(XYZTEXT(GetParam().v), GetParam().xyz);
+    EXPECT_EQ(numText(GetParam().v), GetParam().num);
+    EXPECT_EQ(xyzText(GetParam().v), GetParam().xyz);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumberTexts,

@@ -14,12 +14,13 @@ const std::string START = "<Enter><Enter>";
 const std::string GO = "<wait:1><Enter>";
 
 // The keys of each lesson up to its result page, and the result page's Enter.
-const std::string OMEGAKEYS = "<Space><Enter><Space><Enter>" + GO + "<Enter>";
-const std::string XIKEYS = "<Enter>" + GO + "<Enter>";
-const std::string LAMBDAKEYS = "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter>" +
-                               GO + "<Enter>" + "<Space>" + GO + "<Enter>" + "<Enter><Space>";
-const std::string KAONKEYS = "<Enter><Enter>" + GO + "<Enter>";
-const std::string MUONKEYS = "<Enter><Enter>" + GO + "<Enter>" + "<Enter>"; // and the afterword
+const std::string kOmegaKeys = "<Space><Enter><Space><Enter>" + GO + "<Enter>";
+const std::string kXiKeys = "<Enter>" + GO + "<Enter>";
+const std::string kLambdaKeys = "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" +
+                                "<Enter>" + GO + "<Enter>" + "<Space>" + GO + "<Enter>" +
+                                "<Enter><Space>";
+const std::string kKaonKeys = "<Enter><Enter>" + GO + "<Enter>";
+const std::string kMuonKeys = "<Enter><Enter>" + GO + "<Enter>" + "<Enter>"; // and the afterword
 
 std::vector<std::string> resultLines(const RunResult &r, const std::string &start) {
     std::vector<std::string> out;
@@ -64,24 +65,24 @@ TEST_P(OneTutorial, MarksSearchesAndShowsItsResult) {
 INSTANTIATE_TEST_SUITE_P(
     Lessons, OneTutorial,
     ::testing::Values(
-        Lesson{"Omega", "O", OMEGAKEYS, {"1732.050"}, {"1627.348"}, {"OMEGA AT 1672.5"}},
-        Lesson{"Xi", "x", XIKEYS, {"1375.443"}, {"1292.297"}, {"XI  AT  1314.9"}},
-        Lesson{"Sigma", "S", XIKEYS, {"1270.392"}, {"1193.597"}, {"SIGMA   1197.47"}},
+        Lesson{"Omega", "O", kOmegaKeys, {"1732.050"}, {"1627.348"}, {"OMEGA AT 1672.5"}},
+        Lesson{"Xi", "x", kXiKeys, {"1375.443"}, {"1292.297"}, {"XI  AT  1314.9"}},
+        Lesson{"Sigma", "S", kXiKeys, {"1270.392"}, {"1193.597"}, {"SIGMA   1197.47"}},
         Lesson{"Lambda",
                "Y",
-               LAMBDAKEYS,
+               kLambdaKeys,
                {"1154.700", "1190.569", "1203.870", "1190.569"},
                {"1084.898", "1118.599", "1131.096", "1118.599"},
                {"LAMDA AT 1115.5", "LAMDA AT 1115.5", "LAMDA AT 1115.5", "LAMDA AT 1115.5"}},
-        Lesson{"Eta", "E", XIKEYS, {"577.350"}, {"542.449"}, {"ETA  AT  548.8 "}},
-        Lesson{"Pion", "p", XIKEYS, {"154.700"}, {"145.348"}, {"PION AT 139.58"}},
-        Lesson{"Kaon", "K", KAONKEYS, {"527.525"}, {"495.636"}, {"KAON AT 497.75"}},
-        Lesson{"Muon", "M", MUONKEYS, {"224.741"}, {"211.155"}, {"MUON AT 105.66"}}),
+        Lesson{"Eta", "E", kXiKeys, {"577.350"}, {"542.449"}, {"ETA  AT  548.8 "}},
+        Lesson{"Pion", "p", kXiKeys, {"154.700"}, {"145.348"}, {"PION AT 139.58"}},
+        Lesson{"Kaon", "K", kKaonKeys, {"527.525"}, {"495.636"}, {"KAON AT 497.75"}},
+        Lesson{"Muon", "M", kMuonKeys, {"224.741"}, {"211.155"}, {"MUON AT 105.66"}}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
-    std::string keys = START + "T" + OMEGAKEYS + XIKEYS + XIKEYS + LAMBDAKEYS + XIKEYS + XIKEYS +
-                       KAONKEYS + MUONKEYS + "NQ";
+    std::string keys = START + "T" + kOmegaKeys + kXiKeys + kXiKeys + kLambdaKeys + kXiKeys +
+                       kXiKeys + kKaonKeys + kMuonKeys + "NQ";
     RunResult r = runMass(keys);
     EXPECT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> order;
@@ -100,7 +101,7 @@ TEST(Tutorials, AllEightInOrderThenTheRepeatQuestion) {
 }
 
 TEST(Tutorials, QInsideTheSequenceReturnsToTheMenuWithoutTheQuestion) {
-    RunResult r = runMass(START + "T" + OMEGAKEYS + "qQ");
+    RunResult r = runMass(START + "T" + kOmegaKeys + "qQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "\"MEV COMPARED TO THE ").size(), 1u);
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS"), std::vector<std::string>{});
@@ -121,7 +122,7 @@ TEST(Tutorials, SpaceAtTheWaitingPromptStopsTheSearchAtOnce) {
 }
 
 TEST(Tutorials, RepeatShowsTheMenuAndGameLeadsBackToTheQuestion) {
-    RunResult r = runMass(START + "X" + XIKEYS + "Y" + "G" + "NQ");
+    RunResult r = runMass(START + "X" + kXiKeys + "Y" + "G" + "NQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
     EXPECT_NOT_IN_TRACE(r.trace, quotedText("WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING"));
@@ -129,7 +130,7 @@ TEST(Tutorials, RepeatShowsTheMenuAndGameLeadsBackToTheQuestion) {
 }
 
 TEST(Tutorials, AppendixChosenInTheRepeatedMenuRunsAfterTheLoop) {
-    RunResult r = runMass(START + "X" + XIKEYS + "YA" + "N" + "<Enter><Enter>Q");
+    RunResult r = runMass(START + "X" + kXiKeys + "YA" + "N" + "<Enter><Enter>Q");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_EQ(resultLines(r, "REPEAT TUTOR OR PARTS").size(), 2u);
     std::vector<std::string> pages = r.events("page");

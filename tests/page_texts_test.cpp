@@ -39,7 +39,7 @@ std::string lost(const std::string &line, size_t width) {
     return "";
 }
 
-const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
+const std::string R = "<Right>", U = "<Up>", E = "<Enter>", kSp = "<Space>";
 
 struct Walk {
     const char *name;
@@ -49,32 +49,32 @@ struct Walk {
 
 // Whole lessons of both programs, every text page among them.
 std::vector<Walk> walks() {
-    const std::string plateRun = E + R + times(R, 5) + E + SP + R + times(R, 5) + E;
+    const std::string plateRun = E + R + times(R, 5) + E + kSp + R + times(R, 5) + E;
     const std::string counterRun =
-        E + R + times(R, 5) + E + R + U + E + R + times(R, 4) + E + SP + E;
+        E + R + times(R, 5) + E + R + U + E + R + times(R, 4) + E + kSp + E;
     const std::string mysteryRun = E + R + R + times(R, 4) + E + times(R, 4) + E + U + E + U + E +
-                                   U + R + times(U, 7) + E + U + "<wait:1700>" + E + "R" + SP + E +
-                                   SP;
+                                   U + R + times(U, 7) + E + U + "<wait:1700>" + E + "R" + kSp + E +
+                                   kSp;
     // The third mystery, with R at its first page (research page 1) and at its last pages.
-    const std::string third = "B6R" + E + SP + R + R + R + R + E + R + U + R + E + SP + E + SP +
-                              "C" + E + "R" + SP + SP + "R" + E + E + SP + "QQ";
-    const std::string dilation = R + times(R, 10) + SP + "<Left>" + times("<Left>", 10) +
-                                 times(R, 39) + times("<Left>", 30) + E + SP + E + times(R, 19) +
-                                 SP + times(R, 31) + E + times("<Left>", 22) + E + SP;
+    const std::string third = "B6R" + E + kSp + R + R + R + R + E + R + U + R + E + kSp + E + kSp +
+                              "C" + E + "R" + kSp + kSp + "R" + E + E + kSp + "QQ";
+    const std::string dilation = R + times(R, 10) + kSp + "<Left>" + times("<Left>", 10) +
+                                 times(R, 39) + times("<Left>", 30) + E + kSp + E + times(R, 19) +
+                                 kSp + times(R, 31) + E + times("<Left>", 22) + E + kSp;
     const std::string GO = "<wait:1>" + E;
     const std::string xi = E + GO + E;
-    const std::string tutorials = "T" + SP + E + SP + E + GO + E + xi + xi + E + GO + E + SP + GO +
-                                  E + E + GO + E + SP + GO + E + E + SP + xi + xi + E + E + GO + E +
-                                  E + E + GO + E + E + "N";
+    const std::string tutorials = "T" + kSp + E + kSp + E + GO + E + xi + xi + E + GO + E + kSp +
+                                  GO + E + E + GO + E + kSp + GO + E + E + kSp + xi + xi + E + E +
+                                  GO + E + E + E + GO + E + E + "N";
     return {
         {"Beginning chain", false,
-         "1" + times(E, 12) + "xxxxxxxxx" + times(E, 3) + "xxxxxxxx" + E + E + SP + E + SP + E +
+         "1" + times(E, 12) + "xxxxxxxxx" + times(E, 3) + "xxxxxxxx" + E + E + kSp + E + kSp + E +
              "<wait:600>Q"},
         {"common sense and its reference", false, "8<wait:1200>R" + times(E, 3) + "Q"},
         {"relativity", false, "9R" + E + "QQ"},
         {"time dilation", false, "D" + dilation + "Q"},
-        {"second mystery", false, "A1" + plateRun + SP + counterRun + mysteryRun + "QQ"},
-        {"second mystery summary", false, "A5" + SP + E + SP + "QQ"},
+        {"second mystery", false, "A1" + plateRun + kSp + counterRun + mysteryRun + "QQ"},
+        {"second mystery summary", false, "A5" + kSp + E + kSp + "QQ"},
         {"third mystery", false, third},
         {"tutorials", true, "<Enter><Enter>" + tutorials + "Q"},
         {"tutorial summary", true, "<Enter><Enter>Z" + times(E, 3) + "NQ"},
@@ -87,7 +87,7 @@ TEST(PageTexts, NoLineOfAnyPageIsLeftOut) {
         int pages = 0;
         for (const Walk &w : walks()) {
             std::vector<std::string> args{std::string("--adapter=") + adapter};
-            RunResult r = w.mass ? runMass(w.keys, args) : runLight(LIGHTTITLE + w.keys, args);
+            RunResult r = w.mass ? runMass(w.keys, args) : runLight(kLightTitle + w.keys, args);
             EXPECT_FALSE(r.contains("stalled")) << w.name << " on " << adapter;
             for (const std::string &p : r.events("page")) {
                 std::vector<std::string> lines = pageLines(p);

@@ -32,7 +32,7 @@ std::string dirOf(const RunResult &r) {
 }
 
 // The strings of a `page` or `text` trace line, unquoted.
-std::vector<std::string> quoted(const std::string &fields) {
+std::vector<std::string> traceQuote(const std::string &fields) {
     std::vector<std::string> out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i] != '"') continue;
@@ -59,7 +59,7 @@ std::string transcriptOf(const RunResult &r) {
         bool page = line.rfind("page ", 0) == 0;
         if (!page && line.rfind("text ", 0) != 0) continue;
         std::vector<std::string> lines;
-        for (const auto &s : quoted(line)) lines.push_back(rtrim(s));
+        for (const auto &s : traceQuote(line)) lines.push_back(rtrim(s));
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         if (page && !out.empty()) out += "\n";
         if (!page && lines.empty()) continue;
@@ -120,31 +120,31 @@ TEST_P(Recording, ShowsTheRunAtItsPaceAndEndsOnItsLastPicture) {
 
     int w = 0, h = 0;
     std::vector<uint32_t> end, menu;
-    ASSERT_TRUE(READPNG(r.shot("end"), w, h, end));
+    ASSERT_TRUE(readPng(r.shot("end"), w, h, end));
     EXPECT_TRUE(gif.last == end) << "the last frame differs from " << r.shot("end");
-    ASSERT_TRUE(READPNG(r.shot("still"), w, h, menu));
+    ASSERT_TRUE(readPng(r.shot("still"), w, h, menu));
     EXPECT_TRUE(shown[0] == menu) << "at " << stillMs << " ms the recording differs from "
                                   << r.shot("still");
 
     EXPECT_EQ(readText(dirOf(r) + "/run.txt"), transcriptOf(r));
 }
 
-const std::string LIGHTKEYS = LIGHTTITLE + "<shot:still><wait:700>2<wait:3000><Enter>";
-const std::string MASSKEYS = "<Enter><shot:still><wait:700><Enter>G";
+const std::string kLightKeys = kLightTitle + "<shot:still><wait:700>2<wait:3000><Enter>";
+const std::string kMassKeys = "<Enter><shot:still><wait:700><Enter>G";
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Recording,
-                         ::testing::Values(Moment{"LightVga", true, "vga", 640, 480, LIGHTKEYS},
-                                           Moment{"LightEga", true, "ega", 640, 350, LIGHTKEYS},
-                                           Moment{"LightCga", true, "cga", 320, 200, LIGHTKEYS},
-                                           Moment{"MassVga", false, "vga", 640, 480, MASSKEYS},
-                                           Moment{"MassEga", false, "ega", 640, 350, MASSKEYS},
-                                           Moment{"MassCga", false, "cga", 320, 200, MASSKEYS}),
+                         ::testing::Values(Moment{"LightVga", true, "vga", 640, 480, kLightKeys},
+                                           Moment{"LightEga", true, "ega", 640, 350, kLightKeys},
+                                           Moment{"LightCga", true, "cga", 320, 200, kLightKeys},
+                                           Moment{"MassVga", false, "vga", 640, 480, kMassKeys},
+                                           Moment{"MassEga", false, "ega", 640, 350, kMassKeys},
+                                           Moment{"MassCga", false, "cga", 320, 200, kMassKeys}),
                          [](const auto &test) { return std::string(test.param.name); });
 
 // A recording or transcript that cannot be written is one line on standard error; the lesson
 // runs exactly as it does without.
 TEST(Recording, ThatCannotBeWrittenIsOneLineAndTheLessonGoesOn) {
-    const std::string keys = LIGHTTITLE + "2<wait:3000><Enter>";
+    const std::string keys = kLightTitle + "2<wait:3000><Enter>";
     RunResult plain = runLight(keys);
     char linkDir[] = "/tmp/floxen-link-XXXXXX";
     ASSERT_TRUE(::mkdtemp(linkDir));
@@ -242,8 +242,8 @@ TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
     std::string error;
     auto backend = makeHeadlessPlatform(o, error);
     ASSERT_TRUE(backend) << error;
-    SETPLATFORM(watchPlatform(std::move(backend)));
-    SETADAPTER("vga");
+    setPlatform(watchPlatform(std::move(backend)));
+    setAdapter("vga");
     int d = VGA, m = 2;
     INITGRAPH(d, m, "");
     PUTPIXEL(1, 1, 15);
@@ -265,7 +265,7 @@ TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
     ASSERT_EQ(gif.read(path, {0}, &shown), "");
     ASSERT_EQ(gif.frames.size(), 2u);
     EXPECT_EQ(gif.totalMs(), 500);
-    const uint32_t white = CURRENTFRAME().rgb[15];
+    const uint32_t white = currentFrame().rgb[15];
     EXPECT_EQ(shown[0][641], white) << "the first frame lacks the picture shown at the start";
     EXPECT_NE(shown[0][2 * 640 + 2], white) << "the first frame holds a later change";
     EXPECT_EQ(gif.last[2 * 640 + 2], white) << "the last frame lacks the last change";

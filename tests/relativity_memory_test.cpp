@@ -36,17 +36,17 @@ void *boxPicture(int w, int h) {
 
 void startGraphics(const char *adapter) {
     useHeadlessPlatform("");
-    SETADAPTER(adapter);
+    setAdapter(adapter);
     int xdim, ydim, xloc, yloc, x1line;
     INITIALIZE(xdim, ydim, xloc, yloc, x1line);
     FREEMEM(SPEEDTESTA);
     FREEMEM(SHRINK);
-    SPEEDTESTA = boxPicture(NEAREST(0.4 * GETMAXX()), NEAREST(0.17 * GETMAXY()));
-    SHRINK = boxPicture(NEAREST(0.2 * GETMAXX()), NEAREST(0.25 * GETMAXY()));
+    SPEEDTESTA = boxPicture(nearest(0.4 * GETMAXX()), nearest(0.17 * GETMAXY()));
+    SHRINK = boxPicture(nearest(0.2 * GETMAXX()), nearest(0.25 * GETMAXY()));
 }
 
 std::vector<uint8_t> screen() {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     return std::vector<uint8_t>(f.pixels, f.pixels + size_t(f.width) * size_t(f.height));
 }
 
@@ -98,12 +98,12 @@ TEST_P(Module, EveryWayOutGivesBackItsPictures) {
             for (size_t i = 0; i < k; ++i) script += e.keys[i];
             useHeadlessPlatform(script + "Q");
             CLEARDEVICE();
-            size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+            size_t used = heapUsed(), blocks = heapBlocks();
             char ch = ' ';
             e.run(ch);
             EXPECT_EQ(ch, k < e.keys.size() ? 'Q' : ' ');
-            EXPECT_EQ(HEAPUSED(), used);
-            EXPECT_EQ(HEAPBLOCKS(), blocks);
+            EXPECT_EQ(heapUsed(), used);
+            EXPECT_EQ(heapBlocks(), blocks);
             EXPECT_EQ(LORENZO::TBEQUATION, nullptr);
             EXPECT_EQ(LORENZO::TB1PTR, nullptr);
             EXPECT_EQ(LORENZO::ROOTPTR, nullptr);
@@ -117,11 +117,11 @@ TEST_P(Module, CommonSenseGivesBackTheSavedScreen) {
                              "<wait:600><Enter>R<Enter>Q", "<wait:600><Enter><Enter><Enter>"}) {
         SCOPED_TRACE(keys);
         useHeadlessPlatform(keys);
-        size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+        size_t used = heapUsed(), blocks = heapBlocks();
         char ch = ' ';
         ::NEWCOMMONSENSE(ch);
-        EXPECT_EQ(HEAPUSED(), used);
-        EXPECT_EQ(HEAPBLOCKS(), blocks);
+        EXPECT_EQ(heapUsed(), used);
+        EXPECT_EQ(heapBlocks(), blocks);
     }
 }
 
@@ -142,10 +142,10 @@ TEST_P(Module, ReferenceRestoresAnyScreenExactly) {
         SETVIEWPORT(10, 10, 100, 100, 1); // the screen is saved whatever the viewport
         std::vector<uint8_t> before = screen();
         useHeadlessPlatform(c.keys);
-        size_t used = HEAPUSED();
+        size_t used = heapUsed();
         LORENZO::REFERENCE(c.page, ' ');
         EXPECT_EQ(frameDifference(before, screen(), GETMAXX() + 1), "");
-        EXPECT_EQ(HEAPUSED(), used);
+        EXPECT_EQ(heapUsed(), used);
     }
 }
 
@@ -160,11 +160,11 @@ TEST_P(Module, TestDeviceLeavesNoTrail) {
     char ch = ' ';
     ::DILATION(ch);
     ASSERT_EQ(ch, 'Q');
-    PUTIMAGE(NEAREST(0.6 * GETMAXX()) - 112 * D, 0, SHRINK, XORPUT);
-    PUTIMAGE(NEAREST(0.287 * GETMAXX()), NEAREST(0.18 * GETMAXY()), SPEEDTESTA, XORPUT);
-    const FrameView &f = CURRENTFRAME();
+    PUTIMAGE(nearest(0.6 * GETMAXX()) - 112 * D, 0, SHRINK, XORPUT);
+    PUTIMAGE(nearest(0.287 * GETMAXX()), nearest(0.18 * GETMAXY()), SPEEDTESTA, XORPUT);
+    const FrameView &f = currentFrame();
     int lit = 0;
-    for (int y = 0; y < DESIGNY(72); ++y)
+    for (int y = 0; y < designY(72); ++y)
         for (int x = 0; x < f.width; ++x)
             lit += f.pixels[size_t(y) * size_t(f.width) + size_t(x)] != 0;
     EXPECT_EQ(lit, 0);

@@ -40,31 +40,31 @@ struct Adapter {
     std::vector<int> bounds;         // NEWEQUAT after the cursor-only and carrying loops
 };
 
-const Adapter CGAA{.name = "cga",
-                   .d = 1,
-                   .promptX = 160,
-                   .promptY = 191,
-                   .timeRow = 140,
-                   .xaRow = 122,
-                   .bottomRow = 179,
-                   .deviceX = 191,
-                   .synchroX = 92,
-                   .synchroY = 36,
-                   .bounds = {156, 36, 112, 236, 148}};
-const Adapter VGAA{.name = "vga",
-                   .d = 2,
-                   .promptX = 321,
-                   .promptY = 460,
-                   .timeRow = 337,
-                   .xaRow = 294,
-                   .bottomRow = 431,
-                   .deviceX = 383,
-                   .synchroX = 183,
-                   .synchroY = 86,
-                   .bounds = {312, 72, 224, 472, 296}};
+const Adapter kCgaCase{.name = "cga",
+                       .d = 1,
+                       .promptX = 160,
+                       .promptY = 191,
+                       .timeRow = 140,
+                       .xaRow = 122,
+                       .bottomRow = 179,
+                       .deviceX = 191,
+                       .synchroX = 92,
+                       .synchroY = 36,
+                       .bounds = {156, 36, 112, 236, 148}};
+const Adapter kVgaCase{.name = "vga",
+                       .d = 2,
+                       .promptX = 321,
+                       .promptY = 460,
+                       .timeRow = 337,
+                       .xaRow = 294,
+                       .bottomRow = 431,
+                       .deviceX = 383,
+                       .synchroX = 183,
+                       .synchroY = 86,
+                       .bounds = {312, 72, 224, 472, 296}};
 
 RunResult run(const Adapter &a, const std::string &keys) {
-    return runLight(LIGHTTITLE + keys, {std::string("--adapter=") + a.name});
+    return runLight(kLightTitle + keys, {std::string("--adapter=") + a.name});
 }
 
 struct Cursor {
@@ -127,7 +127,7 @@ std::string rtrim(std::string s) {
 int pngDiff(const std::string &a, const std::string &b) {
     int w1, h1, w2, h2;
     std::vector<uint32_t> p1, p2;
-    if (!READPNG(a, w1, h1, p1) || !READPNG(b, w2, h2, p2)) return 2;
+    if (!readPng(a, w1, h1, p1) || !readPng(b, w2, h2, p2)) return 2;
     return w1 == w2 && h1 == h2 && p1 == p2 ? 0 : 1;
 }
 
@@ -473,7 +473,7 @@ TEST_P(Relativity, HiddenKeyShowsTheSameEquations) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Relativity, ::testing::Values(CGAA, VGAA),
+INSTANTIATE_TEST_SUITE_P(Adapters, Relativity, ::testing::Values(kCgaCase, kVgaCase),
                          [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

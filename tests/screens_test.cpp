@@ -28,11 +28,11 @@ std::vector<Screen> screens() {
     for (const char *a : {"vga", "cga"}) {
         const std::string mass = massStart(a);
         const Screen lessons[] = {
-            {"light-intro", true, LIGHTTITLE + "1", "end", a},
-            {"light-measure", true, LIGHTTITLE + "3", "end", a},
-            {"light-relativity", true, LIGHTTITLE + "9", "end", a},
-            {"light-wave", true, LIGHTTITLE + "A 2 <Enter>", "end", a},
-            {"light-thirdmyst", true, LIGHTTITLE + "B 6", "end", a},
+            {"light-intro", true, kLightTitle + "1", "end", a},
+            {"light-measure", true, kLightTitle + "3", "end", a},
+            {"light-relativity", true, kLightTitle + "9", "end", a},
+            {"light-wave", true, kLightTitle + "A 2 <Enter>", "end", a},
+            {"light-thirdmyst", true, kLightTitle + "B 6", "end", a},
             {"mass-menu", false, mass, "end", a},
             {"mass-tutorial", false, mass + "T", "end", a},
             {"mass-lepton", false, mass + "L", "end", a},

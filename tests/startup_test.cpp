@@ -18,7 +18,7 @@ class Geometry : public ::testing::TestWithParam<GeometryCase> {};
 TEST_P(Geometry, InitializeComputesTheSecondMysteryGeometry) {
     const GeometryCase &c = GetParam();
     useHeadlessPlatform();
-    SETADAPTER(c.adapter);
+    setAdapter(c.adapter);
     for (int call = 0; call < 2; ++call) { // a second call gives the same values
         int a = -1, b = -1, e = -1, f = -1, g = -1;
         INITIALIZE(a, b, e, f, g);
@@ -30,7 +30,7 @@ TEST_P(Geometry, InitializeComputesTheSecondMysteryGeometry) {
         EXPECT_EQ(D, c.d);
         EXPECT_EQ(GETCOLOR(), c.colour);
         EXPECT_EQ(GETBKCOLOR(), 1);
-        EXPECT_EQ(DESIGNY(190), c.y190);
+        EXPECT_EQ(designY(190), c.y190);
         CLOSEGRAPH();
     }
 }
@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Geometry,
                          [](const auto &test) { return std::string(test.param.adapter); });
 
 TEST(Nearest, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(NEAREST(7.5), 8);
-    EXPECT_EQ(NEAREST(-7.5), -8);
-    EXPECT_EQ(NEAREST(2.4999), 2);
-    EXPECT_EQ(NEAREST(-0.5), -1);
+    EXPECT_EQ(nearest(7.5), 8);
+    EXPECT_EQ(nearest(-7.5), -8);
+    EXPECT_EQ(nearest(2.4999), 2);
+    EXPECT_EQ(nearest(-0.5), -1);
 }
 
 struct FailureCase {
@@ -66,13 +66,13 @@ TEST_P(StartupFailure, ReportsOnStandardOutputAndEndsWithOne) {
     EXPECT_EQ(r.trace.back(), "exit 1");
 }
 
-const std::string NOMODE = "NO GRAPHICS MODE FOR THIS ADAPTER: CGA, EGA OR VGA GRAPHICS IS NEEDED";
+const std::string kNoMode = "NO GRAPHICS MODE FOR THIS ADAPTER: CGA, EGA OR VGA GRAPHICS IS NEEDED";
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, StartupFailure,
     ::testing::Values(
-        FailureCase{FLOXENLI_BIN, {"--adapter=herc"}, NOMODE},
-        FailureCase{FLOXENMA_BIN, {"--adapter=herc"}, NOMODE},
+        FailureCase{FLOXENLI_BIN, {"--adapter=herc"}, kNoMode},
+        FailureCase{FLOXENMA_BIN, {"--adapter=herc"}, kNoMode},
         FailureCase{FLOXENLI_BIN, {"--fail-register=Gothic"}, "Gothic: Invalid font file"},
         FailureCase{FLOXENLI_BIN, {"--fail-register=CGA"}, "CGA: Invalid device driver file"},
         FailureCase{
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupFailure, NoModeWaitsForALineButTheEndOfInputWillDo) {
     RunResult r = runProgram(FLOXENLI_BIN, "", {"--adapter=herc"}, "");
     EXPECT_EQ(r.exitCode, kExitNoGraphics);
-    EXPECT_EQ(r.out, NOMODE + "\n");
+    EXPECT_EQ(r.out, kNoMode + "\n");
 }
 
 } // namespace

@@ -19,19 +19,19 @@ std::string tracePath() {
 
 void open(const char *adapter) {
     useHeadlessPlatform();
-    SETADAPTER(adapter);
+    setAdapter(adapter);
     int d = std::string(adapter) == "cga" ? CGA : VGA, m = d == CGA ? 0 : 2;
     INITGRAPH(d, m, "");
     D = d == CGA ? 1 : 2;
     SETTEXTSTYLE(0, 0, D);
     SETTEXTJUSTIFY(0, 2);
     traceFile = makeTestFolder() + "/trace.txt";
-    SETTRACEFILE(tracePath());
+    setTraceFile(tracePath());
 }
 
 // The page line of the trace, without its time stamp.
 std::string lastPage() {
-    SETTRACEFILE("");
+    setTraceFile("");
     std::ifstream in(tracePath());
     std::string line, page;
     while (std::getline(in, line))
@@ -41,7 +41,7 @@ std::string lastPage() {
 
 STRARRAYTYPE pageOf(std::initializer_list<std::string> lines) {
     STRARRAYTYPE s;
-    CLEARPAGE(s);
+    clearPage(s);
     int i = 1;
     for (const auto &l : lines) s[i++] = l;
     return s;
@@ -128,15 +128,15 @@ TEST(TextWindow, JustifiedLineSpreadsItsSlackOverTheFirstCells) {
     STRARRAYTYPE s = pageOf({line});
     int x = 1, y = 100, lx = 0, ly = 0;
     GRAPHWINDWRITE(s, x, y, lx, ly, false, true);
-    std::vector<uint8_t> page(CURRENTFRAME().pixels, CURRENTFRAME().pixels + size_t(320) * 200);
+    std::vector<uint8_t> page(currentFrame().pixels, currentFrame().pixels + size_t(320) * 200);
     // The same cells drawn one by one where the layout puts them.
     CLEARDEVICE();
     int X0 = 1 + 8;
     for (int k = 1; k <= 35; ++k) {
         int shift = k == 1 ? 0 : k <= 24 ? k : 24;
-        DRAWTEXTXY(X0 + (k - 1) * 8 + shift, 100 + 4, "X");
+        drawTextXY(X0 + (k - 1) * 8 + shift, 100 + 4, "X");
     }
-    std::vector<uint8_t> want(CURRENTFRAME().pixels, CURRENTFRAME().pixels + size_t(320) * 200);
+    std::vector<uint8_t> want(currentFrame().pixels, currentFrame().pixels + size_t(320) * 200);
     EXPECT_EQ(page, want);
     // Cell 35 ends 3 cells (24 pixels) further right than in a plain line.
     int right = -1;

@@ -13,25 +13,25 @@ namespace {
 
 // The light tutor past its title screen.
 RunResult runLesson(const std::string &keys, const std::vector<std::string> &args = {}) {
-    return runLight(LIGHTTITLE + keys, args);
+    return runLight(kLightTitle + keys, args);
 }
 
-const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
+const std::string R = "<Right>", U = "<Up>", E = "<Enter>", kSp = "<Space>";
 
 // The waits of the lesson in order, with the key that moves it on.
-struct WAITSTEP {
+struct WaitStep {
     const char *name;
     std::string key;
 };
-const std::vector<WAITSTEP> WAITS = {
-    {"page1", E},    {"page2", SP},      {"page3", R},   {"pause1", R},        {"pause2", R},
-    {"pause3", R},   {"page4", E},       {"pathToC", R}, {"page5", U},         {"photonWave", R},
-    {"page6", E},    {"pages7and8", SP}, {"page9", E},   {"pages10and11", SP}, {"cancelT", "C"},
-    {"formula3", E}, {"page12", SP},     {"page13", E},  {"page14", SP},
+const std::vector<WaitStep> kWaits = {
+    {"page1", E},    {"page2", kSp},      {"page3", R},   {"pause1", R},         {"pause2", R},
+    {"pause3", R},   {"page4", E},        {"pathToC", R}, {"page5", U},          {"photonWave", R},
+    {"page6", E},    {"pages7and8", kSp}, {"page9", E},   {"pages10and11", kSp}, {"cancelT", "C"},
+    {"formula3", E}, {"page12", kSp},     {"page13", E},  {"page14", kSp},
 };
 int waitIndex(const std::string &name) {
-    for (size_t i = 0; i < WAITS.size(); ++i)
-        if (name == WAITS[i].name) return int(i);
+    for (size_t i = 0; i < kWaits.size(); ++i)
+        if (name == kWaits[i].name) return int(i);
     ADD_FAILURE() << "no wait " << name;
     return 0;
 }
@@ -39,16 +39,16 @@ int waitIndex(const std::string &name) {
 // The lesson's keys from wait `from` up to (not including) wait `to`.
 std::string keysOf(size_t from, size_t to) {
     std::string s;
-    for (size_t i = from; i < to && i < WAITS.size(); ++i) s += WAITS[i].key + " ";
+    for (size_t i = from; i < to && i < kWaits.size(); ++i) s += kWaits[i].key + " ";
     return s;
 }
 // Second menu B, the lesson with `middle` in place of the keys of waits [at, at + skip), then Q at
 // the second menu and at the entry menu.
 std::string lesson(size_t at = 0, const std::string &middle = "", size_t skip = 0) {
-    return "B 6 " + keysOf(0, at) + middle + " " + keysOf(at + skip, WAITS.size()) + " Q Q";
+    return "B 6 " + keysOf(0, at) + middle + " " + keysOf(at + skip, kWaits.size()) + " Q Q";
 }
 
-struct ADAPTER {
+struct AdapterCase {
     const char *name;
     int D;
     int maxx, maxy;
@@ -57,36 +57,36 @@ struct ADAPTER {
     int dot[2], c[2]; // the "." and the "C" at the end of the path to C
     int waveBand;     // lit pixels in each of the two end bands of the sinking wave
 };
-const ADAPTER VGA{.name = "vga",
-                  .D = 2,
-                  .maxx = 639,
-                  .maxy = 479,
-                  .page = 14,
-                  .ink = 14,
-                  .headAtPause = {214, 334, 454},
-                  .headEnd = 556,
-                  .dot = {296, 105},
-                  .c = {312, 121},
-                  .waveBand = 47};
-const ADAPTER CGA{.name = "cga",
-                  .D = 1,
-                  .maxx = 319,
-                  .maxy = 199,
-                  .page = 2,
-                  .ink = 3,
-                  .headAtPause = {107, 167, 227},
-                  .headEnd = 277,
-                  .dot = {148, 48},
-                  .c = {156, 55},
-                  .waveBand = 12};
+const AdapterCase VGA{.name = "vga",
+                      .D = 2,
+                      .maxx = 639,
+                      .maxy = 479,
+                      .page = 14,
+                      .ink = 14,
+                      .headAtPause = {214, 334, 454},
+                      .headEnd = 556,
+                      .dot = {296, 105},
+                      .c = {312, 121},
+                      .waveBand = 47};
+const AdapterCase CGA{.name = "cga",
+                      .D = 1,
+                      .maxx = 319,
+                      .maxy = 199,
+                      .page = 2,
+                      .ink = 3,
+                      .headAtPause = {107, 167, 227},
+                      .headEnd = 277,
+                      .dot = {148, 48},
+                      .c = {156, 55},
+                      .waveBand = 12};
 
-std::vector<std::string> adapterArg(const ADAPTER &a) {
+std::vector<std::string> adapterArg(const AdapterCase &a) {
     return {std::string("--adapter=") + a.name};
 }
-int px(const ADAPTER &a, double x) {
+int px(const AdapterCase &a, double x) {
     return int(std::lround(a.maxx / 319.0 * x));
 }
-int py(const ADAPTER &a, double y) {
+int py(const AdapterCase &a, double y) {
     return int(std::lround(a.maxy / 199.0 * y));
 }
 std::string textAt(int x, int y, int colour, const std::string &s) {
@@ -113,10 +113,10 @@ std::vector<std::string> drawn(const RunResult &r) {
         if (l.rfind("key ", 0) != 0) out.push_back(l);
     return out;
 }
-struct SHOT {
+struct Shot {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    explicit SHOT(const std::string &path) { READPNG(path, w, h, px); }
+    explicit Shot(const std::string &path) { readPng(path, w, h, px); }
     bool lit(int x, int y) const {
         return x >= 0 && y >= 0 && x < w && y < h && px[size_t(y) * w + x] != px.back();
     }
@@ -129,11 +129,11 @@ struct SHOT {
     }
 };
 
-class Lesson : public ::testing::TestWithParam<ADAPTER> {};
+class Lesson : public ::testing::TestWithParam<AdapterCase> {};
 
 // The fourteen pages: where each stands, how many lines it has and how it begins.
 TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
     struct {
@@ -172,7 +172,7 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
 }
 
 TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
     const std::string RIGHT = "PRESS RIGHT ARROW  OR Q)UIT)";
@@ -208,7 +208,7 @@ TEST_P(Lesson, DrawsEveryPromptWhereAndWhenItsStepSays) {
 
 // The head of the A-to-B arrow, as it stands at each wait of the lesson.
 TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
     std::string headY = " " + std::to_string(py(a, 18)) + " " + std::to_string(a.ink) + " \">\"";
@@ -236,15 +236,15 @@ TEST_P(Lesson, ArrowToBPausesThreeTimesAndEndsJustLeftOfB) {
 }
 
 TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     size_t photon = size_t(waitIndex("photonWave"));
-    std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + WAITS[photon - 1].key +
+    std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " + kWaits[photon - 1].key +
                        " <shot:wave> " + keysOf(photon, photon + 1) + " <shot:recoil> Q Q Q";
     RunResult r = runLesson(keys, adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.trace, "text " + textAt(a.dot[0], a.dot[1], a.page, "."));
     EXPECT_IN_TRACE(r.trace, "text " + textAt(a.c[0], a.c[1], a.page, "C"));
-    SHOT before(r.shot("before")), wave(r.shot("wave")), recoil(r.shot("recoil"));
+    Shot before(r.shot("before")), wave(r.shot("wave")), recoil(r.shot("recoil"));
     ASSERT_GT(wave.w, 0);
     ASSERT_GT(recoil.w, 0);
     // The path from A ends at C, with the arrowhead left there.
@@ -260,7 +260,7 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
     int ydim = py(a, a.maxy == 479 ? 102 : 92);
     int top = ydim - py(a, 11 * a.D + 32) + 1, bottom = ydim - 5 * a.D - 1;
     int x0 = px(a, 40), step = int(std::lround(a.maxx / 319.0));
-    auto band = [&](const SHOT &s, int from, int to, double &meanY) {
+    auto band = [&](const Shot &s, int from, int to, double &meanY) {
         int n = 0;
         double sum = 0;
         for (int y = top; y <= bottom; ++y)
@@ -287,7 +287,7 @@ TEST_P(Lesson, PathToCThePhotonAndTheRecoilMeetAtC) {
 }
 
 TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     RunResult r = runLesson(lesson(), adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
     const double low = a.D == 1 ? 8 : 0; // the first formula, a line lower on CGA
@@ -311,7 +311,7 @@ TEST_P(Lesson, FormulaScreensWriteTheFineStructureConstantAndPlancksConstant) {
 
 // The T's blink ten times, two seconds each, whatever keys come meanwhile; then C cancels them.
 TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     size_t cancel = size_t(waitIndex("cancelT"));
     std::string keys = "B 6 " + keysOf(0, cancel) + " <wait:100> R <wait:100> " + E +
                        " <wait:100> C <shot:cancelled> " + E + " Q Q Q";
@@ -333,7 +333,7 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
     EXPECT_GT(now, c67);
     EXPECT_IN_TRACE(r.trace, "text " + textAt(px(a, 140), py(a, 137), 0, "      x  "));
     // The fraction bar now spans only the denominator 2 x C.
-    SHOT s(r.shot("cancelled"));
+    Shot s(r.shot("cancelled"));
     ASSERT_GT(s.w, 0);
     EXPECT_TRUE(s.lit(px(a, 160), py(a, 132)));
     EXPECT_FALSE(s.lit(px(a, 210), py(a, 132)));
@@ -345,13 +345,13 @@ TEST_P(Lesson, TheTsBlinkTwentySecondsThenCCancelsThem) {
 
 // Called again, the lesson starts at its first page and draws the same demonstration.
 TEST_P(Lesson, SecondRunDrawsTheSameDemonstration) {
-    const ADAPTER &a = GetParam();
+    const AdapterCase &a = GetParam();
     size_t page6 = size_t(waitIndex("page6"));
     std::string run = "6 " + keysOf(0, page6);
     RunResult r =
         runLesson("B " + run + "<shot:first> Q " + run + "<shot:second> Q Q Q", adapterArg(a));
     ASSERT_EQ(r.exitCode, kExitQuit);
-    SHOT first(r.shot("first")), second(r.shot("second"));
+    Shot first(r.shot("first")), second(r.shot("second"));
     ASSERT_GT(first.w, 0);
     EXPECT_EQ(first.px, second.px);
 }
@@ -365,7 +365,7 @@ TEST(PhotonWave, ChangesNothingAboveC) {
     for (const char *adapter : {"vga", "ega", "cga"}) {
         size_t photon = size_t(waitIndex("photonWave"));
         std::string keys = "B 6 " + keysOf(0, photon - 1) + "<shot:before> " +
-                           WAITS[photon - 1].key + " <shot:wave> Q Q Q";
+                           kWaits[photon - 1].key + " <shot:wave> Q Q Q";
         RunResult r = runLesson(keys, {std::string("--adapter=") + adapter});
         ASSERT_EQ(r.exitCode, kExitQuit) << adapter;
         int cx = -1, cy = -1, colour = 0;
@@ -373,7 +373,7 @@ TEST(PhotonWave, ChangesNothingAboveC) {
             if (t.ends_with(" \"C\"") && std::sscanf(t.c_str(), "%d %d %d", &cx, &cy, &colour) == 3)
                 break;
         ASSERT_GT(cy, 8) << adapter << ": expected the label C in the trace";
-        SHOT before(r.shot("before")), wave(r.shot("wave"));
+        Shot before(r.shot("before")), wave(r.shot("wave"));
         ASSERT_TRUE(before.w > 0 && wave.w == before.w) << adapter;
         int changed = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < cy - 8; ++y)
@@ -390,17 +390,17 @@ TEST(PhotonWave, ChangesNothingAboveC) {
 }
 
 // Keys a wait must not take, by wait.
-struct IGNORED {
+struct Ignored {
     const char *wait;
     std::string keys;
 };
-class WaitKeys : public ::testing::TestWithParam<IGNORED> {};
+class WaitKeys : public ::testing::TestWithParam<Ignored> {};
 
 TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
-    const IGNORED &c = GetParam();
+    const Ignored &c = GetParam();
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
-    RunResult extra = runLesson(lesson(i, c.keys + " " + WAITS[i].key, 1));
+    RunResult extra = runLesson(lesson(i, c.keys + " " + kWaits[i].key, 1));
     ASSERT_EQ(plain.exitCode, kExitQuit);
     ASSERT_EQ(extra.exitCode, kExitQuit);
     EXPECT_GT(extra.events("key").size(), plain.events("key").size());
@@ -409,15 +409,15 @@ TEST_P(WaitKeys, OtherKeysAreReadAndChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWait, WaitKeys,
-    ::testing::Values(IGNORED{"page2", E + " X " + R + " C"}, IGNORED{"page3", E + " M " + U + SP},
-                      IGNORED{"pause1", "R " + SP + U + " M"}, IGNORED{"pause3", "R <Down> X"},
-                      IGNORED{"page4", SP + R + " C"}, IGNORED{"pathToC", E + U + " m"},
-                      IGNORED{"page5", E + R + " X"}, IGNORED{"photonWave", E + U},
-                      IGNORED{"page6", SP + R}, IGNORED{"pages7and8", E + " X"},
-                      IGNORED{"page9", SP + " X"}, IGNORED{"pages10and11", E + R},
-                      IGNORED{"cancelT", "R " + E + SP + " X"}, IGNORED{"formula3", "R C " + SP},
-                      IGNORED{"page12", E + " C"}, IGNORED{"page13", SP + " X"},
-                      IGNORED{"page14", E + " X"}),
+    ::testing::Values(Ignored{"page2", E + " X " + R + " C"}, Ignored{"page3", E + " M " + U + kSp},
+                      Ignored{"pause1", "R " + kSp + U + " M"}, Ignored{"pause3", "R <Down> X"},
+                      Ignored{"page4", kSp + R + " C"}, Ignored{"pathToC", E + U + " m"},
+                      Ignored{"page5", E + R + " X"}, Ignored{"photonWave", E + U},
+                      Ignored{"page6", kSp + R}, Ignored{"pages7and8", E + " X"},
+                      Ignored{"page9", kSp + " X"}, Ignored{"pages10and11", E + R},
+                      Ignored{"cancelT", "R " + E + kSp + " X"}, Ignored{"formula3", "R C " + kSp},
+                      Ignored{"page12", E + " C"}, Ignored{"page13", kSp + " X"},
+                      Ignored{"page14", E + " X"}),
     [](const auto &test) { return std::string(test.param.wait); });
 
 const std::string MENU = "text 0 20 14 \"SELECT THE ENTRY POINT \"";
@@ -446,23 +446,23 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, QuitAt,
                                            "formula3", "page12", "page13", "page14"));
 
 // R shows a research page, one key later the script goes on where it was.
-struct RESEARCHCASE {
+struct ResearchCase {
     const char *wait;
     int page;
     std::string key; // the key read at the research page
 };
-const char *const RESEARCHFIRST[7] = {"",
-                                      "Although the EPR paradox generally ",
-                                      "",
-                                      "",
-                                      "",
-                                      "For general interest in FSC        ",
-                                      "More references for advanced mathe-"};
+const char *const kResearchFirst[7] = {"",
+                                       "Although the EPR paradox generally ",
+                                       "",
+                                       "",
+                                       "",
+                                       "For general interest in FSC        ",
+                                       "More references for advanced mathe-"};
 
-class ResearchAt : public ::testing::TestWithParam<RESEARCHCASE> {};
+class ResearchAt : public ::testing::TestWithParam<ResearchCase> {};
 
 TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
-    const RESEARCHCASE &c = GetParam();
+    const ResearchCase &c = GetParam();
     size_t i = size_t(waitIndex(c.wait));
     RunResult plain = runLesson(lesson());
     RunResult r = runLesson(lesson(i, "r " + c.key, 1));
@@ -474,7 +474,7 @@ TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
     ASSERT_GE(page, 0);
     std::vector<std::string> lines = stringsOf(r.trace[size_t(page)]);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[c.page == 1 ? 1 : 0], RESEARCHFIRST[c.page]);
+    EXPECT_EQ(lines[c.page == 1 ? 1 : 0], kResearchFirst[c.page]);
     EXPECT_EQ(lines.size(), 24u) << "23 lines and the blank row";
     int prompt = r.find(c.page % 2 ? "\"ENTER TO CONTINUE, or Q)UIT\""
                                    : "\"PRESS SPACE TO CONTINUE, or Q)UIT\"",
@@ -491,13 +491,13 @@ TEST_P(ResearchAt, RShowsTheResearchPageAndTheLessonGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryReference, ResearchAt,
-    ::testing::Values(RESEARCHCASE{"page1", 1, "X"}, RESEARCHCASE{"page2", 1, E},
-                      RESEARCHCASE{"page3", 1, R}, RESEARCHCASE{"page4", 1, SP},
-                      RESEARCHCASE{"pathToC", 5, "R"}, RESEARCHCASE{"page5", 6, E},
-                      RESEARCHCASE{"photonWave", 5, U}, RESEARCHCASE{"page6", 6, E},
-                      RESEARCHCASE{"pages7and8", 5, E}, RESEARCHCASE{"page9", 5, SP},
-                      RESEARCHCASE{"pages10and11", 6, E}, RESEARCHCASE{"page12", 5, "X"},
-                      RESEARCHCASE{"page13", 6, E}, RESEARCHCASE{"page14", 5, E}),
+    ::testing::Values(ResearchCase{"page1", 1, "X"}, ResearchCase{"page2", 1, E},
+                      ResearchCase{"page3", 1, R}, ResearchCase{"page4", 1, kSp},
+                      ResearchCase{"pathToC", 5, "R"}, ResearchCase{"page5", 6, E},
+                      ResearchCase{"photonWave", 5, U}, ResearchCase{"page6", 6, E},
+                      ResearchCase{"pages7and8", 5, E}, ResearchCase{"page9", 5, kSp},
+                      ResearchCase{"pages10and11", 6, E}, ResearchCase{"page12", 5, "X"},
+                      ResearchCase{"page13", 6, E}, ResearchCase{"page14", 5, E}),
     [](const auto &test) { return std::string(test.param.wait); });
 
 TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
@@ -514,7 +514,7 @@ TEST(ResearchAt, ArrowToBIsDrawnOverTheResearchPage) {
     size_t page3 = size_t(waitIndex("page3"));
     RunResult r = runLesson("B 6 " + keysOf(0, page3) + " R X <shot:over> Q Q Q", adapterArg(VGA));
     ASSERT_EQ(r.exitCode, kExitQuit);
-    SHOT s(r.shot("over"));
+    Shot s(r.shot("over"));
     ASSERT_GT(s.w, 0);
     // The head at its first pause and the research window's text below it.
     EXPECT_TRUE(s.near(VGA.headAtPause[0] + 8, py(VGA, 18) + 6));

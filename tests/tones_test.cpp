@@ -15,7 +15,7 @@ std::string rep(const std::string &k, int n) {
     return s;
 }
 
-const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
+const std::string R = "<Right>", U = "<Up>", E = "<Enter>", kSp = "<Space>";
 
 struct ToneCase {
     const char *name;
@@ -33,7 +33,7 @@ TEST_P(Tones, LastTheirLength) {
         std::vector<std::string> args{std::string("--adapter=") + adapter};
         // On CGA the sphere-mass program's introductory page comes in two parts.
         std::string keys = c.mass && std::string(adapter) == "cga" ? "<Enter>" + c.keys : c.keys;
-        RunResult r = c.mass ? runMass(keys, args) : runLight(LIGHTTITLE + keys, args);
+        RunResult r = c.mass ? runMass(keys, args) : runLight(kLightTitle + keys, args);
         ASSERT_EQ(r.exitCode, 0) << c.name << " on " << adapter;
         int tones = 0, hz = 0;
         long from = -1;
@@ -59,7 +59,7 @@ TEST_P(Tones, LastTheirLength) {
 
 // The counting pass of the wave lesson (second menu, entry 3): its clicks.
 const std::string COUNTING =
-    "A3" + E + R + rep(R, 5) + E + R + U + E + R + rep(R, 4) + E + SP + E + "QQ";
+    "A3" + E + R + rep(R, 5) + E + R + U + E + R + rep(R, 4) + E + kSp + E + "QQ";
 
 INSTANTIATE_TEST_SUITE_P(
     Lessons, Tones,

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string R = "<Right>", U = "<Up>", E = "<Enter>", SP = "<Space>";
+const std::string R = "<Right>", U = "<Up>", E = "<Enter>", kSp = "<Space>";
 
 std::string rep(const std::string &k, int n) {
     std::string s;
@@ -22,14 +22,14 @@ std::string rep(const std::string &k, int n) {
 // Key scripts of whole lessons, from the second menu's key on. Both adapters pause at the same
 // frames: every 15th, 5 pauses a plate pass, 6 in the counter run's first pass.
 std::string plateRun() {
-    return E + R + rep(R, 5) + E + SP + R + rep(R, 5) + E;
+    return E + R + rep(R, 5) + E + kSp + R + rep(R, 5) + E;
 }
 std::string counterRun() {
-    return E + R + rep(R, 5) + E + R + U + E + R + rep(R, 4) + E + SP + E;
+    return E + R + rep(R, 5) + E + R + U + E + R + rep(R, 4) + E + kSp + E;
 }
 std::string mysteryRun() {
     return E + R + R + rep(R, 4) + E + rep(R, 4) + E + U + E + U + E + U + R + rep(U, 7) + E + U +
-           "<wait:1700>" + E + "R" + SP + E + SP;
+           "<wait:1700>" + E + "R" + kSp + E + kSp;
 }
 
 struct Picture {
@@ -37,7 +37,7 @@ struct Picture {
     std::vector<uint32_t> px;
     uint32_t bg = 0;
     explicit Picture(const std::string &path) {
-        if (READPNG(path, w, h, px)) bg = px[size_t(h - 1) * w];
+        if (readPng(path, w, h, px)) bg = px[size_t(h - 1) * w];
     }
     bool ok() const { return w > 0; }
     bool lit(int x, int y) const {
@@ -114,7 +114,7 @@ const Geometry VGA{
     .faceEdge = 533,
     .countsText = {"489 126 14 \"COUNTS \"", "489 150 14 \" PER  \"", "489 174 14 \"SECOND \""},
     .wavePixels = 52};
-const Geometry CGAGEO{
+const Geometry kCgaGeometry{
     .adapter = "cga",
     .D = 1,
     .maxx = 319,
@@ -174,7 +174,7 @@ class Scenery : public ::testing::TestWithParam<Geometry> {};
 TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
     const Geometry &g = GetParam();
     RunResult r =
-        runLight(LIGHTTITLE + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
+        runLight(kLightTitle + "A 2 " + E, adapterArg(g)); // ends at page 2 with the laser drawn
     ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -199,7 +199,7 @@ TEST_P(Scenery, BarrierHolesPlateAndLaserStandWhereTheGeometrySays) {
 TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
     const Geometry &g = GetParam();
     RunResult r =
-        runLight(LIGHTTITLE + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
+        runLight(kLightTitle + "A 2 " + E + R, adapterArg(g)); // ends at the frame-15 pause
     ASSERT_EQ(r.exitCode, kExitEndOfScript);
     Picture p(r.shot("end"));
     ASSERT_TRUE(p.ok());
@@ -222,7 +222,7 @@ TEST_P(Scenery, BeamAndWavesStayInsideTheirBands) {
 
 TEST_P(Scenery, PlateTurnsAndShowsEightyOneStripesInFiveBands) {
     const Geometry &g = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A 2 " + plateRun(), adapterArg(g)); // ends at page 6
+    RunResult r = runLight(kLightTitle + "A 2 " + plateRun(), adapterArg(g)); // ends at page 6
     ASSERT_EQ(r.exitCode, kExitEndOfScript);
     EXPECT_EQ(pagesShown(r).back(), 6);
     Picture p(r.shot("end"));
@@ -247,8 +247,8 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
     const Geometry &g = GetParam();
     std::string keys = "A 3 " + E + R + rep(R, 5) + E + R + U + "<shot:slot1>" + E + R;
     for (int k = 1; k <= 4; ++k) keys += "<shot:move" + std::to_string(k) + "> " + R;
-    keys += "<shot:slot5>" + E + SP + "<shot:label>" + E;
-    RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
+    keys += "<shot:slot5>" + E + kSp + "<shot:label>" + E;
+    RunResult r = runLight(kLightTitle + keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, kExitEndOfScript);
     int width = 40 * g.D, height = 2 * g.counterHalf;
     auto boxAt = [&](const Picture &p, int slot) {
@@ -278,7 +278,7 @@ TEST_P(Scenery, CounterMovesSlotBySlotAndPlotsTheCounts) {
 
 TEST_P(Scenery, ClicksComeFasterTheBrighterTheSlot) {
     const Geometry &g = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A 3 " + counterRun() + " Q Q", adapterArg(g));
+    RunResult r = runLight(kLightTitle + "A 3 " + counterRun() + " Q Q", adapterArg(g));
     ASSERT_EQ(r.exitCode, kExitQuit);
     // Clicks between the right-arrow presses that move the counter in the counting pass.
     int from = r.find("The waves will  ");
@@ -306,7 +306,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
     std::string keys = "A 4 " + E + R + R + "<shot:in15>" + rep(R, 4) + "<shot:in62>" + E +
                        rep(R, 4) + "<shot:cancel62>" + E + U + E + U + E + U + "<shot:cancel15>" +
                        R + rep(U, 7) + "<shot:caught>" + E;
-    RunResult r = runLight(LIGHTTITLE + keys, adapterArg(g));
+    RunResult r = runLight(kLightTitle + keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, kExitEndOfScript);
     // A picture's first and last columns each hold one point, on its axis; where the other
     // picture covers the first column only the last one is checked.
@@ -340,7 +340,7 @@ TEST_P(Scenery, PhotonPairsFollowTheirPaths) {
     EXPECT_EQ(pagesShown(r).back(), 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Scenery, ::testing::Values(VGA, CGAGEO),
+INSTANTIATE_TEST_SUITE_P(Adapters, Scenery, ::testing::Values(VGA, kCgaGeometry),
                          [](const auto &test) { return std::string(test.param.adapter); });
 
 // Key rules of the waits: each case runs a script from the second menu's A variant and names the
@@ -356,7 +356,7 @@ class KeyRules : public ::testing::TestWithParam<std::tuple<KeyCase, Geometry>> 
 
 TEST_P(KeyRules, WaitsTakeOnlyTheirKeys) {
     const auto &[c, g] = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A " + c.keys, adapterArg(g));
+    RunResult r = runLight(kLightTitle + "A " + c.keys, adapterArg(g));
     ASSERT_EQ(r.exitCode, kExitEndOfScript) << r.err;
     std::vector<int> pages = pagesShown(r);
     ASSERT_GE(pages.size(), c.lastPages.size());
@@ -369,7 +369,7 @@ TEST_P(KeyRules, WaitsTakeOnlyTheirKeys) {
 }
 
 const std::string toPage3 = E + R + rep(R, 5);
-const std::string toPage5 = toPage3 + E + SP + R + rep(R, 5);
+const std::string toPage5 = toPage3 + E + kSp + R + rep(R, 5);
 const std::string toPage10 = E + R + rep(R, 5);
 const std::string toPage13 = toPage10 + E + R + U + E + R + rep(R, 4) + E;
 const std::string toPage17 = E + R + R + rep(R, 4);
@@ -382,22 +382,22 @@ INSTANTIATE_TEST_SUITE_P(
             KeyCase{"QAtPage1Returns", "1 Q", {1}, true},
             KeyCase{"RAtPage2StartsTheWaves", "1 " + E + "R" + rep(R, 5), {2, 3}, false},
             KeyCase{"PausesTakeOnlyTheRightArrow",
-                    "1 " + E + R + "Q " + E + SP + U + "M " + rep(R, 5),
+                    "1 " + E + R + "Q " + E + kSp + U + "M " + rep(R, 5),
                     {2, 3},
                     false},
-            KeyCase{"Page3TakesOnlyEnter", "1 " + toPage3 + "Q " + SP + R + E, {3, 4}, false},
+            KeyCase{"Page3TakesOnlyEnter", "1 " + toPage3 + "Q " + kSp + R + E, {3, 4}, false},
             KeyCase{"Page4NeedsSpaceThenRight",
-                    "1 " + toPage3 + E + R + SP + R + rep(R, 5) + E,
+                    "1 " + toPage3 + E + R + kSp + R + rep(R, 5) + E,
                     {5, 6},
                     false},
             KeyCase{"Page5GoesOnWithAnyFirstKey", "1 " + toPage5 + "x", {5, 6}, false},
             KeyCase{"Page5AfterARightArrowWantsEnterQOrDown",
-                    "1 " + toPage5 + R + "x " + SP + "<Down>",
+                    "1 " + toPage5 + R + "x " + kSp + "<Down>",
                     {5, 6},
                     false},
             KeyCase{"Page5Q", "1 " + toPage5 + R + "q", {5}, true},
             KeyCase{"TypedAheadKeyEndsThePasses",
-                    "2 " + toPage3 + E + SP + R + "<wait:0>" + SP,
+                    "2 " + toPage3 + E + kSp + R + "<wait:0>" + kSp,
                     {3, 4, 6},
                     true},
             KeyCase{
@@ -432,24 +432,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {25, 26, 27},
                     false},
             KeyCase{"UpArrowAtPage27LeadsToTheNotes",
-                    "4 " + toRun3 + R + rep(U, 7) + E + U + "<wait:1200>" + E + U + SP + E + SP,
+                    "4 " + toRun3 + R + rep(U, 7) + E + U + "<wait:1200>" + E + U + kSp + E + kSp,
                     {27, 0, 0, 0},
                     true},
             KeyCase{"TypedAheadKeySkipsTheLaterRuns",
-                    "4 " + toPage17 + E + "<wait:0> x" + R + SP,
+                    "4 " + toPage17 + E + "<wait:0> x" + R + kSp,
                     {16, 17},
                     true},
             KeyCase{"ResearchPagesWaitForTheirKeys",
-                    "5 " + E + "Q " + SP + SP + E + E + SP,
+                    "5 " + E + "Q " + kSp + kSp + E + E + kSp,
                     {0, 0, 0},
                     true}),
-        ::testing::Values(VGA, CGAGEO)),
+        ::testing::Values(VGA, kCgaGeometry)),
     [](const auto &test) {
         return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).adapter;
     });
 
 // The first line of every page, and the prompt it shows.
-const char *const FIRSTLINES[27] = {
+const char *const kFirstLines[27] = {
     "This screen will", "through the two ", "These two waves ", "The waves that  ",
     "The lower wave  ", "When the plate  ", "This time the   ", "Push the waves  ",
     "Now if you push ", "The clicks have ", "The waves will  ", "By this time you",
@@ -457,38 +457,38 @@ const char *const FIRSTLINES[27] = {
     "Since the two   ", "You now see that", "So that you can ", "One of the laws ",
     "Use a law called", "Cancellation is ", "Now send the two", "As you pressed  ",
     "the upper one?  ", "So it seems that", "it ceases to be "};
-const char *const ENTERPROMPT = "PRESS THE ENTER KEY OR  Q)UIT             ";
-const char *const UPPROMPT = "PRESS THE UP ARROW  KEY  OR Q)UIT      ";
-const char *const THENRIGHT = "PRESS THE ENTER KEY THEN RIGHT ARROW      ";
-const char *const PLAINENTER = "PRESS THE  ENTER  KEY        ";
-const char *const RIGHTORQ = "PRESS RIGHT ARROW KEY  OR Q)UIT";
-const char *const PROMPTS[27] = {PLAINENTER,
-                                 "PRESS THE RIGHT ARROW KEY        ",
-                                 PLAINENTER,
-                                 "PRESS SPACE THEN RIGHT ARROW",
-                                 PLAINENTER,
-                                 "PRESS SPACE  OR Q)UIT",
-                                 PLAINENTER,
-                                 RIGHTORQ,
-                                 UPPROMPT,
-                                 THENRIGHT,
-                                 THENRIGHT,
-                                 ENTERPROMPT,
-                                 "PRESS SPACE OR R)EPEAT OR Q)UIT      ",
-                                 ENTERPROMPT,
-                                 RIGHTORQ,
-                                 THENRIGHT,
-                                 THENRIGHT,
-                                 ENTERPROMPT,
-                                 UPPROMPT,
-                                 ENTERPROMPT,
-                                 UPPROMPT,
-                                 ENTERPROMPT,
-                                 UPPROMPT,
-                                 ENTERPROMPT,
-                                 UPPROMPT,
-                                 ENTERPROMPT,
-                                 "PRESS UPARROW OR R)ESEARCH OR Q)UIT      "};
+const char *const kEnterPrompt = "PRESS THE ENTER KEY OR  Q)UIT             ";
+const char *const kUpPrompt = "PRESS THE UP ARROW  KEY  OR Q)UIT      ";
+const char *const kThenRight = "PRESS THE ENTER KEY THEN RIGHT ARROW      ";
+const char *const kPlainEnter = "PRESS THE  ENTER  KEY        ";
+const char *const kRightOrQ = "PRESS RIGHT ARROW KEY  OR Q)UIT";
+const char *const kPrompts[27] = {kPlainEnter,
+                                  "PRESS THE RIGHT ARROW KEY        ",
+                                  kPlainEnter,
+                                  "PRESS SPACE THEN RIGHT ARROW",
+                                  kPlainEnter,
+                                  "PRESS SPACE  OR Q)UIT",
+                                  kPlainEnter,
+                                  kRightOrQ,
+                                  kUpPrompt,
+                                  kThenRight,
+                                  kThenRight,
+                                  kEnterPrompt,
+                                  "PRESS SPACE OR R)EPEAT OR Q)UIT      ",
+                                  kEnterPrompt,
+                                  kRightOrQ,
+                                  kThenRight,
+                                  kThenRight,
+                                  kEnterPrompt,
+                                  kUpPrompt,
+                                  kEnterPrompt,
+                                  kUpPrompt,
+                                  kEnterPrompt,
+                                  kUpPrompt,
+                                  kEnterPrompt,
+                                  kUpPrompt,
+                                  kEnterPrompt,
+                                  "PRESS UPARROW OR R)ESEARCH OR Q)UIT      "};
 
 std::vector<std::string> pageLines(const std::string &s) {
     std::vector<std::string> out;
@@ -508,7 +508,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
     std::vector<std::string> args = adapterArg(g);
     args.push_back("--trace-heap");
     RunResult r = runLight(
-        LIGHTTITLE + "A 1 " + plateRun() + SP + counterRun() + mysteryRun() + " Q Q", args);
+        kLightTitle + "A 1 " + plateRun() + kSp + counterRun() + mysteryRun() + " Q Q", args);
     ASSERT_EQ(r.exitCode, kExitQuit) << r.err;
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13};
     for (int n = 14; n <= 27; ++n) expected.push_back(n);
@@ -529,12 +529,12 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
         }
         ASSERT_EQ(lines.size(), 13u) << "page " << n;
         for (int k = 0; k < 12; ++k) EXPECT_EQ(lines[size_t(k)].size(), 16u) << "page " << n;
-        EXPECT_EQ(lines[0], FIRSTLINES[n - 1]);
+        EXPECT_EQ(lines[0], kFirstLines[n - 1]);
         std::string last = lines[11], num = std::to_string(n);
         EXPECT_EQ(last.substr(16 - num.size()), num);
         ASSERT_LT(i + 1, r.trace.size());
         EXPECT_EQ(r.trace[i + 1], "text " + promptAt + std::to_string(g.D == 2 ? 14 : 2) + " \"" +
-                                      PROMPTS[n - 1] + "\"")
+                                      kPrompts[n - 1] + "\"")
             << "page " << n;
     }
 
@@ -546,7 +546,7 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
 
 TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
     const Geometry &g = GetParam();
-    RunResult r = runLight(LIGHTTITLE + "A 5 " + SP + E + SP + " Q Q", adapterArg(g));
+    RunResult r = runLight(kLightTitle + "A 5 " + kSp + E + kSp + " Q Q", adapterArg(g));
     ASSERT_EQ(r.exitCode, kExitQuit);
     std::vector<std::string> pages = r.events("page");
     ASSERT_EQ(pages.size(), 3u);
@@ -566,7 +566,7 @@ TEST_P(WholeMystery, ResearchPagesShareOneCentredWindow) {
               texts.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, WholeMystery, ::testing::Values(VGA, CGAGEO),
+INSTANTIATE_TEST_SUITE_P(Adapters, WholeMystery, ::testing::Values(VGA, kCgaGeometry),
                          [](const auto &test) { return std::string(test.param.adapter); });
 
 } // namespace

@@ -27,14 +27,14 @@ void startGraphics(const std::string &adapter, const std::string &keys = "") {
     o.headless = true;
     o.keys = keys;
     std::string error;
-    SETPLATFORM(makeHeadlessPlatform(o, error));
-    SETADAPTER(adapter);
+    setPlatform(makeHeadlessPlatform(o, error));
+    setAdapter(adapter);
     int xdim1, ydim1, xloc1, yloc1;
     INITIALIZE(xdim1, ydim1, xloc1, yloc1, X1LINE);
 }
 
 std::vector<uint8_t> screen() {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     return std::vector<uint8_t>(f.pixels, f.pixels + size_t(f.width) * f.height);
 }
 
@@ -57,22 +57,22 @@ TEST_P(WaveModule, WaveTableHoldsOnePeriodEveryFortyDesignColumnsAndZerosElsewhe
         }
         peak = std::max(peak, std::abs(WAVEARRAY[size_t(x)]));
     }
-    EXPECT_EQ(peak, NEAREST(AMPLITUDE));
+    EXPECT_EQ(peak, nearest(AMPLITUDE));
     EXPECT_EQ(WAVEARRAY[450],
-              NEAREST(AMPLITUDE * std::sin(4 * std::numbers::pi * (450.0 / D) / 80)));
+              nearest(AMPLITUDE * std::sin(4 * std::numbers::pi * (450.0 / D) / 80)));
 }
 
 TEST_P(WaveModule, PhotonPicturesAreSavedAndTakenOffTheScreen) {
     startGraphics(GetParam());
-    HEAPMARK mark = MARK();
-    size_t blocks = HEAPBLOCKS(), used = HEAPUSED();
+    HeapMark mark = MARK();
+    size_t blocks = heapBlocks(), used = heapUsed();
     LASER();
     std::vector<uint8_t> before = screen();
     MAKEPHOTON();
     int hb = D == 1 ? 8 : 18;
     unsigned size = IMAGESIZE(LOCPHOTX + D, LOCPHOTY - hb, LOCPHOTX + 80, LOCPHOTY + hb);
-    EXPECT_EQ(HEAPBLOCKS(), blocks + 2);
-    EXPECT_EQ(HEAPUSED(), used + 2 * size);
+    EXPECT_EQ(heapBlocks(), blocks + 2);
+    EXPECT_EQ(heapUsed(), used + 2 * size);
     ASSERT_NE(GAMMAP3, nullptr);
     ASSERT_NE(DOUBLE, nullptr);
     // On a wide screen the box starts two columns right of the muzzle and ends 80 columns from it:
@@ -96,19 +96,19 @@ TEST_P(WaveModule, PhotonPicturesAreSavedAndTakenOffTheScreen) {
     PUTIMAGE(LOCPHOTX + D, LOCPHOTY - hb, GAMMAP3, XORPUT);
     EXPECT_NE(GETPIXEL(LOCPHOTX + (D == 1 ? 1 : 2), LOCPHOTY), 0);
     RELEASE(mark);
-    EXPECT_EQ(HEAPBLOCKS(), blocks);
-    EXPECT_EQ(HEAPUSED(), used);
+    EXPECT_EQ(heapBlocks(), blocks);
+    EXPECT_EQ(heapUsed(), used);
 }
 
 TEST_P(WaveModule, DrawingTheBarrierTwiceLeavesTheSamePicture) {
     startGraphics(GetParam());
-    DRAWHOLES(X1LINE, DESIGNY(170));
+    DRAWHOLES(X1LINE, designY(170));
     std::vector<uint8_t> once = screen();
-    DRAWHOLES(X1LINE, DESIGNY(170));
+    DRAWHOLES(X1LINE, designY(170));
     EXPECT_EQ(frameDifference(once, screen(), GETMAXX() + 1), "");
-    EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(47.5)), 0);
-    EXPECT_EQ(GETPIXEL(X1LINE, DESIGNY(67.5)), 0);
-    EXPECT_NE(GETPIXEL(X1LINE, DESIGNY(57.5)), 0);
+    EXPECT_EQ(GETPIXEL(X1LINE, designY(47.5)), 0);
+    EXPECT_EQ(GETPIXEL(X1LINE, designY(67.5)), 0);
+    EXPECT_NE(GETPIXEL(X1LINE, designY(57.5)), 0);
 }
 
 TEST_P(WaveModule, ArrowMoveSetsTheFlagOnlyForExtendedKeys) {

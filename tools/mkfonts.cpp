@@ -133,7 +133,7 @@ int main(int argc, char **argv) {
          "// 8x8 glyphs: the Linux console's VGA font. Vector glyphs: the Hershey fonts,\n"
          "// originally created by Dr. A. V. Hershey at the U. S. National Bureau of Standards;\n"
          "// data format originally created by James Hurt, Cognition, Inc.\n"
-         "#include \"fontdata.h\"\n\nconst unsigned char FONT8X8[128][8] = {\n";
+         "#include \"fontdata.h\"\n\nconst unsigned char kFont8x8[128][8] = {\n";
     for (int c = 0; c < 128; ++c) {
         o << "  {";
         for (int r = 0; r < 8; ++r) o << int(bitmap[c][r]) << (r < 7 ? "," : "");
@@ -155,7 +155,7 @@ int main(int argc, char **argv) {
               << fonts[f][i].pts.size() / 2 << "},";
         o << "};\n";
     }
-    o << "\nconst StrokeFont STROKEFONTS[4] = {";
+    o << "\nconst StrokeFont kStrokeFonts[4] = {";
     for (int f = 0; f < 4; ++f) o << "{G" << f << ", V" << f << "},";
     o << "};\n";
     std::ofstream out(argv[1]);

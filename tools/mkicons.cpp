@@ -25,7 +25,7 @@ constexpr int kSizes[] = {32, 64, 128, 256};
 // The art drawn in the top left R x R pixels of the screen: the name's halves on two lines.
 void drawArt(const std::string &program, int r) {
     CLEARDEVICE();
-    FULLVIEWPORT();
+    fullViewport();
     std::string name = program;
     for (char &c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     const std::string lines[2] = {name.substr(0, name.size() / 2), name.substr(name.size() / 2)};
@@ -47,14 +47,14 @@ void drawArt(const std::string &program, int r) {
     for (int row = 0; row < 2; ++row) {
         int y = r * (row == 0 ? 34 : 66) / 100;
         for (int dx = -bold; dx <= bold; ++dx)
-            for (int dy = -bold; dy <= bold; ++dy) DRAWTEXTXY(r / 2 + dx, y + dy, lines[row]);
+            for (int dy = -bold; dy <= bold; ++dy) drawTextXY(r / 2 + dx, y + dy, lines[row]);
     }
 }
 
 // The R x R corner of the frame scaled to S x S, each pixel the mean of the area it covers
 // (sampled 8 by 8 times).
 std::vector<uint32_t> scaledDown(int r, int s) {
-    const FrameView &f = CURRENTFRAME();
+    const FrameView &f = currentFrame();
     std::vector<uint32_t> out(size_t(s) * size_t(s));
     constexpr int kSamples = 8;
     for (int y = 0; y < s; ++y)
@@ -91,8 +91,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "mkicons: %s\n", error.c_str());
         return 1;
     }
-    SETPLATFORM(std::move(platform));
-    SETADAPTER("vga");
+    setPlatform(std::move(platform));
+    setAdapter("vga");
     int driver = VGA, mode = 2;
     INITGRAPH(driver, mode, "");
     SETBKCOLOR(1);
@@ -110,7 +110,7 @@ int main(int argc, char **argv) {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
             std::string path = dir + "/" + argv[a] + ".png";
-            if (!WRITERGBPNG(path, s, s, scaledDown(r, s))) {
+            if (!writeRgbPng(path, s, s, scaledDown(r, s))) {
                 std::fprintf(stderr, "mkicons: cannot write %s\n", path.c_str());
                 return 1;
             }

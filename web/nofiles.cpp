@@ -5,15 +5,15 @@
 #include "png.h"
 #include "recorder.h"
 
-bool WRITEPNG(const std::string &, const FrameView &) {
+bool writePng(const std::string &, const FrameView &) {
     return false;
 }
 
-bool WRITERGBPNG(const std::string &, int, int, const std::vector<uint32_t> &) {
+bool writeRgbPng(const std::string &, int, int, const std::vector<uint32_t> &) {
     return false;
 }
 
-bool READPNG(const std::string &, int &, int &, std::vector<uint32_t> &) {
+bool readPng(const std::string &, int &, int &, std::vector<uint32_t> &) {
     return false;
 }
 

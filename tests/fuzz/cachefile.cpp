@@ -22,7 +22,7 @@ namespace {
 char folder[] = "/tmp/floxen-cachefile-XXXXXX"; // the folder of this run, removed at its end
 
 void removeFolder() {
-    std::remove((std::string(folder) + "/" + IMAGEFILENAME).c_str());
+    std::remove((std::string(folder) + "/" + kImageFileName).c_str());
     std::remove(folder);
 }
 
@@ -35,7 +35,7 @@ void enterFolderOfOwn() {
     Options o;
     o.headless = true;
     std::string error;
-    SETPLATFORM(makeHeadlessPlatform(o, error));
+    setPlatform(makeHeadlessPlatform(o, error));
 }
 
 unsigned word(const uint8_t *p) {
@@ -47,17 +47,17 @@ unsigned word(const uint8_t *p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool ready = (enterFolderOfOwn(), true);
     (void)ready;
-    std::FILE *f = std::fopen(IMAGEFILENAME, "wb");
+    std::FILE *f = std::fopen(kImageFileName, "wb");
     FUZZ_CHECK(f && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0,
-               "the input written as %s", IMAGEFILENAME);
+               "the input written as %s", kImageFileName);
     for (const char *adapter : {"vga", "ega", "cga"}) {
-        SETADAPTER(adapter);
+        setAdapter(adapter);
         INITIALIZE();
-        size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
-        bool played = PLAYIMAGEFILE();
-        FUZZ_CHECK(HEAPUSED() == used && HEAPBLOCKS() == blocks,
+        size_t used = heapUsed(), blocks = heapBlocks();
+        bool played = playImageFile();
+        FUZZ_CHECK(heapUsed() == used && heapBlocks() == blocks,
                    "the heap as before on %s: %zu bytes in %zu blocks, saw %zu in %zu", adapter,
-                   used, blocks, size_t(HEAPUSED()), size_t(HEAPBLOCKS()));
+                   used, blocks, size_t(heapUsed()), size_t(heapBlocks()));
         if (!played) continue;
         // A file accepted is twelve records alike, each stamped with this mode's last line.
         FUZZ_CHECK(size % 12 == 0 && size / 12 > 6, "twelve records on %s, saw %zu bytes", adapter,

@@ -20,7 +20,7 @@ void useHeadless() {
     Options o;
     o.headless = true;
     std::string error;
-    SETPLATFORM(makeHeadlessPlatform(o, error));
+    setPlatform(makeHeadlessPlatform(o, error));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int font = data[1] % 5, charSize = 1 + data[2] % 10;
     bool wind = data[3] & 1, final = data[3] & 2, textit = data[3] & 4, centred = data[3] & 8;
 
-    SETADAPTER(adapter);
+    setAdapter(adapter);
     int driver = data[0] % 3 == 2 ? CGA : data[0] % 3 == 1 ? EGA : VGA;
     int mode = driver == CGA ? 0 : driver == EGA ? 1 : 2;
     INITGRAPH(driver, mode, "");
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int y = centred ? 0 : (data[6] | data[7] << 8) % (GETMAXY() + 1);
 
     STRARRAYTYPE page;
-    CLEARPAGE(page);
+    clearPage(page);
     std::string line;
     int n = 1;
     for (size_t i = 8; i <= size && n <= 25; ++i) {
@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    size_t used = HEAPUSED(), blocks = HEAPBLOCKS();
+    size_t used = heapUsed(), blocks = heapBlocks();
     int lx = 0, ly = 0;
     if (textit)
         TEXTIT(page, wind, final, x, y, lx, ly);
     else
         GRAPHWINDWRITE(page, x, y, lx, ly, wind, final);
-    FUZZ_CHECK(HEAPUSED() == used && HEAPBLOCKS() == blocks, "the heap as before on %s", adapter);
+    FUZZ_CHECK(heapUsed() == used && heapBlocks() == blocks, "the heap as before on %s", adapter);
     CLOSEGRAPH();
     return 0;
 }

@@ -94,7 +94,7 @@ struct Pixels {
     int w = 0, h = 0;
     std::vector<uint32_t> rgb;
     explicit Pixels(const std::string &path) {
-        if (!READPNG(path, w, h, rgb)) w = h = 0;
+        if (!readPng(path, w, h, rgb)) w = h = 0;
     }
 };
 
@@ -148,7 +148,7 @@ std::string pixelDifference(const Pixels &want, const Pixels &got, const std::st
     std::vector<uint32_t> marks(got.rgb.size());
     for (size_t i = 0; i < marks.size(); ++i)
         marks[i] = want.rgb[i] == got.rgb[i] ? (got.rgb[i] >> 2) & 0x3f3f3f : 0xff0000;
-    WRITERGBPNG(diffPath, got.w, got.h, marks);
+    writeRgbPng(diffPath, got.w, got.h, marks);
     size_t first = size_t(d.firstY) * size_t(want.w) + size_t(d.firstX);
     return describe(d, want.rgb.size(), hexColour(want.rgb[first]), hexColour(got.rgb[first]));
 }
@@ -297,7 +297,7 @@ size_t sharedRun(const std::string &a, const std::string &b) {
     return best;
 }
 
-std::string quoted(const std::string &s) {
+std::string shownText(const std::string &s) {
     return ::testing::PrintToString(s);
 }
 
@@ -310,10 +310,10 @@ std::string quoted(const std::string &s) {
     auto failure = ::testing::AssertionFailure();
     if (wanted)
         failure << textExpr << " does not contain " << partExpr
-                << "\n  looked for: " << quoted(part) << "\n  in: " << quoted(text);
+                << "\n  looked for: " << shownText(part) << "\n  in: " << shownText(text);
     else
         failure << textExpr << " contains " << partExpr << " at " << at << ", expected not"
-                << "\n  found: " << quoted(part) << "\n  in: " << quoted(text);
+                << "\n  found: " << shownText(part) << "\n  in: " << shownText(text);
     return failure;
 }
 
@@ -322,7 +322,7 @@ std::string quoted(const std::string &s) {
     if (text.starts_with(prefix)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << textExpr << " does not start with " << prefixExpr
-           << "\n  expected: " << quoted(prefix) << "\n  at the start of: " << quoted(text);
+           << "\n  expected: " << shownText(prefix) << "\n  at the start of: " << shownText(text);
 }
 
 ::testing::AssertionResult traceHas(const char *linesExpr, const char *partExpr, const char *,
@@ -335,12 +335,12 @@ std::string quoted(const std::string &s) {
     auto failure = ::testing::AssertionFailure();
     if (found) {
         failure << "trace line " << at << " contains " << partExpr << ", expected no line to"
-                << "\n  looked for: " << quoted(part) << "\n  line " << at << ": "
-                << quoted(lines[at]);
+                << "\n  looked for: " << shownText(part) << "\n  line " << at << ": "
+                << shownText(lines[at]);
         return failure;
     }
     failure << "no line of " << linesExpr << " (" << lines.size() << " lines) contains " << partExpr
-            << "\n  looked for: " << quoted(part);
+            << "\n  looked for: " << shownText(part);
     // A short trace is shown whole, a long one by the lines most like what was looked for.
     constexpr size_t kShown = 12;
     std::vector<size_t> shown(lines.size());
@@ -371,5 +371,5 @@ void useHeadlessPlatform(const std::string &keys) {
         ADD_FAILURE() << error;
         return;
     }
-    SETPLATFORM(std::move(p));
+    setPlatform(std::move(p));
 }

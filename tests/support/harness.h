@@ -35,7 +35,7 @@ struct RunResult {
 // The light tutor's title animation plays until a key is pending, and a key already pending
 // when it starts is thrown away: a script ends the title with a key that arrives while it plays
 // (a plain key would only arrive when the program blocks).
-inline const std::string LIGHTTITLE = "<wait:1000><Enter>";
+inline const std::string kLightTitle = "<wait:1000><Enter>";
 
 // Runs `bin --headless --trace=... --shots=... args...` with the key script, in a fresh folder
 // under $TMPDIR (or /tmp). The folder is removed when the test passes and kept, with a line

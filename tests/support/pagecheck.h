@@ -12,7 +12,7 @@
 namespace pagecheck {
 
 // The quoted strings of a trace line from `at` on, with their escapes undone.
-inline std::vector<std::string> quoted(const std::string &line, size_t at) {
+inline std::vector<std::string> traceQuote(const std::string &line, size_t at) {
     std::vector<std::string> out;
     while ((at = line.find('"', at)) != std::string::npos) {
         std::string s;
@@ -68,7 +68,7 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
             if (x1 < 0 || y1 < 0 || x2 > maxx || y2 > maxy)
                 where("page corners past the " + std::to_string(maxx + 1) + "x" +
                       std::to_string(maxy + 1) + " screen");
-            std::vector<std::string> lines = pagecheck::quoted(line, 0);
+            std::vector<std::string> lines = pagecheck::traceQuote(line, 0);
             rows.clear();
             if (lines.empty()) continue;
             long n = long(lines.size());

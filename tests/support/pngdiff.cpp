@@ -66,7 +66,7 @@ bool readAny(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb
         rgb = gif.last;
         return true;
     }
-    return READPNG(path, w, h, rgb);
+    return readPng(path, w, h, rgb);
 }
 
 } // namespace
