@@ -616,7 +616,7 @@ TEST_F(Lepton, WholeLessonShowsEveryFixedTextInOrder) {
 // The quoted lines of a page event, without the blank row the writer adds. Checks that each
 // one with text is drawn: the writer leaves out a line that ends in 35 blanks or more, which
 // only the blank spacing lines may do.
-std::vector<std::string> pageLines(const std::string &event) {
+std::vector<std::string> checkedPageLines(const std::string &event) {
     std::vector<std::string> lines;
     for (size_t q = event.find('"'); q != std::string::npos; q = event.find('"', q + 1)) {
         size_t e = event.find('"', q + 1);
@@ -646,7 +646,7 @@ TEST_F(Lepton, PagesAreWholeBlocks) {
     for (const auto &l : t.lines) {
         if (l.rfind("page ", 0) != 0 || l.find("NOW BLOW UP") != std::string::npos) continue;
         ++pages;
-        std::vector<std::string> lines = pageLines(l);
+        std::vector<std::string> lines = checkedPageLines(l);
         for (const auto &line : lines) {
             if (std::find(quotedShort.begin(), quotedShort.end(), line) != quotedShort.end())
                 continue;
@@ -784,7 +784,7 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
             ++pages;
             int locx, locy;
             in >> locx >> locy;
-            int L = int(pageLines(l)[0].size()) - 2;
+            int L = int(checkedPageLines(l)[0].size()) - 2;
             EXPECT_LE(x + 8 * (L + 1), maxX + 1) << l.substr(0, 80);
             EXPECT_LE(locx, maxX) << l.substr(0, 80);
             EXPECT_LE(locy, maxY + 1) << l.substr(0, 80);

@@ -24,22 +24,6 @@ std::vector<std::string> args(const char *adapter) {
     return {std::string("--adapter=") + adapter};
 }
 
-// The quoted strings of a "page" line, with the trace's escapes undone.
-std::vector<std::string> pageLines(const std::string &page) {
-    std::vector<std::string> out;
-    size_t i = page.find('"');
-    while (i != std::string::npos) {
-        std::string s;
-        for (++i; i < page.size() && page[i] != '"'; ++i) {
-            if (page[i] == '\\' && i + 1 < page.size()) ++i;
-            s += page[i];
-        }
-        out.push_back(s);
-        i = page.find('"', i + 1);
-    }
-    return out;
-}
-
 // ---- Title screen ----
 
 struct TitleCase {

@@ -13,22 +13,6 @@ std::string times(const std::string &k, int n) {
     return s;
 }
 
-// The quoted strings of a "page" trace line, with the trace's escapes undone.
-std::vector<std::string> pageLines(const std::string &page) {
-    std::vector<std::string> out;
-    size_t i = page.find('"');
-    while (i != std::string::npos) {
-        std::string s;
-        for (++i; i < page.size() && page[i] != '"'; ++i) {
-            if (page[i] == '\\' && i + 1 < page.size()) ++i;
-            s += page[i];
-        }
-        out.push_back(s);
-        i = page.find('"', i + 1);
-    }
-    return out;
-}
-
 // What the writer would lose of one line of a page whose first line is `width` long, or "".
 std::string lost(const std::string &line, size_t width) {
     size_t last = line.find_last_not_of(' ');

@@ -490,17 +490,6 @@ const char *const kPrompts[27] = {kPlainEnter,
                                   kEnterPrompt,
                                   "PRESS UPARROW OR R)ESEARCH OR Q)UIT      "};
 
-std::vector<std::string> pageLines(const std::string &s) {
-    std::vector<std::string> out;
-    for (size_t i = s.find('"'); i != std::string::npos; i = s.find('"', i + 1)) {
-        size_t j = s.find('"', i + 1);
-        if (j == std::string::npos) break;
-        out.push_back(s.substr(i + 1, j - i - 1));
-        i = j;
-    }
-    return out;
-}
-
 class WholeMystery : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {

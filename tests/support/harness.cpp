@@ -155,6 +155,21 @@ std::string pixelDifference(const Pixels &want, const Pixels &got, const std::st
 
 } // namespace
 
+std::vector<std::string> pageLines(const std::string &pageEvent) {
+    std::vector<std::string> out;
+    size_t i = pageEvent.find('"');
+    while (i != std::string::npos) {
+        std::string s;
+        for (++i; i < pageEvent.size() && pageEvent[i] != '"'; ++i) {
+            if (pageEvent[i] == '\\' && i + 1 < pageEvent.size()) ++i;
+            s += pageEvent[i];
+        }
+        out.push_back(s);
+        i = pageEvent.find('"', i + 1);
+    }
+    return out;
+}
+
 std::vector<std::string> RunResult::events(const std::string &name) const {
     std::vector<std::string> lines;
     for (const auto &l : trace) {

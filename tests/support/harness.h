@@ -61,6 +61,10 @@ std::string makeTestFolder();
 // the environment the golden image is rewritten; on a mismatch the actual image is kept beside
 // the golden one as NAME.png.actual and the differing pixels are marked in NAME.png.diff.png.
 // Returns an empty string when they match, else how many pixels differ and where.
+// The quoted lines of a `page` event (the fields after the event word), with `\"` and `\\`
+// taken back to the characters they stand for.
+std::vector<std::string> pageLines(const std::string &pageEvent);
+
 std::string compareGolden(const std::string &png, const std::string &name);
 
 // Empty when two frames of palette colours, `width` pixels a row, are equal; else how many
