@@ -51,10 +51,22 @@ void ASSIGN(FILEVAR &f, const std::string &name) {
 bool RESET(FILEVAR &f) {
     if (f.fp) std::fclose(f.fp);
     f.fp = nullptr;
-    // Only plain files are opened: a directory of that name is not a file to read.
+    // Only plain files are opened: a directory of that name is not a file to read, and a link
+    // planted under the name is not followed (ELOOP).
     if (int err = plainFileError(f.name, true)) return fail(f.name, err);
-    f.fp = std::fopen(f.name.c_str(), "rb");
-    if (!f.fp) return fail(f.name, errno);
+    int fd = ::open(f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(f.name, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(f.name, EISDIR);
+    }
+    f.fp = ::fdopen(fd, "rb");
+    if (!f.fp) {
+        int err = errno;
+        ::close(fd);
+        return fail(f.name, err);
+    }
     lastError = 0;
     traceFile("open", f.name, 0);
     return true;

@@ -766,6 +766,11 @@ void LEPTONS() {
     FILEVAR STKFILE;
     ASSIGN(STKFILE, imageFile());
     int FILEERROR = RESET(STKFILE) ? 0 : IORESULT();
+    if (FILEERROR == ELOOP)
+        std::fprintf(stderr,
+                     "floxenma: %s is a link, which is not followed: the model is drawn "
+                     "again and saved in its place\n",
+                     imageFile().c_str());
     bool loaded = false;
     if (FILEERROR == 0) {
         CLOSE(STKFILE);

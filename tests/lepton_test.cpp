@@ -404,6 +404,14 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EgaFileOnVga", "vga",
                  [](auto &, auto &, auto &ega) { writeBytes(kImageFileName, ega); }, true, false,
                  true},
+        // A link planted at the file's name is not followed, even to a good file: the model
+        // is drawn again and the folder gets a file of its own in the link's place.
+        FileCase{"LinkToAGoodFile", "vga",
+                 [](auto &vga, auto &, auto &) {
+                     writeBytes("outside.bin", vga);
+                     fs::create_symlink("outside.bin", kImageFileName);
+                 },
+                 true, false, true},
         FileCase{"DirectoryOfThatName", "vga",
                  [](auto &, auto &, auto &) { fs::create_directory(kImageFileName); }, true, false,
                  false},
