@@ -74,16 +74,7 @@ class Canvas {
         noteChanges();
     }
     void noteChanges() {
-        if (!frame_) return;
-        uint64_t w = frame_->written ? *frame_->written : 0;
-        if (told_ && w == written_ && frame_->paletteChanges == palette_ &&
-            frame_->graphics == graphics_)
-            return;
-        told_ = true;
-        written_ = w;
-        palette_ = frame_->paletteChanges;
-        graphics_ = frame_->graphics;
-        jsFrameChanged();
+        if (frame_ && told_.update(*frame_)) jsFrameChanged();
     }
     void drawNow() {
         if (frame_) jsDrawNow();
@@ -91,8 +82,7 @@ class Canvas {
 
   private:
     const FrameView *frame_ = nullptr;
-    bool told_ = false, graphics_ = false;
-    uint64_t written_ = 0, palette_ = 0;
+    FrameMark told_; // the frame as the page was last told of it
 };
 
 // A person at the page: real time, paced like the window.

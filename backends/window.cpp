@@ -461,11 +461,7 @@ class Window final : public Platform {
     void present() {
         if (!window_) return;
         lastPresent_ = realUs();
-        if (frame_) {
-            shownWritten_ = frame_->written ? *frame_->written : 0;
-            shownPalette_ = frame_->paletteChanges;
-            shownGraphics_ = frame_->graphics;
-        }
+        if (frame_) shown_.update(*frame_);
         SDL_Surface *surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         if (surface->w != surfaceW_ || surface->h != surfaceH_) redrawAll_ = true;
@@ -553,12 +549,7 @@ class Window final : public Platform {
         present();
     }
 
-    bool changed() const {
-        if (!frame_) return false;
-        uint64_t w = frame_->written ? *frame_->written : 0;
-        return w != shownWritten_ || frame_->paletteChanges != shownPalette_ ||
-               frame_->graphics != shownGraphics_;
-    }
+    bool changed() const { return frame_ && shown_.differs(*frame_); }
 
     // Saves what the user sees, in its colours and 4:3 shape, beside the program.
     void screenshot() {
@@ -629,8 +620,7 @@ class Window final : public Platform {
     std::string recordingName_; // where F10's recording goes
     std::chrono::steady_clock::time_point start_, pausedSince_;
     uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
-    uint64_t shownWritten_ = ~uint64_t(0), shownPalette_ = 0;
-    bool shownGraphics_ = false;
+    FrameMark shown_; // the frame as last presented
     struct sigaction sdlInt_ {
     }, sdlTerm_{};         // SDL's handlers, installed as the window opens
     bool videoUp_ = false; // SDL's video is started (at the start); sdl_: the window is open

@@ -17,6 +17,30 @@ struct FrameView {
     uint64_t paletteChanges = 0;
 };
 
+// A frame's change counts as they were at one moment, for whoever shows or records frames:
+// it tells whether the frame has changed since. Before the first update every frame differs.
+class FrameMark {
+  public:
+    bool differs(const FrameView &frame) const {
+        return !taken_ || written(frame) != written_ || frame.paletteChanges != palette_ ||
+               frame.graphics != graphics_;
+    }
+    // Takes the frame's counts now; true when they differ from the ones taken before.
+    bool update(const FrameView &frame) {
+        if (!differs(frame)) return false;
+        taken_ = true;
+        written_ = written(frame);
+        palette_ = frame.paletteChanges;
+        graphics_ = frame.graphics;
+        return true;
+    }
+
+  private:
+    static uint64_t written(const FrameView &frame) { return frame.written ? *frame.written : 0; }
+    bool taken_ = false, graphics_ = false;
+    uint64_t written_ = 0, palette_ = 0;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;

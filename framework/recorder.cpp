@@ -77,13 +77,8 @@ std::string GifRecorder::takeError() {
 
 void GifRecorder::see(const FrameView &frame, uint64_t nowUs, uint64_t untilUs) {
     if (!file_ || (!headerDone_ && !frame.graphics)) return; // nothing is shown yet
-    uint64_t written = frame.written ? *frame.written : 0;
     const uint64_t gap = kMinFrameCs * kUsPerCs;
-    if (written != seenWritten_ || frame.paletteChanges != seenPalette_ ||
-        frame.graphics != seenGraphics_) {
-        seenWritten_ = written;
-        seenPalette_ = frame.paletteChanges;
-        seenGraphics_ = frame.graphics;
+    if (seen_.update(frame)) {
         if (!dirty_) changeUs_ = havePending_ ? std::max(nowUs, pendingUs_ + gap) : nowUs;
         dirty_ = true;
     }

@@ -57,8 +57,8 @@ class GifRecorder {
     int width_ = 0, height_ = 0;
     bool headerDone_ = false;
     // What was last looked at, to tell a change without comparing pixels.
-    uint64_t seenWritten_ = ~uint64_t(0), seenPalette_ = ~uint64_t(0);
-    bool seenGraphics_ = false, dirty_ = false;
+    FrameMark seen_; // the frame as last looked at
+    bool dirty_ = false;
     Picture shown_;   // the picture the file shows so far (the last frame written)
     Picture pending_; // the picture shown since pendingUs_, not yet written (its delay is open)
     bool havePending_ = false, haveShown_ = false;

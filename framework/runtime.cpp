@@ -69,6 +69,11 @@ void catchStopSignals(bool headless) {
     if (headless) ::sigaction(SIGTERM, &sa, nullptr);
 }
 
+// Why a key script is refused for its size.
+std::string scriptTooLong() {
+    return "longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+}
+
 // Reads a key script file of at most kMaxKeyScriptBytes into `keys`.
 bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) {
     std::string why;
@@ -83,7 +88,7 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
         size_t n;
         while (why.empty() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
             if (keys.size() + n > kMaxKeyScriptBytes)
-                why = "longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+                why = scriptTooLong();
             else
                 keys.append(buf, n);
         }
@@ -139,8 +144,7 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
         } else if (startsWith(a, "--keys=", v)) {
             o.keys = v;
             if (o.keys.size() > kMaxKeyScriptBytes) {
-                error =
-                    "key script longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+                error = "key script " + scriptTooLong();
                 return false;
             }
             o.haveKeys = scriptGiven = true;
@@ -200,8 +204,9 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
         return false;
     };
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
-    // The key script is read whole before any file is touched: a refused run changes nothing.
     // The one place that picks a backend: scripts run headless, everything else is a person's.
+    // The script backend is made first, so that a refused script changes no file; a person's
+    // backend comes after the files, since a window that cannot open is not a bad option.
     if (options.headless) {
         platform = backends.script(options, error);
         if (!platform) return refuse(error);
