@@ -91,7 +91,10 @@ uint64_t clickEndsUs = 0;
 
 } // namespace
 
+// A tone starts and stops where the clock stands once the drawing before it is paid for, as
+// on the era's machine, where the speaker sounded only after that drawing was done.
 void SOUND(int hz) {
+    paceSync();
     clickEndsUs = 0;
     if (tracing()) trace("sound " + std::to_string(hz));
     activePlatform().tone(hz);
@@ -99,13 +102,12 @@ void SOUND(int hz) {
 
 void click(int hz, int ms) {
     SOUND(hz);
-    paceSync();
     clickEndsUs = activePlatform().nowUs() + uint64_t(std::max(ms, 0)) * 1000;
 }
 
 void NOSOUND() {
+    paceSync();
     if (clickEndsUs != 0) {
-        paceSync();
         Platform &p = activePlatform();
         uint64_t now = p.nowUs();
         if (now < clickEndsUs) p.sleepUs(clickEndsUs - now);

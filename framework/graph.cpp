@@ -63,8 +63,6 @@ struct State {
     bool usersize = false;
     double userx = 1, usery = 1;
     int hjust = 0, vjust = 2;
-    uint64_t pixels = 0;
-    uint64_t cgaPoints = 0; // PUTPIXEL calls in a CGA mode, charged extra by the speed model
 };
 
 State g;
@@ -103,7 +101,7 @@ void plot(int x, int y, int colour, bool xorMode) {
     if (!visible(ax, ay)) return;
     uint8_t &p = g.fb[size_t(ay) * g.width + ax];
     p = xorMode ? uint8_t((p ^ colour) & g.maxcolour) : uint8_t(colour);
-    ++g.pixels;
+    ++drawn.pixels;
 }
 
 // Pixels of one primitive, gathered so that an XOR primitive touches each pixel only once.
@@ -418,7 +416,7 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     g.frame.width = w;
     g.frame.height = h;
     g.frame.pixels = g.fb.data();
-    g.frame.written = &g.pixels;
+    g.frame.written = &drawn.pixels;
     g.frame.graphics = true;
     updatePalette();
 }
@@ -442,12 +440,6 @@ bool isRegistrationName(const std::string &name) {
 }
 const FrameView &currentFrame() {
     return g.frame;
-}
-uint64_t pixelsWritten() {
-    return g.pixels;
-}
-uint64_t cgaPointsPlotted() {
-    return g.cgaPoints;
 }
 bool graphicsOpen() {
     return g.open;
@@ -511,6 +503,7 @@ void INITGRAPH(int &driver, int &mode, const char *path) {
     if (tracing())
         trace("start " + g.adapter + " " + std::to_string(g.width - 1) + " " +
               std::to_string(g.height - 1));
+    paceSync();
     activePlatform().show(g.frame, false);
 }
 
@@ -547,6 +540,7 @@ void CLOSEGRAPH() {
     if (!g.open) return;
     g.open = false;
     g.frame.graphics = false;
+    paceSync();
     activePlatform().show(g.frame, false);
 }
 
@@ -581,13 +575,13 @@ void CLEARVIEWPORT() {
     if (!g.open) return;
     for (int y = g.vy1; y <= g.vy2; ++y)
         std::memset(&g.fb[size_t(y) * g.width + g.vx1], 0, size_t(g.vx2 - g.vx1 + 1));
-    g.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / kFillBytePixels;
+    drawn.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / kFillBytePixels;
 }
 
 void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
-    g.pixels += g.fb.size() / kFillBytePixels;
+    drawn.pixels += g.fb.size() / kFillBytePixels;
     transcribeClear();
 }
 
@@ -674,7 +668,7 @@ void ARC(int x, int y, int startAngle, int endAngle, int radius) {
 void PUTPIXEL(int x, int y, int colour) {
     if (!g.open) return;
     plot(x, y, reduce(colour), false);
-    if (g.bpp == 2) ++g.cgaPoints;
+    if (g.bpp == 2) ++drawn.cgaPoints;
 }
 
 int GETPIXEL(int x, int y) {
@@ -808,7 +802,7 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
                 d = uint8_t(v);
                 break;
             }
-            ++g.pixels;
+            ++drawn.pixels;
         }
     }
 }

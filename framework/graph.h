@@ -97,8 +97,3 @@ void setFailingRegistration(const std::string &name);
 bool isRegistrationName(const std::string &name);
 // The frame the backends show.
 const FrameView &currentFrame();
-// Pixels written so far (the drawing-speed model charges time for them).
-uint64_t pixelsWritten();
-// Single pixels put with PUTPIXEL in a CGA mode so far: each costs the era's CGA machine far more
-// than a pixel of a line or a picture (see the drawing-speed model).
-uint64_t cgaPointsPlotted();

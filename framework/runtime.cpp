@@ -22,9 +22,9 @@ std::unique_ptr<Platform> platform;
 Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroyed mid-call
 Options options;
 std::FILE *traceFile = nullptr;
-uint64_t pacedPixels = 0;
-uint64_t pacedCgaPoints = 0;
-double pendingUs = 0;
+uint64_t pacedPixels = 0;    // drawn.pixels as last paid for
+uint64_t pacedCgaPoints = 0; // drawn.cgaPoints as last paid for
+double pendingUs = 0;        // drawing time paid for but short of a whole microsecond
 bool halting = false;
 std::string programName = "floxen"; // as the command was called, for messages
 
@@ -102,7 +102,21 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
     return false;
 }
 
+// The drawing time not yet paid, in microseconds: what the last payment left over and what has
+// been drawn since.
+double owedUs() {
+    return pendingUs + double(drawn.pixels - pacedPixels) * (1.0e6 / kPixelsPerSecond) +
+           double(drawn.cgaPoints - pacedCgaPoints) * kCgaPointUs;
+}
+
+// The clock as it will stand once the drawing done so far is paid for, in milliseconds.
+unsigned long long paidClockMs(Platform &p) {
+    return static_cast<unsigned long long>((p.nowUs() + uint64_t(owedUs())) / 1000);
+}
+
 } // namespace
+
+DrawingCounts drawn;
 
 std::string printable(std::string_view s) {
     constexpr size_t kLongest = 200;
@@ -249,8 +263,8 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
 
 void setPlatform(std::unique_ptr<Platform> p) {
     platform = std::move(p);
-    pacedPixels = pixelsWritten();
-    pacedCgaPoints = cgaPointsPlotted();
+    pacedPixels = drawn.pixels;
+    pacedCgaPoints = drawn.cgaPoints;
     pendingUs = 0;
 }
 
@@ -274,9 +288,7 @@ bool tracing() {
 
 void trace(const std::string &event) {
     if (!traceFile) return;
-    paceSync();
-    std::fprintf(traceFile, "%llu %s\n",
-                 static_cast<unsigned long long>(activePlatform().nowUs() / 1000), event.c_str());
+    std::fprintf(traceFile, "%llu %s\n", paidClockMs(activePlatform()), event.c_str());
     // A test that asked for a trace must learn that it did not get it.
     if (std::ferror(traceFile)) {
         int err = errno;
@@ -307,12 +319,9 @@ void traceHeapNow() {
 
 void paceSync() {
     if (!platform) return;
-    uint64_t px = pixelsWritten();
-    pendingUs += double(px - pacedPixels) * (1.0e6 / kPixelsPerSecond);
-    pacedPixels = px;
-    uint64_t points = cgaPointsPlotted();
-    pendingUs += double(points - pacedCgaPoints) * kCgaPointUs;
-    pacedCgaPoints = points;
+    pendingUs = owedUs();
+    pacedPixels = drawn.pixels;
+    pacedCgaPoints = drawn.cgaPoints;
     if (pendingUs >= 1.0) {
         auto whole = uint64_t(pendingUs);
         pendingUs -= double(whole);
@@ -327,8 +336,7 @@ void HALT(int code) {
     if (platform) {
         keptPlatform = platform.release();
         if (traceFile) {
-            std::fprintf(traceFile, "%llu exit %d\n",
-                         static_cast<unsigned long long>(keptPlatform->nowUs() / 1000), code);
+            std::fprintf(traceFile, "%llu exit %d\n", paidClockMs(*keptPlatform), code);
         }
         keptPlatform->tone(0);
         keptPlatform->shutdown(code);

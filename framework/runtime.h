@@ -50,5 +50,15 @@ constexpr uint64_t kKeyPollUs = 10;
 // and photon lessons, which draw their waves point by point, count on it: they wait on 640-pixel
 // screens and draw fewer points on 320-pixel ones "so that the two adapters run alike".
 constexpr double kCgaPointUs = 280.0;
-// Passes the drawing time accumulated since the last call on to the backend's clock.
+// What the graphics layer has drawn so far: it adds every pixel it writes (and every PUTPIXEL
+// of a CGA mode) here, and the model charges for them when paceSync pays.
+struct DrawingCounts {
+    uint64_t pixels = 0;
+    uint64_t cgaPoints = 0;
+};
+extern DrawingCounts drawn;
+// Pays the drawing done since the last payment: the backend's clock moves on by its time. It is
+// paid at the same moments in every run, whatever observes it: before a key is read or polled,
+// a wait, a tone started or stopped and a frame shown as graphics start or end. A trace line,
+// a recording or a snapshot never pays; a trace line tells the clock as it stands once paid.
 void paceSync();
