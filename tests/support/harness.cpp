@@ -21,14 +21,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
 std::string readAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+namespace {
 
 // Folders made for the running test (or outside any test), removed when it passes.
 std::vector<std::string> &testFolders() {

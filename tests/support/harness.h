@@ -56,6 +56,8 @@ inline RunResult runMass(const std::string &keys, const std::vector<std::string>
 
 // A fresh folder under $TMPDIR (or /tmp), removed like runProgram's when the test passes.
 std::string makeTestFolder();
+// The bytes of a file; empty when it cannot be read.
+std::string readAll(const std::string &path);
 
 // Compares a PNG's pixels with those of tests/golden/NAME.png. With FLOXEN_UPDATE_GOLDEN=1 in
 // the environment the golden image is rewritten; on a mismatch the actual image is kept beside
