@@ -49,11 +49,11 @@ wait_trace() {
   fail "timed out waiting for '$2'"
 }
 
-# Starts the light tutor in a window, with its trace in win.txt, and finds its window.
-# Extra arguments are set in its environment (for instance SDL_AUDIODRIVER=disk).
+# Starts the light tutor in a window, with its trace in win.txt (or what $watch asks for), and
+# finds its window. Extra arguments are set in its environment (for instance SDL_AUDIODRIVER=disk).
 launch() {
   rm -f "$work/win.txt"
-  (cd "$work" && exec env "$@" "$bin" --trace="$work/win.txt") 2>"$work/stderr.txt" &
+  (cd "$work" && exec env "$@" "$bin" "${watch:---trace=$work/win.txt}") 2>"$work/stderr.txt" &
   app=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
   [ -n "$wid" ] || fail "no window appeared"
@@ -228,32 +228,58 @@ jump=$(awk -v n="$before" 'NR == n { t = $1 } NR == n + 1 { print $1 - t }' "$wo
 kill -TERM "$app"
 ends_with 0 SIGTERM
 
-# Every tone of a lesson sounds for its length on the program's clock, none lost or merged:
-# the disk audio driver records the raw stream (16-bit, 44.1 kHz, mono), and its bursts are
-# counted and measured against the sound/nosound events of the trace. Entry 3 has 8 ticks of
-# 2 ms, entry 2 (the light-speed device) 8 ticks of 20 ms.
-for entry in 3 2; do
-  launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
-  to_entry "$entry"
-  wait_trace 8 nosound
-  sleep 0.5 # the device writes out what is queued
-  kill -TERM "$app"
-  ends_with 0 SIGTERM
-  awk '$2 == "sound" && $3 > 0 && !on { on = 1; s = $1 }
-       ($2 == "nosound" || ($2 == "sound" && $3 == 0)) && on { on = 0; print $1 - s }' \
-    "$work/win.txt" >"$work/traced.txt"
+# Every tone of a lesson sounds for its length on the program's clock, none lost or merged, with
+# a trace and without: the disk audio driver records the raw stream (16-bit, 44.1 kHz, mono),
+# and its bursts are counted and measured. Entry 3 has 8 ticks of 2 ms, entry 2 (the light-speed
+# device) 8 ticks of 20 ms. A traced run's bursts match its sound/nosound events too; an
+# untraced one is typed at by its transcript, which shows the texts as they are drawn.
+heard_bursts() {
   od -An -v -td2 -w2 "$work/tones.raw" |
     awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%.2f\n", (NR - s) / 44.1 }
          END { if (on) printf "%.2f\n", (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
-  traced=$(wc -l <"$work/traced.txt")
-  heard=$(wc -l <"$work/heard.txt")
-  [ "$traced" -eq 8 ] || fail "entry $entry: expected 8 tones in the trace, saw $traced"
-  [ "$heard" -eq "$traced" ] ||
-    fail "entry $entry: the trace has $traced tones, the audio $heard bursts: $(tr '\n' ' ' <"$work/heard.txt")"
-  # A traced length is a difference of whole milliseconds; the burst is exact to a sample.
-  paste "$work/traced.txt" "$work/heard.txt" | awk -v entry="$entry" '
-    { d = $2 - $1; if (d < 0) d = -d
-      if (d > 1.05) { printf "FAIL: entry %s, tone %d: the trace says %d ms, the audio has %.2f ms\n", entry, NR, $1, $2; bad = 1 } }
-    END { exit bad }' || exit 1
+}
+for entry in 3 2; do
+  if [ "$entry" = 3 ]; then ms=2 page='PRESS ENTER TO CONTINUE'; else ms=20 page='Hit Enter to continue'; fi
+  for watched in traced untraced; do
+    where="entry $entry, $watched"
+    if [ "$watched" = traced ]; then
+      launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
+      to_entry "$entry"
+      wait_trace 8 nosound
+    else
+      watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
+      wait_trace 1 '^C+$'
+      sleep 0.3
+      xdotool key --window "$wid" Return
+      wait_trace 1 'Q)uit'
+      xdotool key --window "$wid" "$entry"
+      wait_trace 1 "$page"
+      sleep 0.3
+      xdotool key --window "$wid" Return
+      wait_trace 1 '^C$' # the mark the eighth tick leaves the hand at
+    fi
+    sleep 0.5 # the device writes out what is queued
+    kill -TERM "$app"
+    ends_with 0 SIGTERM
+    heard_bursts
+    heard=$(wc -l <"$work/heard.txt")
+    [ "$heard" -eq 8 ] ||
+      fail "$where: expected 8 bursts of $ms ms, the audio has $heard: $(tr '\n' ' ' <"$work/heard.txt")"
+    awk -v where="$where" -v ms="$ms" '
+      { d = $1 - ms; if (d < 0) d = -d
+        if (d > 1) { printf "FAIL: %s, tone %d: expected %d ms, the audio has %.2f ms\n", where, NR, ms, $1; bad = 1 } }
+      END { exit bad }' "$work/heard.txt" || exit 1
+    [ "$watched" = traced ] || continue
+    awk '$2 == "sound" && $3 > 0 && !on { on = 1; s = $1 }
+         ($2 == "nosound" || ($2 == "sound" && $3 == 0)) && on { on = 0; print $1 - s }' \
+      "$work/win.txt" >"$work/traced.txt"
+    traced=$(wc -l <"$work/traced.txt")
+    [ "$traced" -eq 8 ] || fail "$where: expected 8 tones in the trace, saw $traced"
+    # A traced length is a difference of whole milliseconds; the burst is exact to a sample.
+    paste "$work/traced.txt" "$work/heard.txt" | awk -v where="$where" '
+      { d = $2 - $1; if (d < 0) d = -d
+        if (d > 1.05) { printf "FAIL: %s, tone %d: the trace says %d ms, the audio has %.2f ms\n", where, NR, $1, $2; bad = 1 } }
+      END { exit bad }' || exit 1
+  done
 done
 echo "window end-to-end: passed"
