@@ -31,7 +31,8 @@ EM_JS(int, jsKeyCount, (), { return Floxen.keys.length; });
 EM_JS(int, jsTakeKey, (), { return Floxen.keys.shift(); });
 EM_JS(void, jsNameKey, (const char *name, int first, int second),
       { Floxen.nameKey(UTF8ToString(name), first, second); });
-EM_JS(void, jsTone, (int hz), { Floxen.tone(hz); });
+// A tone starts or stops at `atMs` on the program's clock; the page plays it on the audio clock.
+EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
 
 constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
@@ -123,10 +124,10 @@ class Page final : public Platform {
         return uint8_t(jsTakeKey());
     }
 
-    void tone(int hz) override { jsTone(hz); }
+    void tone(int hz) override { jsTone(hz, double(clock_) / 1000.0); }
 
     void shutdown(int exitCode) override {
-        jsTone(0);
+        jsTone(0, double(clock_) / 1000.0);
         canvas_.drawNow();
         jsStore();
         jsEnded(exitCode);

@@ -19,6 +19,7 @@ Exit code 77: skipped (no Chromium or chromedriver).
 """
 
 import base64
+import contextlib
 import functools
 import http.server
 import json
@@ -314,9 +315,11 @@ def typed_run(browser, bins, work):
         fail(where + ": keys read", "key 13, 97, 0, 72", keys)
 
 
-# Records what the page asks of Web Audio: contexts made, oscillator types, frequencies set.
+# Records what the page asks of Web Audio: contexts made, oscillator types, frequencies set;
+# and in gainLog each level set, with its time on the audio clock.
 AUDIO_PROBE = """
 window.audioLog = [];
+window.gainLog = [];
 const Base = window.AudioContext;
 window.AudioContext = class extends Base {
   constructor(...args) {
@@ -329,11 +332,30 @@ window.AudioContext = class extends Base {
       o.frequency.setValueAtTime = (v, t) => { audioLog.push(o.type + ' ' + v); return set(v, t); };
       return o;
     };
+    const makeGain = this.createGain.bind(this);
+    this.createGain = () => {
+      const g = makeGain();
+      const set = g.gain.setValueAtTime.bind(g.gain);
+      g.gain.setValueAtTime = (v, t) => { gainLog.push([v, t]); return set(v, t); };
+      return g;
+    };
     const suspend = this.suspend.bind(this);
     this.suspend = () => { audioLog.push('suspend'); return suspend(); };
   }
 };
 """
+
+
+@contextlib.contextmanager
+def audio_probe(browser):
+    """The pages opened meanwhile log what they ask of Web Audio."""
+    probe = browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": AUDIO_PROBE})
+    try:
+        yield
+    finally:
+        browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                       {"identifier": probe["identifier"]})
 
 
 def sound_run(browser):
@@ -343,9 +365,7 @@ def sound_run(browser):
     from selenium.webdriver.common.keys import Keys
 
     where = "floxenli sound"
-    probe = browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                           {"source": AUDIO_PROBE})
-    try:
+    with audio_probe(browser):
         browser.open("floxenli.html", trace=1)
         if not browser.wait_for(where + ": the title",
                                 lambda: any('"C+"' in l for l in browser.log)):
@@ -366,9 +386,56 @@ def sound_run(browser):
         log = browser.driver.execute_script("return audioLog")
         if log[:1] != ["context"] or "square 1000" not in log or log[-1] != "suspend":
             fail(where, "a context, a square wave of 1000 Hz, then the context asleep", log)
-    finally:
-        browser.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                       {"identifier": probe["identifier"]})
+
+
+def scheduled_tones(browser):
+    """The tones the page has scheduled so far, as (start, end) on the audio clock in seconds:
+    from each level set above 0 to the next set to 0."""
+    tones, on = [], None
+    for level, t in browser.driver.execute_script("return gainLog"):
+        if level > 0 and on is None:
+            on = t
+        elif level == 0 and on is not None:
+            tones.append((on, t))
+            on = None
+    return tones
+
+
+def tick_run(browser, bins, work):
+    """Without a trace, each tick of the light-speed device (entry 2) sounds its 20 ms on the
+    audio clock, and the ticks start as far apart as on the program's clock of the native run."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli ticks"
+    folder = os.path.join(work, "ticks")
+    os.makedirs(folder)
+    native, _ = harness(bins["floxenli"], "<wait:1000><Enter>2<Enter>", "vga", folder)
+    starts = [int(l.split()[0]) for l in native if l.split()[1:] == ["sound", "1000"]]
+    with audio_probe(browser):
+        browser.open("floxenli.html")
+        browser.type_at_waits(where, [])  # the probe of key waits, no key yet
+        # The title ends at a key that arrives while it plays; one typed before is lost.
+        for _ in range(30):
+            time.sleep(1)
+            ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+            time.sleep(0.5)
+            if browser.driver.execute_script("return keyWaiting"):
+                break
+        if not browser.type_at_waits(where, ["2", Keys.ENTER]):
+            return
+        if not browser.wait_for(where + ": 8 ticks on the audio clock",
+                                lambda: len(scheduled_tones(browser)) >= 8):
+            return
+        time.sleep(0.5)
+        ticks = scheduled_tones(browser)
+    lengths = [round((b - a) * 1000, 2) for a, b in ticks]
+    if len(ticks) != 8 or any(abs(n - 20) > 1 for n in lengths):
+        fail(where, "8 ticks of 20 ms, within 1 ms", lengths)
+    gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
+    want = [b - a for a, b in zip(starts, starts[1:])]
+    if len(gaps) != len(want) or any(abs(g - w) > 1 for g, w in zip(gaps, want)):
+        fail(where + ": the ticks' starts", f"as far apart as the native run's, {want} ms", gaps)
 
 
 def early_ends(browser):
@@ -469,6 +536,7 @@ def main():
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
         sound_run(browser)
+        tick_run(browser, bins, work)
         early_ends(browser)
         cache_runs(browser, bins, work)
     finally:

@@ -162,14 +162,29 @@
   }
 
   // --- The tone: a square-wave oscillator, once the browser lets the page make sound.
+  // Each change of the tone comes with its time on the program's clock and is scheduled at that
+  // time on the audio clock, a little ahead, so that a tone lasts exactly as long as the program
+  // kept it on, however late the page hears of it.
+  const TONE_LEAD = 0.03; // seconds ahead of the audio clock that a tone after silence starts
   let audio = null;
   let osc = null;
   let gain = null;
   let toneHz = 0;
+  let toneAt = null; // seconds on the program's clock of the last change, if known
+  let toneOffset = null; // the audio clock less the program's clock, in seconds
   let quietTimer = 0;
-  function applyTone() {
+  function applyTone(starting) {
     if (!audio) return;
-    const t = audio.currentTime;
+    const now = audio.currentTime;
+    let t = now;
+    if (toneAt !== null) {
+      // A tone after silence sets the two clocks in step again if they have drifted apart (a
+      // context just made or woken, a program clock that fell behind real time).
+      const late = toneOffset === null || toneAt + toneOffset < now;
+      if (starting && (late || toneAt + toneOffset > now + 4 * TONE_LEAD))
+        toneOffset = now + TONE_LEAD - toneAt;
+      if (toneOffset !== null) t = Math.max(now, toneAt + toneOffset);
+    }
     if (toneHz > 0) osc.frequency.setValueAtTime(toneHz, t);
     gain.gain.setValueAtTime(toneHz > 0 ? 0.06 : 0, t);
     // A running audio context costs CPU even when silent: it sleeps between tones.
@@ -195,7 +210,8 @@
       osc.type = 'square';
       osc.connect(gain);
       osc.start();
-      applyTone();
+      toneAt = null; // a tone already on sounds from now
+      applyTone(false);
     } catch (e) {
       audio = null;
     }
@@ -312,9 +328,11 @@
       if (Floxen.keys.length > 0) wakeUp();
       else keyWaiter = wakeUp;
     },
-    tone(hz) {
+    tone(hz, atMs) {
+      const starting = hz > 0 && toneHz === 0;
       toneHz = hz;
-      applyTone();
+      toneAt = atMs / 1000;
+      applyTone(starting);
     },
     store(wakeUp) {
       let now;
