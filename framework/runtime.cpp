@@ -102,21 +102,7 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
     return false;
 }
 
-// The drawing time not yet paid, in microseconds: what the last payment left over and what has
-// been drawn since.
-double owedUs() {
-    return pendingUs + double(drawn.pixels - pacedPixels) * (1.0e6 / kPixelsPerSecond) +
-           double(drawn.cgaPoints - pacedCgaPoints) * kCgaPointUs;
-}
-
-// The clock as it will stand once the drawing done so far is paid for, in milliseconds.
-unsigned long long paidClockMs(Platform &p) {
-    return static_cast<unsigned long long>((p.nowUs() + uint64_t(owedUs())) / 1000);
-}
-
 } // namespace
-
-DrawingCounts drawn;
 
 std::string printable(std::string_view s) {
     constexpr size_t kLongest = 200;
@@ -276,6 +262,24 @@ Platform &activePlatform() {
 const Options &runtimeOptions() {
     return options;
 }
+
+DrawingCounts drawn; // what the graphics layer has drawn since the program started
+
+namespace {
+
+// The drawing time not yet paid, in microseconds: what the last payment left over and what has
+// been drawn since.
+double owedUs() {
+    return pendingUs + double(drawn.pixels - pacedPixels) * (1.0e6 / kPixelsPerSecond) +
+           double(drawn.cgaPoints - pacedCgaPoints) * kCgaPointUs;
+}
+
+// The clock as it will stand once the drawing done so far is paid for, in milliseconds.
+unsigned long long paidClockMs(Platform &p) {
+    return static_cast<unsigned long long>((p.nowUs() + uint64_t(owedUs())) / 1000);
+}
+
+} // namespace
 
 void setTraceFile(const std::string &path) {
     if (traceFile) std::fclose(traceFile);

@@ -1,10 +1,14 @@
 // The lessons' tones on the program's clock: each lasts the length its lesson gives it, however
 // quickly the frames around it are drawn, and none runs on past it.
+#include "crt.h"
+#include "graph.h"
 #include "harness.h"
+#include "runtime.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -87,5 +91,62 @@ INSTANTIATE_TEST_SUITE_P(
             n += std::isalnum((unsigned char)ch) ? ch : '_';
         return n;
     });
+
+// A clock that only moves when told to, and the moments the tone changed on it.
+class ToneClock final : public Platform {
+  public:
+    struct Change {
+        int hz;
+        uint64_t atUs;
+    };
+    explicit ToneClock(std::vector<Change> &changes) : changes_(changes) {}
+    uint64_t nowUs() override { return t_; }
+    void sleepUs(uint64_t us) override { t_ += us; }
+    void show(const FrameView &, bool) override {}
+    bool keyPending() override { return false; }
+    uint8_t readKey() override { return 'Q'; }
+    void tone(int hz) override { changes_.push_back({hz, t_}); }
+
+  private:
+    std::vector<Change> &changes_;
+    uint64_t t_ = 0;
+};
+
+// A tick as the lessons sound it, after a whole screen is drawn: SOUND, DELAY, NOSOUND. The tone
+// starts where the clock stands once that drawing is paid for, and lasts its 20 ms, with a trace
+// or without. `paidFirst` pays the drawing before the tick, for the moment it must start at.
+std::vector<ToneClock::Change> tickAfterDrawing(bool traced, bool paidFirst) {
+    std::vector<ToneClock::Change> changes;
+    setTraceFile(traced ? makeTestFolder() + "/trace.txt" : "");
+    setPlatform(std::make_unique<ToneClock>(changes));
+    int driver = VGA, mode = 2;
+    INITGRAPH(driver, mode, "");
+    DELAY(1000);
+    CLEARDEVICE();
+    if (paidFirst) DELAY(0);
+    SOUND(1000);
+    DELAY(20);
+    NOSOUND();
+    setTraceFile("");
+    return changes;
+}
+
+TEST(ToneClock, StartsOnceTheDrawingBeforeItIsPaidForAndLastsItsLength) {
+    auto want = tickAfterDrawing(false, true);
+    ASSERT_EQ(want.size(), 2u);
+    ASSERT_GT(want[0].atUs, 1000000u) << "the screen's drawing cost no time";
+    for (bool traced : {false, true}) {
+        auto got = tickAfterDrawing(traced, false);
+        ASSERT_EQ(got.size(), 2u) << (traced ? "traced" : "untraced");
+        EXPECT_EQ(got[0].hz, 1000);
+        EXPECT_EQ(got[0].atUs, want[0].atUs)
+            << (traced ? "traced" : "untraced") << ": the tone started at " << got[0].atUs
+            << " us, expected " << want[0].atUs << " us, once the screen was paid for";
+        EXPECT_EQ(got[1].hz, 0);
+        EXPECT_EQ(got[1].atUs - got[0].atUs, 20000u)
+            << (traced ? "traced" : "untraced") << ": the tone lasted " << got[1].atUs - got[0].atUs
+            << " us, expected 20000";
+    }
+}
 
 } // namespace
