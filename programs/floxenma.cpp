@@ -1,5 +1,5 @@
 // The sphere-mass program: a person's backend or the key-script one, then FLOXENMA.
-#include "../mass/floxenma.h"
+#include "../mass/lessons.h"
 #include "../backends/headless.h"
 #include "../backends/person.h"
 #include "../framework/runtime.h"
