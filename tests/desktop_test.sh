@@ -33,6 +33,8 @@ png_size() {
 
 install_checks() {
   local cmake=$1 build=$2 version=$3 contract=$4
+  local media
+  media=$(dirname "$contract")/media
   need desktop-file-validate appstreamcli man
   local prefix=$work/prefix
   "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -93,6 +95,13 @@ install_checks() {
       grep -q "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$meta" ||
         fail "$meta does not launch $program.desktop"
       grep -q "<release version=\"$version\"" "$meta" || fail "$meta has no release $version"
+      # Each screenshot is a picture of docs/media, the folder published at its address.
+      local shots
+      shots=$(grep -o '/[a-z-]*\.png</image>' "$meta" | sed 's|^/||; s|</image>$||')
+      [ -n "$shots" ] || fail "$meta shows no screenshot"
+      for shot in $shots; do
+        [ -f "$media/$shot" ] || fail "$meta: screenshot $shot is not in $media"
+      done
     fi
 
     # --help: on standard output, exit 0, every option of the contract on a line of its own.
