@@ -108,10 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, TestDevice,
                                            DeviceCase{"<Enter>R<Enter>", 16, 2},
                                            DeviceCase{"<Enter>r<Space>", 16, 2},
                                            DeviceCase{"<Enter>RR<Enter>", 24, 3},
-                                           DeviceCase{"<Enter>Q", 8, 1}, DeviceCase{"Q", 0, 0}),
-                         [](const auto &test) {
-                             return caseName({test.param.keys});
-                         }); // stops after one step
+                                           DeviceCase{"<Enter>Q", 8, 1},
+                                           DeviceCase{"Q", 0, 0}), // stops after one step
+                         [](const auto &test) { return caseName({test.param.keys}); });
 
 // ---- Measuring the speed of light (entries 3 and 4) ----
 
