@@ -9,13 +9,12 @@
 set -eu
 bin="${1:-build/floxenli}"
 [ -x "$bin" ] || { echo "build the program first: ./run.sh is one way, or cmake --build build"; exit 2; }
-disp=":$(( (RANDOM % 400) + 100 ))"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../tests/support/xvfb.sh"
+xvfb=""
 app=""
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
 trap 'exit 1' INT TERM
-sleep 1
+start_xvfb 1024x768x24 /dev/null || { echo "no Xvfb display could be started"; exit 1; }
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 

@@ -36,6 +36,10 @@ foreach(program ${FLOXEN_PROGRAMS})
     COMMAND gzip -9nf ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.6
     DEPENDS mkman
     COMMENT "Writing the manual page of ${program}")
+  # The metainfo's screenshots are docs/media/*.png (scripts/make-media.sh), fetched by a software
+  # centre from where that folder is published.
+  set(FLOXEN_MEDIA_URL "https://floxen.example.org/media" CACHE STRING
+    "The address where docs/media is published, for the screenshots of the AppStream metainfo")
   configure_file(desktop/${program}.metainfo.xml.in
     ${CMAKE_CURRENT_BINARY_DIR}/metainfo/org.floxen.${program}.metainfo.xml @ONLY)
   list(APPEND FLOXEN_DESKTOP_FILES ${page})

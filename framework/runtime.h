@@ -46,9 +46,10 @@ void traceHeapNow();
 constexpr double kPixelsPerSecond = 2.0e6;
 constexpr uint64_t kKeyPollUs = 10;
 // On CGA the era's machine was an 8088 PC, on which the graphics library's PUTPIXEL took about
-// 30 µs a call against the 0.5 µs of a pixel that a line, a picture or a clear moves; the wave
-// and photon lessons, which draw their waves point by point, count on it: they wait on 640-pixel
-// screens and draw fewer points on 320-pixel ones "so that the two adapters run alike".
+// 280 µs a call against the 0.5 µs of a pixel that a line or a picture moves (and an eighth of
+// that for a clear); the wave and photon lessons, which draw their waves point by point, count
+// on it: they wait on 640-pixel screens and draw fewer points on 320-pixel ones "so that the
+// two adapters run alike".
 constexpr double kCgaPointUs = 280.0;
 // What the graphics layer has drawn so far: it adds every pixel it writes (and every PUTPIXEL
 // of a CGA mode) here, and the model charges for them when paceSync pays.

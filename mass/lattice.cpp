@@ -1,6 +1,6 @@
 // The sphere space: lattice centres, the cell table and the plan view of the trench.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/graph.h"
 #include "../framework/startup.h"

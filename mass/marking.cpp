@@ -1,7 +1,7 @@
 // Marking spheres on the plan view: the user's cursor dialogue, the tutorials' automatic
 // marking and the coordinates of the sphere found.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"

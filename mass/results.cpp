@@ -1,7 +1,7 @@
 // The result pages: the radius found and the mass it stands for, taking the unit sphere of
 // radius 1000 as the neutron of 939.55 MeV.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"

@@ -2,7 +2,7 @@
 // candidate until it touches the nearest mark and position sweeps move it toward the marks
 // still farthest away, until every mark is in contact or the user presses a key.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"

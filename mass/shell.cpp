@@ -2,7 +2,7 @@
 // loop that runs one activity after another.
 
 #include "electron.h"
-#include "floxenma.h"
+#include "lessons.h"
 #include "rewrap.h"
 
 #include "../framework/crt.h"

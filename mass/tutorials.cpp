@@ -1,7 +1,7 @@
 // The particle tutorials: a few screens of text under the plan view, then the program marks the
 // spheres of the particle's space itself.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"

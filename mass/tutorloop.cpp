@@ -1,7 +1,7 @@
 // One tutorial with its search and result page, the tutorial summary, the muon afterword and
 // the appendix.
 
-#include "floxenma.h"
+#include "lessons.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"

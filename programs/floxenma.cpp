@@ -1,8 +1,8 @@
 // The sphere-mass program: a person's backend or the key-script one, then FLOXENMA.
-#include "../mass/floxenma.h"
 #include "../backends/headless.h"
 #include "../backends/person.h"
 #include "../framework/runtime.h"
+#include "../mass/lessons.h"
 
 int main(int argc, char **argv) {
     int code = 0;

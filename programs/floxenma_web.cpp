@@ -1,7 +1,7 @@
 // The sphere-mass program in the browser: the page, or a key script shown on it, then FLOXENMA.
 #include "../backends/web.h"
 #include "../framework/runtime.h"
-#include "../mass/floxenma.h"
+#include "../mass/lessons.h"
 
 int main(int argc, char **argv) {
     int code = 0;

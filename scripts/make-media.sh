@@ -2,6 +2,7 @@
 # Renders, headless, short recordings of the programs' main moments into docs/media/, for the
 # README. Each is an animated GIF at the lesson's own pace; where a moment ends at a prompt,
 # one more key the lesson ignores holds its final picture before the recording starts again.
+# Its last picture is also kept as NAME.png, the screenshots of the AppStream metainfo.
 # usage: scripts/make-media.sh [BUILD_DIR]   (default: build-media, a release build made here)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,7 @@ record() {
   local name=$1 program=$2 keys=$3 rc=0
   rm -rf "${work:?}"/* && mkdir -p "$work/run"
   (cd "$work/run" && "$build/$program" --headless --record="$out/$name.gif" --keys="$keys" \
-    >"$work/out.txt" 2>"$work/err.txt") || rc=$?
+    --shots="$work/shots" >"$work/out.txt" 2>"$work/err.txt") || rc=$?
   if [ "$rc" -ne 3 ] || [ -s "$work/err.txt" ]; then
     echo "$name: the run ended with code $rc (3 expected): $(head -1 "$work/err.txt")" >&2
     exit 1
@@ -37,6 +38,7 @@ record() {
     exit 1
   fi
   printf '%-28s %7d bytes\n' "docs/media/$name.gif" "$size"
+  cp "$work/shots/end.png" "$out/$name.png"
 }
 
 record light-title floxenli "<wait:4000><Enter>$HOLD"

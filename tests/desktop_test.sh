@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The programs as a desktop installs and starts them.
-#   desktop_test.sh install CMAKE BUILD_DIR VERSION README
+#   desktop_test.sh install CMAKE BUILD_DIR VERSION CONTRACT
 #     installs into a temporary prefix and checks every file put there: the programs, the menu
 #     entries (desktop-file-validate), the icons, the manual pages (man -l), the metainfo
-#     (appstreamcli validate); --help names every option of the README, --version gives the
-#     project's version, a bad option points to --help.
+#     (appstreamcli validate); --help names every option of the harness's contract
+#     (docs/harness.md), --version gives the project's version, a bad option points to --help.
 #   desktop_test.sh cache FLOXENMA
 #     where the lepton lesson's image cache file goes: the current directory from a shell in a
 #     folder; the user's cache folder when started in the home folder, as the menu starts it.
@@ -32,15 +32,17 @@ png_size() {
 }
 
 install_checks() {
-  local cmake=$1 build=$2 version=$3 readme=$4
+  local cmake=$1 build=$2 version=$3 contract=$4
+  local media
+  media=$(dirname "$contract")/media
   need desktop-file-validate appstreamcli man
   local prefix=$work/prefix
   "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { fail "cmake --install into $prefix failed:"; tail -5 "$work/install.log"; return; }
-  # The options the README lists, one per item of its option list.
-  local readme_options
-  readme_options=$(grep -o '^- `--[a-z-]*' "$readme" | sed 's/^- `//' | sort -u)
-  [ -n "$readme_options" ] || fail "no options found in $readme"
+  # The options the harness contract lists, one per item of its option list.
+  local contract_options
+  contract_options=$(grep -o '^- `--[a-z-]*' "$contract" | sed 's/^- `//' | sort -u)
+  [ -n "$contract_options" ] || fail "no options found in $contract"
 
   grep -q "Hershey" "$prefix/share/doc/floxen/copyright" 2>/dev/null ||
     fail "no font acknowledgements in $prefix/share/doc/floxen/copyright"
@@ -79,7 +81,7 @@ install_checks() {
       for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
         grep -q "^$section\$" "$work/man.txt" || fail "$page has no $section section"
       done
-      for option in $readme_options --help --version; do
+      for option in $contract_options --help --version; do
         grep -q -- "^ *$option" "$work/man.txt" || fail "$page does not describe $option"
       done
     fi
@@ -93,13 +95,20 @@ install_checks() {
       grep -q "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$meta" ||
         fail "$meta does not launch $program.desktop"
       grep -q "<release version=\"$version\"" "$meta" || fail "$meta has no release $version"
+      # Each screenshot is a picture of docs/media, the folder published at its address.
+      local shots
+      shots=$(grep -o '/[a-z-]*\.png</image>' "$meta" | sed 's|^/||; s|</image>$||')
+      [ -n "$shots" ] || fail "$meta shows no screenshot"
+      for shot in $shots; do
+        [ -f "$media/$shot" ] || fail "$meta: screenshot $shot is not in $media"
+      done
     fi
 
-    # --help: on standard output, exit 0, every option of the README on a line of its own.
+    # --help: on standard output, exit 0, every option of the contract on a line of its own.
     "$bin" --help >"$work/help.txt" 2>"$work/help.err"
     check "$program --help exit code" 0 $?
     check "$program --help standard error" "" "$(cat "$work/help.err")"
-    for option in $readme_options --help --version; do
+    for option in $contract_options --help --version; do
       grep -q -- "^  $option" "$work/help.txt" || fail "$program --help does not list $option"
     done
     for key in F9 F10 F11 F12 Ctrl+C; do
@@ -193,7 +202,7 @@ cache_checks() {
 case "${1:-}" in
 install) install_checks "$2" "$3" "$4" "$5" ;;
 cache) cache_checks "$2" ;;
-*) echo "usage: desktop_test.sh install CMAKE BUILD VERSION README | cache FLOXENMA"; exit 2 ;;
+*) echo "usage: desktop_test.sh install CMAKE BUILD VERSION CONTRACT | cache FLOXENMA"; exit 2 ;;
 esac
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
 echo "all passed"

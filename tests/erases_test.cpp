@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Under A's bench (y 170) in the last stage of the shrinking picture.
         Leftover{"shrinking picture", "vga",
                  kLightTitle + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325,
-                 179}));
+                 179}),
+    [](const auto &test) {
+        return caseName({test.param.what, test.param.adapter});
+    });
 
 // A lesson after one that leaves XOR mode (observer A's run) looks as it does first thing.
 TEST(DrawingModes, ALessonDrawsTheSameAfterAnyOther) {

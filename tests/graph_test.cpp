@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StyleCase{0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
                       StyleCase{1, {0, 1, 4, 5, 8, 9, 12, 13}},
                       StyleCase{2, {0, 1, 2, 3, 4, 5, 9, 10, 11, 12}},
-                      StyleCase{3, {0, 1, 2, 3, 4, 8, 9, 10, 11, 12}}));
+                      StyleCase{3, {0, 1, 2, 3, 4, 8, 9, 10, 11, 12}}),
+    [](const auto &test) { return "style" + std::to_string(test.param.style); });
 
 TEST(Lines, ThickLinesAreThreePixelsAcross) {
     openVga();

@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInvocation{{}, "<wait:1000000000>Q"}, BadInvocation{{}, "<a\nb>"},
                       BadInvocation{{"--fail-register=NoSuch"}, "Q"},
                       BadInvocation{{"--keys=Q"}, "Q"},
-                      BadInvocation{{"--keys-file=/dev/null"}, "Q"}));
+                      BadInvocation{{"--keys-file=/dev/null"}, "Q"}),
+    [](const auto &test) {
+        std::vector<std::string> words = test.param.args;
+        words.push_back(test.param.keys);
+        return caseName(words);
+    });
 
 // A command line refused, for whatever reason, is refused before any file is touched: the
 // trace named is not emptied and the snapshot folder is not made.

@@ -679,7 +679,8 @@ TEST_P(QuitAtKeyWait, EndsTheLessonAndGivesBackItsPictures) {
     EXPECT_EQ(READKEY(), ' ') << "the lesson went on after Q";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKeyWait, QuitAtKeyWait, ::testing::Range(1, kKeyWaits + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKeyWait, QuitAtKeyWait, ::testing::Range(1, kKeyWaits + 1),
+                         [](const auto &test) { return "wait" + std::to_string(test.param); });
 
 TEST_F(Lepton, QAtTheEnterWaitsIsOnlyATypedCharacter) {
     start("vga", lessonKeys(false, 0, "Q"));

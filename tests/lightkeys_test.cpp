@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TestDevice,
                                            DeviceCase{"<Enter>r<Space>", 16, 2},
                                            DeviceCase{"<Enter>RR<Enter>", 24, 3},
                                            DeviceCase{"<Enter>Q", 8, 1},
-                                           DeviceCase{"Q", 0, 0})); // stops after one step
+                                           DeviceCase{"Q", 0, 0}), // stops after one step
+                         [](const auto &test) { return caseName({test.param.keys}); });
 
 // ---- Measuring the speed of light (entries 3 and 4) ----
 
@@ -314,26 +315,27 @@ TEST_P(ChainPages, EveryPageHasItsLinesAtItsWidth) {
         EXPECT_EQ(lines[size_t(i)].size(), c.width - (i + 1 >= c.narrowFrom)) << "line " << i + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ChainPages,
-    ::testing::Values(PageCase{"DAVOZIVUDUZ DEMONSTRATES THREE ", "MEANS.                        ",
-                               15, 31, 10},
-                      PageCase{"The strangest and spookiest property ",
-                               "                                     ", 21, 37},
-                      PageCase{"When the light wave hits the first ",
-                               "                                   ", 6, 35},
-                      PageCase{"You see the light wave ready to    ",
-                               "                                   ", 14, 35},
-                      PageCase{"In this case the observer, B,  will",
-                               "                                   ", 15, 35},
-                      PageCase{"This screen shows a combination of ",
-                               "                                   ", 14, 35},
-                      PageCase{"This screen shows that B will sure-",
-                               "will be shown on the next screen.  ", 12, 35},
-                      PageCase{"This screen shows that A is placed ",
-                               "pass.                              ", 12, 35},
-                      PageCase{"This second event, the arrival of  ",
-                               "the short length between B timers. ", 11, 35}));
+INSTANTIATE_TEST_SUITE_P(Pages, ChainPages,
+                         ::testing::Values(PageCase{"DAVOZIVUDUZ DEMONSTRATES THREE ",
+                                                    "MEANS.                        ", 15, 31, 10},
+                                           PageCase{"The strangest and spookiest property ",
+                                                    "                                     ", 21,
+                                                    37},
+                                           PageCase{"When the light wave hits the first ",
+                                                    "                                   ", 6, 35},
+                                           PageCase{"You see the light wave ready to    ",
+                                                    "                                   ", 14, 35},
+                                           PageCase{"In this case the observer, B,  will",
+                                                    "                                   ", 15, 35},
+                                           PageCase{"This screen shows a combination of ",
+                                                    "                                   ", 14, 35},
+                                           PageCase{"This screen shows that B will sure-",
+                                                    "will be shown on the next screen.  ", 12, 35},
+                                           PageCase{"This screen shows that A is placed ",
+                                                    "pass.                              ", 12, 35},
+                                           PageCase{"This second event, the arrival of  ",
+                                                    "the short length between B timers. ", 11, 35}),
+                         [](const auto &test) { return caseName({test.param.first}); });
 
 TEST(Chain, PagesKeepTheirQuotedLines) {
     RunResult r = runLight(kLightTitle + kChain);

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "\" 3.Photon diffraction only\"", "\" 4.The second mystery, photons only\"",
                         "\" 5.Summary of the 2nd mystery\"", "\" Q)uit      \""}},
         SecondMenuCase{"b", {"\" 6.The third mystery\"", "\" Q)uit      \""}},
-        SecondMenuCase{"<Space>", {}}));
+        SecondMenuCase{"<Space>", {}}),
+    [](const auto &test) { return caseName({test.param.keys}); });
 
 TEST(SecondMenu, EveryKeyWorksInEveryVariantAndTheVariantStays) {
     // Key 6 in variant A and keys 1 to 5 in variant B; the variant is drawn again after each.

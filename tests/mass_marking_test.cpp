@@ -6,7 +6,7 @@
 #include "framework/graph.h"
 #include "framework/runtime.h"
 #include "framework/startup.h"
-#include "mass/floxenma.h"
+#include "mass/lessons.h"
 
 #include <gtest/gtest.h>
 

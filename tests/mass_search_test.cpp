@@ -7,7 +7,7 @@
 #include "framework/graph.h"
 #include "framework/runtime.h"
 #include "framework/startup.h"
-#include "mass/floxenma.h"
+#include "mass/lessons.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,12 @@ struct EdgeCase {
     double r, rd;
     bool contactAtOnce;
 };
+
+// A failing case shows its numbers rather than its bytes.
+void PrintTo(const EdgeCase &c, std::ostream *os) {
+    *os << "r " << c.r << ", rd " << c.rd
+        << (c.contactAtOnce ? ", contact at once" : ", no contact");
+}
 
 class ContactEdge : public Search, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -335,6 +341,10 @@ struct TextCase {
     double v;
     const char *num, *xyz;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os) {
+    *os << c.v << " as \"" << c.num << "\" and \"" << c.xyz << '"';
+}
 
 class NumberTexts : public ::testing::TestWithParam<TextCase> {};
 

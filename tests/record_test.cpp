@@ -146,9 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Recording,
 TEST(Recording, ThatCannotBeWrittenIsOneLineAndTheLessonGoesOn) {
     const std::string keys = kLightTitle + "2<wait:3000><Enter>";
     RunResult plain = runLight(keys);
-    char linkDir[] = "/tmp/floxen-link-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(linkDir));
-    std::string target = std::string(linkDir) + "/kept", link = std::string(linkDir) + "/run.gif";
+    const std::string linkDir = makeTestFolder();
+    std::string target = linkDir + "/kept", link = linkDir + "/run.gif";
     std::ofstream(target) << "kept";
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     const struct {
@@ -188,9 +187,7 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
         ++written;
     };
 
-    char dir[] = "/tmp/floxen-gif-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir));
-    std::string path = std::string(dir) + "/t.gif", error;
+    std::string path = makeTestFolder() + "/t.gif", error;
     GifRecorder rec;
     ASSERT_TRUE(rec.open(path, error)) << error;
     // Each call: the frame as it is now, and how far the clock goes before the next change.
@@ -248,9 +245,7 @@ TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
     INITGRAPH(d, m, "");
     PUTPIXEL(1, 1, 15);
     READKEY();
-    char dir[] = "/tmp/floxen-f10-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir));
-    std::string path = std::string(dir) + "/f10.gif";
+    std::string path = makeTestFolder() + "/f10.gif";
     ASSERT_TRUE(startRecording(path, error)) << error;
     EXPECT_TRUE(recording());
     EXPECT_FALSE(startRecording(path, error)) << "a second recording at once";

@@ -170,6 +170,7 @@ TEST_P(Module, TestDeviceLeavesNoTrail) {
     EXPECT_EQ(lit, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Module, ::testing::Values("cga", "vga"));
+INSTANTIATE_TEST_SUITE_P(Adapters, Module, ::testing::Values("cga", "vga"),
+                         [](const auto &test) { return std::string(test.param); });
 
 } // namespace

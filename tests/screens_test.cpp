@@ -56,10 +56,7 @@ TEST_P(Looks, AsTheGoldenImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Looks, ::testing::ValuesIn(screens()), [](const auto &test) {
-    std::string n = std::string(test.param.name) + "_" + test.param.adapter;
-    for (char &c : n)
-        if (c == '-') c = '_';
-    return n;
+    return caseName({test.param.name, test.param.adapter});
 });
 
 } // namespace

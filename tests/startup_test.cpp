@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct GeometryCase {
@@ -77,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{FLOXENLI_BIN, {"--fail-register=CGA"}, "CGA: Invalid device driver file"},
         FailureCase{
             FLOXENLI_BIN, {"--fail-register=PC 3270"}, "PC 3270: Invalid device driver file"},
-        FailureCase{FLOXENMA_BIN, {"--fail-register=Triplex"}, "Triplex: Invalid font file"}));
+        FailureCase{FLOXENMA_BIN, {"--fail-register=Triplex"}, "Triplex: Invalid font file"}),
+    [](const auto &test) {
+        std::vector<std::string> words = test.param.args;
+        words.insert(words.begin(), std::filesystem::path(test.param.program).filename().string());
+        return caseName(words);
+    });
 
 TEST(StartupFailure, NoModeWaitsForALineButTheEndOfInputWillDo) {
     RunResult r = runProgram(FLOXENLI_BIN, "", {"--adapter=herc"}, "");

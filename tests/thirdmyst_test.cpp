@@ -443,7 +443,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWait, QuitAt,
                          ::testing::Values("page1", "page2", "page3", "pause1", "pause2", "pause3",
                                            "page4", "pathToC", "page5", "photonWave", "page6",
                                            "pages7and8", "page9", "pages10and11", "cancelT",
-                                           "formula3", "page12", "page13", "page14"));
+                                           "formula3", "page12", "page13", "page14"),
+                         [](const auto &test) { return std::string(test.param); });
 
 // R shows a research page, one key later the script goes on where it was.
 struct ResearchCase {
@@ -505,7 +506,9 @@ TEST(ResearchAt, QAtAResearchPageEndsTheLesson) {
     ASSERT_EQ(r.exitCode, kExitQuit);
     int quit = r.find("key 81");
     ASSERT_GE(quit, 0);
-    EXPECT_EQ(r.trace[size_t(r.find("text ", quit))], MENU);
+    int menu = r.find("text ", quit);
+    ASSERT_GE(menu, 0) << "no text after the Q at trace line " << quit;
+    EXPECT_EQ(r.trace[size_t(menu)], MENU);
     EXPECT_EQ(r.events("page").size(), 3u); // pages 1 and 2 and the research page
 }
 

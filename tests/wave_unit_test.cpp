@@ -143,6 +143,7 @@ TEST_P(WaveModule, EachPageClearsTheLastOneAndItsPrompt) {
     EXPECT_LT(MAKEWAVU::XLOC1 + 4 * D, X1LINE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, WaveModule, ::testing::Values("vga", "cga"));
+INSTANTIATE_TEST_SUITE_P(Adapters, WaveModule, ::testing::Values("vga", "cga"),
+                         [](const auto &test) { return std::string(test.param); });
 
 } // namespace

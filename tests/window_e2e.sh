@@ -23,17 +23,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exit 1; }
 
-# A display of our own, on a number no other test run is likely to hold. Its screen is large, so
-# that the window shows the picture at three times its size: 1920x1440, still 4:3.
-for n in $(seq 0 20); do
-  disp=":$(( (RANDOM % 400) + 100 ))"
-  Xvfb "$disp" -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  sleep 0.5
-  if DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1; then break; fi
-  kill "$xvfb" 2>/dev/null; xvfb=""
-done
-[ -n "$xvfb" ] || fail "no Xvfb display could be started"
+# A display of our own, on a free number that Xvfb picks. Its screen is large, so that the
+# window shows the picture at three times its size: 1920x1440, still 4:3.
+source "$(dirname "$0")/support/xvfb.sh"
+start_xvfb 2560x1600x24 "$work/xvfb.log" || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 # The desktop libraries under SDL (some loaded and unloaded at run time) keep a few blocks to
 # the end, which are not ours to free; leaks of our own code are checked by the headless tests.

@@ -1,6 +1,7 @@
-// Build-time generator of the desktop icons: each program's name drawn as its title box draws it
-// (Triplex letters in light green on blue, a yellow frame), by the programs' own graphics layer
-// on the headless backend, then scaled down smoothly to each icon size.
+// Build-time generator of the desktop icons: each program's own picture (the light tutor's
+// light-speed test device, the sphere-mass program's spheres and the sphere found), drawn in
+// its colours on its blue by the programs' own graphics layer on the headless backend, then
+// scaled down smoothly to each icon size.
 //
 // usage: mkicons OUTDIR PROGRAM... writes OUTDIR/<size>x<size>/apps/<PROGRAM>.png for the sizes
 // 32, 64, 128 and 256.
@@ -12,7 +13,7 @@
 #include "runtime.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,33 +23,81 @@ namespace {
 
 constexpr int kSizes[] = {32, 64, 128, 256};
 
-// The art drawn in the top left R x R pixels of the screen: the name's halves on two lines.
-void drawArt(const std::string &program, int r) {
+// Strokes as thick in the icon at every size: each line and circle is drawn again shifted by up
+// to `w` pixels each way.
+void thickLine(int x1, int y1, int x2, int y2, int w) {
+    for (int dx = -w; dx <= w; ++dx)
+        for (int dy = -w; dy <= w; ++dy) LINE(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+}
+
+void thickCircle(int x, int y, int radius, int w) {
+    for (int d = -w; d <= w; ++d) {
+        CIRCLE(x, y, radius + d);
+        CIRCLE(x + 1, y, radius + d); // closes the gaps between neighbouring radii
+    }
+}
+
+// The light tutor's light-speed test device, as its lesson draws it: the two detectors on the
+// bench joined over the top, the stopwatch between them with its hand, and the light wave
+// running from the first detector to the second.
+void drawTestDevice(int r, int w) {
+    auto at = [r](int percent) { return r * percent / 100; };
+    SETCOLOR(15);
+    thickLine(at(6), at(84), at(94), at(84), w);  // the bench
+    thickLine(at(16), at(46), at(16), at(84), w); // the first detector
+    thickLine(at(84), at(46), at(84), at(84), w); // the second detector
+    thickLine(at(16), at(46), at(32), at(46), w); // the line over the top, left of the watch
+    thickLine(at(68), at(46), at(84), at(46), w); // and right of it
+    thickCircle(at(50), at(34), at(18), w);       // the stopwatch
+    SETCOLOR(14);
+    thickLine(at(50), at(34), at(39), at(23), w); // its hand
+    // One and a half periods of the wave between the detectors.
+    const double pi = std::acos(-1.0);
+    int px = at(22), py = at(66);
+    for (int x = at(22) + 1; x <= at(78); ++x) {
+        double phase = 3 * pi * (x - at(22)) / double(at(78) - at(22));
+        int y = at(66) - int(std::lround(std::sin(phase) * at(9)));
+        thickLine(px, py, x, y, w);
+        px = x;
+        py = y;
+    }
+}
+
+// The sphere-mass program's search as its plan view shows it: three marked spheres in the
+// colours of their layers, each with its X, and the white sphere found that touches them all.
+// Drawn at R pixels: twice the icon's size, or the screen's height for the largest.
+void drawSpheres(int r, int w) {
+    auto at = [r](int percent) { return r * percent / 100; };
+    const struct { int x, y, colour; } marked[] = {{50, 24, 14}, {26, 66, 3}, {74, 66, 12}};
+    for (const auto &m : marked) {
+        SETCOLOR(m.colour);
+        thickCircle(at(m.x), at(m.y), at(21), w);
+    }
+    SETCOLOR(15);
+    // The marks' X's only where they stay crosses: at 32 pixels they would blur into dots.
+    for (const auto &m : marked) {
+        if (r < 128) break;
+        int x = at(m.x + (50 - m.x) * 45 / 100), y = at(m.y + (52 - m.y) * 45 / 100), h = at(4);
+        thickLine(x - h, y - h, x + h, y + h, w / 2);
+        thickLine(x - h, y + h, x + h, y - h, w / 2);
+    }
+    thickCircle(at(50), at(52), at(24), w + 1);
+}
+
+// The art of PROGRAM drawn in the top left R x R pixels of the screen. False for a program with
+// no art.
+bool drawArt(const std::string &program, int r) {
     CLEARDEVICE();
     fullViewport();
-    std::string name = program;
-    for (char &c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    const std::string lines[2] = {name.substr(0, name.size() / 2), name.substr(name.size() / 2)};
-    // Strokes as thick in the icon at every size: the letters are drawn again shifted by up to
-    // `bold` pixels each way.
-    const int bold = std::max(1, r / 100);
-    SETCOLOR(14);
-    SETLINESTYLE(0, 0, 3);
-    for (int b = 0; b <= bold; b += 1)
-        RECTANGLE(r / 16 + b, r / 16 + b, r - 1 - r / 16 - b, r - 1 - r / 16 - b);
-    SETCOLOR(10);
-    SETTEXTJUSTIFY(1, 1);
-    SETTEXTSTYLE(3, 0, 0);
-    SETUSERCHARSIZE(1, 1, 1, 1);
-    int widest = 1;
-    for (const std::string &l : lines) widest = std::max(widest, TEXTWIDTH(l));
-    const int scale = 100 * (r * 7 / 10) / widest; // the longer half fills 70 % of the width
-    SETUSERCHARSIZE(scale, 100, scale, 100);
-    for (int row = 0; row < 2; ++row) {
-        int y = r * (row == 0 ? 34 : 66) / 100;
-        for (int dx = -bold; dx <= bold; ++dx)
-            for (int dy = -bold; dy <= bold; ++dy) drawTextXY(r / 2 + dx, y + dy, lines[row]);
-    }
+    SETLINESTYLE(0, 0, 1);
+    const int w = std::max(1, r / 64);
+    if (program == "floxenli")
+        drawTestDevice(r, w);
+    else if (program == "floxenma")
+        drawSpheres(r, w);
+    else
+        return false;
+    return true;
 }
 
 // The R x R corner of the frame scaled to S x S, each pixel the mean of the area it covers
@@ -104,7 +153,10 @@ int main(int argc, char **argv) {
         for (int s : kSizes) {
             // Drawn at twice the size where the screen has room, so that scaling smooths it.
             int r = std::min(2 * s, GETMAXY() + 1);
-            drawArt(argv[a], r);
+            if (!drawArt(argv[a], r)) {
+                std::fprintf(stderr, "mkicons: no icon for %s\n", argv[a]);
+                return 2;
+            }
             std::string dir =
                 std::string(argv[1]) + "/" + std::to_string(s) + "x" + std::to_string(s) + "/apps";
             std::error_code ec;

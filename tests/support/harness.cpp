@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -155,6 +156,36 @@ std::string pixelDifference(const Pixels &want, const Pixels &got, const std::st
 
 } // namespace
 
+std::string caseName(const std::vector<std::string> &texts) {
+    // Words of letters and digits, joined by '_'; a byte outside printable ASCII is a word xHH.
+    std::string name;
+    bool inWord = false;
+    auto startWord = [&] {
+        if (!inWord && !name.empty()) name += '_';
+        inWord = true;
+    };
+    for (const std::string &text : texts) {
+        for (char c : text) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) && u < 128) {
+                startWord();
+                name += c;
+            } else if (u < 32 || u > 126) {
+                inWord = false;
+                startWord();
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "x%02X", u);
+                name += hex;
+                inWord = false;
+            } else {
+                inWord = false;
+            }
+        }
+        inWord = false;
+    }
+    return name.empty() ? "empty" : name;
+}
+
 std::vector<std::string> pageLines(const std::string &pageEvent) {
     std::vector<std::string> out;
     size_t i = pageEvent.find('"');
@@ -186,6 +217,7 @@ bool RunResult::contains(const std::string &part) const {
 }
 
 int RunResult::find(const std::string &part, int from) const {
+    if (from < 0) return -1; // after a find that failed: the line is not there either
     for (int i = from; i < int(trace.size()); ++i)
         if (trace[size_t(i)].find(part) != std::string::npos) return i;
     return -1;

@@ -27,7 +27,8 @@ struct RunResult {
     std::vector<std::string> events(const std::string &name) const;
     // True when some trace line contains `part`.
     bool contains(const std::string &part) const;
-    // Index of the first trace line from `from` on that contains `part`, or -1.
+    // Index of the first trace line from `from` on that contains `part`, or -1 (always -1 when
+    // `from` is -1, the answer of an earlier find that failed).
     int find(const std::string &part, int from = 0) const;
     std::string shot(const std::string &name) const { return shots + "/" + name + ".png"; }
 };
@@ -59,15 +60,19 @@ std::string makeTestFolder();
 // The bytes of a file; empty when it cannot be read.
 std::string readAll(const std::string &path);
 
-// Compares a PNG's pixels with those of tests/golden/NAME.png. With FLOXEN_UPDATE_GOLDEN=1 in
-// the environment the golden image is rewritten; on a mismatch the actual image is kept beside
-// the golden one as NAME.png.actual and the differing pixels are marked in NAME.png.diff.png.
-// Returns an empty string when they match, else how many pixels differ and where.
 // The quoted lines of a `page` event (the fields after the event word), with `\"` and `\\`
 // taken back to the characters they stand for.
 std::vector<std::string> pageLines(const std::string &pageEvent);
 
+// Compares a PNG's pixels with those of tests/golden/NAME.png. With FLOXEN_UPDATE_GOLDEN=1 in
+// the environment the golden image is rewritten; on a mismatch the actual image is kept beside
+// the golden one as NAME.png.actual and the differing pixels are marked in NAME.png.diff.png.
+// Returns an empty string when they match, else how many pixels differ and where.
 std::string compareGolden(const std::string &png, const std::string &name);
+
+// A parameterised case's name made of texts that describe it: {"title pictures", "ega"} gives
+// "title_pictures_ega", {"<Enter>R"} "Enter_R" (a test name holds only letters, digits and '_').
+std::string caseName(const std::vector<std::string> &texts);
 
 // Empty when two frames of palette colours, `width` pixels a row, are equal; else how many
 // pixels differ, the first and the box around them.
