@@ -33,10 +33,10 @@ int safePixel(double v) {
 } // namespace
 
 double planFx() {
-    return GETMAXY() < 349 ? GETMAXX() / 639.0 : 1.0;
+    return GETMAXX() / 639.0;
 }
 double planFy() {
-    return GETMAXY() < 349 ? GETMAXY() / 479.0 : 1.0;
+    return GETMAXY() / 479.0;
 }
 int planLx(double px) {
     return nearest(px * planFx());

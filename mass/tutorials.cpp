@@ -67,10 +67,10 @@ bool findScreen(const char *first) {
     const char *touches = "THE SPHERES IT TOUCHES.", *prompt = "                         PRESS "
                                                                "ENTER or Q to quit";
     OUTTEXTXY(20, grid480Y(440), touches);
-    // The prompt's blanks step past the line before it; in the Small font of the shorter screens
-    // they fall short of it, so there the prompt moves right to begin a blank after it.
+    // The prompt's blanks step past the line before it; in the Small font they fall short of
+    // it, so the prompt moves right to begin a blank after it.
     int shift = TEXTWIDTH(std::string(touches) + " ") - TEXTWIDTH(std::string(25, ' '));
-    OUTTEXTXY(GETMAXY() < 479 ? 20 + std::max(shift, 0) : 20, grid480Y(440), prompt);
+    OUTTEXTXY(20 + std::max(shift, 0), grid480Y(440), prompt);
     return waitEnter();
 }
 

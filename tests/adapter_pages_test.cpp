@@ -123,9 +123,9 @@ Box boxAfter(const RunResult &r, int i) {
 }
 
 // The short tutorials write their prompt on the line of "THE SPHERES IT TOUCHES.", behind blanks
-// meant to step past it; on EGA and CGA the prompt's letters must begin after its last one.
+// meant to step past it; the prompt's letters must begin after its last one.
 TEST(AdapterPages, TheTutorialPromptStandsAfterTheLineItShares) {
-    for (const char *adapter : {"ega", "cga"})
+    for (const char *adapter : {"vga", "ega", "cga"})
         for (const char *lesson : {"X", "E", "P", "M"}) {
             RunResult r = runMass(kMassMenu + lesson,
                                   {std::string("--adapter=") + adapter, "--trace-text-boxes"});
