@@ -447,7 +447,11 @@ void prompt3(const char *a, const char *b, const char *c) {
 }
 
 void ownershipNotice() {
-    writeLines(fx(0.8), {fy(0.92), fy(0.96)}, {"COPYRIGHT", "FLOXEN PROGRAMS"});
+    // A line that would pass the screen's right edge ends at it instead, clear of the prompt
+    // lines to its left.
+    auto at = [](const char *line) { return std::min(fx(0.8), GETMAXX() + 1 - TEXTWIDTH(line)); };
+    OUTTEXTXY(at("COPYRIGHT"), fy(0.92), "COPYRIGHT");
+    OUTTEXTXY(at("FLOXEN PROGRAMS"), fy(0.96), "FLOXEN PROGRAMS");
 }
 
 // The three prompt lines at the foot of the diagram. Their band is cleared from the top of
