@@ -830,7 +830,8 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
         }
     }
     EXPECT_EQ(pages, 6);
-    EXPECT_EQ(texts, 111) << "every text line of the lesson, on each adapter";
+    EXPECT_EQ(texts, 135)
+        << "every text line of the lesson (the chart's 30 figures each one), on each adapter";
 }
 
 // A page moved up to fit the screen starts above the band the lesson clears for the next page;
