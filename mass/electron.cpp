@@ -67,12 +67,13 @@ int toPixelY(double y) {
 int pr(double r) {
     return nearest(r * scaleX());
 }
-// The Small font at the size that takes the room a size took on 480 lines; on 200 lines never
-// below size 4, under which its letters and digits run together (M as W, 6 as 8).
+// The Small font at the size that takes the room a size took on 480 lines, but never so small
+// that its letters and digits run together (M as W, 4 as "+", 6 as 8): at least size 5 on 350
+// lines and 4 on 200.
 void smallFont(int size) {
     SETTEXTSTYLE(2, 0,
                  GETMAXY() >= 479   ? size
-                 : GETMAXY() >= 349 ? size - 2
+                 : GETMAXY() >= 349 ? std::max(size - 2, 5)
                                     : std::max(size - 3, 4));
 }
 
@@ -472,12 +473,7 @@ void multipletChart() {
     const int xs[] = {toPixelX(0.0375 * h + 7.272727273), toPixelX(0.1625 * h + 212.1212121),
                       toPixelX(0.0875 * h + 360.6060606), toPixelX(0.0875 * h + 427.8787879),
                       toPixelX(0.05 * h + 492.1212121),   toPixelX(0.0375 * h + 590.9090909)};
-    // On 350 lines the size of 480 lines' 6 leaves the figures too small to read ("497" as
-    // "+97"); the rows have room for one size more.
-    if (GETMAXY() >= 349 && GETMAXY() < 479)
-        SETTEXTSTYLE(2, 0, 5);
-    else
-        smallFont(6);
+    smallFont(6);
     // The rows' lines; each row's figures stand a pixel below the line above them, so that
     // even on 200 lines, where a row is as tall as its letters, no line runs through them.
     auto lineY = [](int k) {
@@ -654,9 +650,10 @@ void lesson(char &CH, LessonPictures &P) {
     OUTTEXTXY(fx(0.5625), fy(0.04), "224.745=RADIUS");
     OUTTEXTXY(fx(0.5625), fy(0.08), "x .93955 = 211.159MEV");
     OUTTEXTXY(fx(0.5), fy(0.12), "211.159/  = 105.579MEV");
-    // On 200 lines the letters fill their rows: the actual mass goes a row below the line above.
+    // On the shorter screens the letters fill their rows: the actual mass goes a row below the
+    // line above.
     const int actualY =
-        GETMAXY() < 349 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1) : fy(0.146);
+        GETMAXY() < 479 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1) : fy(0.146);
     OUTTEXTXY(fx(0.6875), actualY, "ACTUAL-105.66MEV");
     OUTTEXTXY(fx(0.7375), fy(0.68), "UNITSPHERE");
     OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
