@@ -67,9 +67,14 @@ int toPixelY(double y) {
 int pr(double r) {
     return nearest(r * scaleX());
 }
-// The Small font at the size that takes the room a size took on 480 lines.
+// The Small font at the size that takes the room a size took on 480 lines, but never so small
+// that its letters and digits run together (M as W, 4 as "+", 6 as 8): at least size 5 on 350
+// lines and 4 on 200.
 void smallFont(int size) {
-    SETTEXTSTYLE(2, 0, GETMAXY() >= 479 ? size : GETMAXY() >= 349 ? size - 2 : size - 3);
+    SETTEXTSTYLE(2, 0,
+                 GETMAXY() >= 479   ? size
+                 : GETMAXY() >= 349 ? std::max(size - 2, 5)
+                                    : std::max(size - 3, 4));
 }
 
 // A page laid out for 640 pixels that would not fit across the screen is wrapped again to the
@@ -378,7 +383,6 @@ void replay(const FrameSet &F) {
 // The lepton lesson
 
 constexpr int WNO = 7000, K = 510; // the proton's place in model units
-constexpr char A = ' ';            // the chart's column separator
 
 struct LessonPictures {
     void *MUONP = nullptr, *SCREENP = nullptr, *SCREENP2 = nullptr;
@@ -444,7 +448,11 @@ void prompt3(const char *a, const char *b, const char *c) {
 }
 
 void ownershipNotice() {
-    writeLines(fx(0.8), {fy(0.92), fy(0.96)}, {"COPYRIGHT", "FLOXEN PROGRAMS"});
+    // A line that would pass the screen's right edge ends at it instead, clear of the prompt
+    // lines to its left.
+    auto at = [](const char *line) { return std::min(fx(0.8), GETMAXX() + 1 - TEXTWIDTH(line)); };
+    OUTTEXTXY(at("COPYRIGHT"), fy(0.92), "COPYRIGHT");
+    OUTTEXTXY(at("FLOXEN PROGRAMS"), fy(0.96), "FLOXEN PROGRAMS");
 }
 
 // The three prompt lines at the foot of the diagram. Their band is cleared from the top of
@@ -458,36 +466,34 @@ void chartText(std::initializer_list<const char *> lines) {
 }
 
 void multipletChart() {
-    smallFont(6);
-    OUTTEXTXY(0, fy(0.48), "          MULTIPLET               A       R(MEV) n   ELECTRON");
-    static const struct {
-        const char *particles, *a, *r, *n, *electron;
-    } rows[] = {
-        {"  N (939.55 ) P (938.256)  ", "   2.0404", " 1.0202 ", "2 ", " .51012 "},
-        {"  PI+(139.579) PI(134.975) ", "   7.2602", " 3.6301 ", "7 ", " .51511 "},
-        {" K0(497.75  ) K+(493.83 ) ", "    6.1730", " 3.0865 ", "6 ", " .51441 "},
-        {"SIG-(1197.41)SIG+(1189.47)", "   12.5066", " 6.2533", "12 ", " .52111 "},
-        {"XI-(1321.3)   XI0(1314.9) ", "   10.0846", " 5.0423", "10 ", " .50423 "},
-    };
-    const double ys[] = {0.52, 0.56, 0.60, 0.64, 0.68};
-    for (int i = 0; i < 5; ++i) {
-        const auto &row = rows[i];
-        std::string s = std::string("   ") + A + row.particles + A + row.a + A + row.r + A + row.n +
-                        A + row.electron + A;
-        int x = (i == 0 || i == 2) ? 0 : nearest(GETMAXX() / 80.0 * 0.5);
-        OUTTEXTXY(x, fy(ys[i]), s);
-    }
     // The grid's x positions were worked out from the height of the 480-line screen; they
-    // scale with the width like every other fixed pixel.
+    // scale with the width like every other fixed pixel. Its five columns hold the multiplet,
+    // A, R, n and the electron's share, each figure inside its own cell.
     const double h = 479;
     const int xs[] = {toPixelX(0.0375 * h + 7.272727273), toPixelX(0.1625 * h + 212.1212121),
                       toPixelX(0.0875 * h + 360.6060606), toPixelX(0.0875 * h + 427.8787879),
                       toPixelX(0.05 * h + 492.1212121),   toPixelX(0.0375 * h + 590.9090909)};
+    smallFont(6);
+    // The rows' lines; each row's figures stand a pixel below the line above them, so that
+    // even on 200 lines, where a row is as tall as its letters, no line runs through them.
+    auto lineY = [](int k) {
+        return nearest((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
+    };
+    const int pad = toPixelX(6);
+    auto row = [&](int y, std::initializer_list<const char *> cells) {
+        int col = 0;
+        for (const char *c : cells) OUTTEXTXY(xs[col++] + pad, y, c);
+    };
+    row(fy(0.48), {"MULTIPLET", "A", "R(MEV)", "n", "ELECTRON"});
+    row(lineY(1) + 1, {"N (939.55 ) P (938.256)", "2.0404", "1.0202", "2", ".51012"});
+    row(lineY(2) + 1, {"PI+(139.579) PI(134.975)", "7.2602", "3.6301", "7", ".51511"});
+    row(lineY(3) + 1, {"K0(497.75  ) K+(493.83 )", "6.1730", "3.0865", "6", ".51441"});
+    row(lineY(4) + 1, {"SIG-(1197.41) SIG+(1189.47)", "12.5066", "6.2533", "12", ".52111"});
+    row(lineY(5) + 1, {"XI-(1321.3)   XI0(1314.9)", "10.0846", "5.0423", "10", ".50423"});
     for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
-    for (int k = 1; k <= 6; ++k) {
-        int y = nearest((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
-        LINE(toPixelX(0.0375 * h + 7.272727273), y, toPixelX(0.0375 * h + 592.1212121), y);
-    }
+    for (int k = 1; k <= 6; ++k)
+        LINE(toPixelX(0.0375 * h + 7.272727273), lineY(k), toPixelX(0.0375 * h + 592.1212121),
+             lineY(k));
 }
 
 // The script; returns at once when the user quits at a Key wait.
@@ -548,8 +554,11 @@ void lesson(char &CH, LessonPictures &P) {
               "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
              toPixelX(50), grid480Y(340));
     int INT1 = 0;
+    // The muon put in the notch is erased where its picture drew it: the circle's place in the
+    // picture (drawn at x 20, y 450, captured from x 1, y 435) from the put's corner, so that
+    // rounding on a smaller screen leaves no arc of it behind.
     SETCOLOR(0);
-    CIRCLE(toPixelX(308), toPixelY(130 + 50) - grid480Y(15), pr(11));
+    CIRCLE(muonX + toPixelX(20) - 1, muonY0 + grid480Y(450) - grid480Y(435), pr(11));
     SETCOLOR(15);
     axisSpheres();
     const int step = std::max(1, toPixelY(4)), top = toPixelY(2 * (50 - 15));
@@ -641,7 +650,11 @@ void lesson(char &CH, LessonPictures &P) {
     OUTTEXTXY(fx(0.5625), fy(0.04), "224.745=RADIUS");
     OUTTEXTXY(fx(0.5625), fy(0.08), "x .93955 = 211.159MEV");
     OUTTEXTXY(fx(0.5), fy(0.12), "211.159/  = 105.579MEV");
-    OUTTEXTXY(fx(0.6875), fy(0.146), "ACTUAL-105.66MEV");
+    // On the shorter screens the letters fill their rows: the actual mass goes a row below the
+    // line above.
+    const int actualY =
+        GETMAXY() < 479 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1) : fy(0.146);
+    OUTTEXTXY(fx(0.6875), actualY, "ACTUAL-105.66MEV");
     OUTTEXTXY(fx(0.7375), fy(0.68), "UNITSPHERE");
     OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
     OUTTEXTXY(fx(0.7375), fy(0.76), "x .93955 = 939.55");

@@ -33,10 +33,10 @@ int safePixel(double v) {
 } // namespace
 
 double planFx() {
-    return GETMAXY() < 349 ? GETMAXX() / 639.0 : 1.0;
+    return GETMAXX() / 639.0;
 }
 double planFy() {
-    return GETMAXY() < 349 ? GETMAXY() / 479.0 : 1.0;
+    return GETMAXY() / 479.0;
 }
 int planLx(double px) {
     return nearest(px * planFx());
@@ -134,13 +134,14 @@ void GRAPHALL(SPHERARRAY &SA) {
     SETCOLOR(15);
     SETLINESTYLE(0, 0, 3);
     static const int layerColour[5] = {0, 3, 12, 14, 15};
-    // CGA has three colours besides the background: level 2 (12 would be the background) takes
-    // green, and level 4, which shares yellow with level 1, is drawn with thin lines.
-    static const int cgaLayerColour[5] = {0, 3, 1, 2, 3};
+    // CGA has three colours besides the background: yellow is kept for the sphere the search
+    // finds, so level 2 (12 would be the background) takes green and level 3 red, and levels 1
+    // and 4, which share them, are drawn with thin lines.
+    static const int cgaLayerColour[5] = {0, 1, 1, 2, 2};
     const bool cga = GETMAXCOLOR() == 3;
     for (P = 1; P <= 4; ++P) {
         SETCOLOR(cga ? cgaLayerColour[P] : layerColour[P]);
-        if (cga) SETLINESTYLE(0, 0, P == 4 ? 1 : 3);
+        if (cga) SETLINESTYLE(0, 0, P == 1 || P == 4 ? 1 : 3);
         int cx = 0, cy = 0, cx2 = 0, cy2 = 0;
         for (MM = 1; MM <= 4; ++MM) {
             const SPHERREC &s = SA.at(MM, 1, P), &m = SA.at(MM + 10, 1, P);

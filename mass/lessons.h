@@ -56,8 +56,8 @@ extern int MM, N, P;
 int planX(double x);
 int planY(double y);
 int planR(double r);
-// The plan view's fixed pixel lengths on this screen: as they stand on 640 by 480 and 640 by
-// 350; on a 200-line screen everything shrinks in proportion, so that the trench still shows.
+// The plan view's fixed pixel lengths on this screen: laid out for 640 by 480, they scale with
+// the screen's width and height as its circles do, so that spheres drawn round still touch.
 double planFx();
 double planFy();
 int planLx(double px);

@@ -305,8 +305,11 @@ void READXYZ(double &X, double &Y, double &Z, char &ANSWER) {
     OUTTEXTXY(at(0.2875), grid480Y(400), xyzText(Y));
     OUTTEXTXY(at(0.4125), grid480Y(400), "Z");
     OUTTEXTXY(at(0.4625), grid480Y(400), xyzText(Z));
-    OUTTEXTXY(at(0.6375), grid480Y(400), "RADIUS");
-    OUTTEXTXY(at(0.775), grid480Y(400), xyzText(R));
+    // A radius that would pass the screen's right edge ends at it, its label a blank before it.
+    const std::string radius = xyzText(R);
+    const int rx = std::min(at(0.775), GETMAXX() + 1 - TEXTWIDTH(radius));
+    OUTTEXTXY(std::min(at(0.6375), rx - TEXTWIDTH("RADIUS ")), grid480Y(400), "RADIUS");
+    OUTTEXTXY(rx, grid480Y(400), radius);
     OUTTEXTXY(20, grid480Y(420), "COPY THESE CORDINATES OF THE SPHERE JUST CREATED IF");
     OUTTEXTXY(20, grid480Y(440), "YOU WANT TO ENTER THEM LATER");
     OUTTEXTXY(20, grid480Y(460), "YOU WILL GO ON WITH THE GAME WHEN YOU   PRESS ENTER");

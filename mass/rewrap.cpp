@@ -1,6 +1,7 @@
 #include "rewrap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 
 std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int cols,
@@ -19,7 +20,7 @@ std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int 
             if (!out.empty() && !out.back().empty()) out.emplace_back();
             continue;
         }
-        bool own = keepLayout && indent >= 8;
+        bool own = keepLayout && indent >= 1;
         size_t last = l.find_last_not_of(' ');
         if (keepLayout && !own && l.find("   ", indent) < last) {
             // A row of a table (entries three or more blanks apart): on lines of its own, its
@@ -39,10 +40,21 @@ std::vector<std::string> rewrapLines(const std::vector<std::string> &lines, int 
         if (own) flush();
         for (size_t at = indent; (at = l.find_first_not_of(' ', at)) != std::string::npos;) {
             size_t end = l.find(' ', at);
+            // An initial ("F.", "P.") goes with the word after it, onto the same line.
+            if (end == at + 2 && l[at + 1] == '.' && std::isupper((unsigned char)l[at])) {
+                size_t next = l.find_first_not_of(' ', end);
+                if (next != std::string::npos) end = l.find(' ', next);
+            }
             std::string word = l.substr(at, end == std::string::npos ? end : end - at);
             at = end;
-            if (!line.empty() && int(line.size() + 1 + word.size()) > cols) flush();
-            if (!line.empty()) line += ' ';
+            // A word broken at its hyphen ("SHORT-", "LIVED") is joined again without a blank.
+            bool joined = !line.empty() && line.back() == '-' && line.size() >= 2 &&
+                          std::isalpha((unsigned char)line[line.size() - 2]);
+            if (!line.empty() && int(line.size() + (joined ? 0 : 1) + word.size()) > cols) {
+                flush();
+                joined = false;
+            }
+            if (!line.empty() && !joined) line += ' ';
             line.append(word, 0, size_t(cols));
         }
         if (own) {

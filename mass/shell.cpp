@@ -38,8 +38,13 @@ int toPixelX(int x) {
     return grid640X(x);
 }
 void quitLabel() {
-    OUTTEXTXY(grid640X(540), grid480Y(340), "enter Q");
-    OUTTEXTXY(grid640X(540), grid480Y(360), "to Quit");
+    int x = grid640X(540);
+    // Beside the kaon's cluster on the shorter screens the label's place lies in its lower
+    // sphere: there the label stands at the screen's right edge, below the cluster.
+    if (INKAON && GETMAXY() < 479)
+        x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
+    OUTTEXTXY(x, grid480Y(340), "enter Q");
+    OUTTEXTXY(x, grid480Y(360), "to Quit");
 }
 
 namespace {
@@ -104,7 +109,7 @@ void massPage() {
 }
 
 void massText(int direction) {
-    SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 3);
+    SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 4);
 }
 
 int toPixelY(int y) {

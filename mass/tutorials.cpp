@@ -67,10 +67,10 @@ bool findScreen(const char *first) {
     const char *touches = "THE SPHERES IT TOUCHES.", *prompt = "                         PRESS "
                                                                "ENTER or Q to quit";
     OUTTEXTXY(20, grid480Y(440), touches);
-    // The prompt's blanks step past the line before it; in the Small font of the shorter screens
-    // they fall short of it, so there the prompt moves right to begin a blank after it.
+    // The prompt's blanks step past the line before it; in the Small font they fall short of
+    // it, so the prompt moves right to begin a blank after it.
     int shift = TEXTWIDTH(std::string(touches) + " ") - TEXTWIDTH(std::string(25, ' '));
-    OUTTEXTXY(GETMAXY() < 479 ? 20 + std::max(shift, 0) : 20, grid480Y(440), prompt);
+    OUTTEXTXY(20 + std::max(shift, 0), grid480Y(440), prompt);
     return waitEnter();
 }
 
@@ -160,11 +160,15 @@ void LAMBDA(bool inLambda) {
         CLEARTEXT();
         quitLabel();
     }
+    // The levels' colours as the plan view draws them: CGA shows level 2 green, level 3 red.
+    const bool cga = GETMAXCOLOR() == 3;
     if (Y2) {
         screen(380, {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
-                     "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
+                     cga ? "MIND THAT THE SPHERES OF LEVEL 2 (GREEN) CAN BUMP"
+                         : "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
                      "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
-                     "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
+                     cga ? "(RED). NOW THE PROGRAM MARKS THREE SPHERES,"
+                         : "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
                      "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
         if (!waitSpace()) return;
         CLEARQUIT();
@@ -172,11 +176,12 @@ void LAMBDA(bool inLambda) {
         markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}});
     } else if (Y3) {
         // No waiting prompt here: the marking waits for a further key of its own.
-        screen(380,
-               {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
-                "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
-                "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE", "PROGRAM MARKS FOUR SPHERES, WITH",
-                "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
+        screen(380, {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
+                     "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
+                     cga ? "THE NEXT GREEN SPHERE OF LEVEL 2, SO NOW THE"
+                         : "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE",
+                     "PROGRAM MARKS FOUR SPHERES, WITH",
+                     "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
         if (!waitEnter()) return;
         markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
     } else if (Y4) {

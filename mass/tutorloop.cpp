@@ -135,6 +135,9 @@ void SUMMARY() {
     if (D == 1)
         cgaSummaryTable();
     else {
+        // On 350 lines the program's size leaves the figures' points a dot too small to see
+        // ("1314.9" as "13149"); the rows have room for one size more.
+        if (GETMAXY() < 479) SETTEXTSTYLE(2, 0, 6);
         OUTTEXTXY(50, grid480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
         static const char *const rows[] = {
             "OMEGA     1672   MEV    1627.348  -2.67  too low",
@@ -154,6 +157,7 @@ void SUMMARY() {
         OUTTEXTXY(10, grid480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
         OUTTEXTXY(10, grid480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
         OUTTEXTXY(10, grid480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
+        massText(0);
     }
     waitFor("\r");
     clearRect(0, grid480Y(290), GETMAXX(), GETMAXY());

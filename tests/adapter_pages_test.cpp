@@ -123,9 +123,9 @@ Box boxAfter(const RunResult &r, int i) {
 }
 
 // The short tutorials write their prompt on the line of "THE SPHERES IT TOUCHES.", behind blanks
-// meant to step past it; on EGA and CGA the prompt's letters must begin after its last one.
+// meant to step past it; the prompt's letters must begin after its last one.
 TEST(AdapterPages, TheTutorialPromptStandsAfterTheLineItShares) {
-    for (const char *adapter : {"ega", "cga"})
+    for (const char *adapter : {"vga", "ega", "cga"})
         for (const char *lesson : {"X", "E", "P", "M"}) {
             RunResult r = runMass(kMassMenu + lesson,
                                   {std::string("--adapter=") + adapter, "--trace-text-boxes"});
@@ -146,14 +146,16 @@ namespace {
 
 // A sphere-mass page too wide for CGA is wrapped again; its prompt line must not be run into the
 // paragraph above it and broken between two lines or two parts ("... AT MOST. PRESS", "ENTER"),
-// and no entry of the appendix's tables may be broken between two lines ("K*", "890").
+// no entry of the appendix's tables may be broken between two lines ("K*", "890"), a word broken
+// at its hyphen comes out whole, an initial stays with its name and a heading on its own line.
 TEST(AdapterPages, WrappedMassPagesKeepPromptsAndTableEntriesWhole) {
     RunResult appendix = runMass(kMassMenu + "A" + kMassSteps, {"--adapter=cga"});
     std::string lines;
     for (const std::string &page : appendix.events("page"))
         for (const std::string &line : pagecheck::traceQuote(page, 0)) lines += line + "\n";
-    for (const char *entry : {"LAMBDA+c 2285.2", "OMEGAc 2740", "ETA\" 958", "RHOV 1650 K* 890",
-                              "f\" 1514", "Ds+ 1969"})
+    for (const char *entry :
+         {"LAMBDA+c 2285.2", "OMEGAc 2740", "ETA\" 958", "RHOV 1650 K* 890", "f\" 1514", "Ds+ 1969",
+          "SHORT-LIVED", "\nF. LENZ,", "\nA. WYLER,", "Mp/Me  "})
         EXPECT_NE(lines.find(entry), std::string::npos)
             << "A on cga: expected the entry \"" << entry << "\" whole on a line, saw:\n"
             << lines;

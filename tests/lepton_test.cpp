@@ -7,12 +7,14 @@
 #include "crt.h"
 #include "graph.h"
 #include "heap.h"
+#include "png.h"
 #include "runtime.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -574,12 +576,37 @@ const Quoted kLessonTexts[] = {
     {50, 462, "NEUCLEON,PION,KAON,SIGMA,AND XI,"},
     {272, 153, "R"},
     {375, 134, "A"},
-    {0, 230, "          MULTIPLET               A       R(MEV) n   ELECTRON"},
-    {0, 249, "      N (939.55 ) P (938.256)      2.0404  1.0202  2   .51012  "},
-    {4, 268, "      PI+(139.579) PI(134.975)     7.2602  3.6301  7   .51511  "},
-    {0, 287, "     K0(497.75  ) K+(493.83 )      6.1730  3.0865  6   .51441  "},
-    {4, 307, "    SIG-(1197.41)SIG+(1189.47)    12.5066  6.2533 12   .52111  "},
-    {4, 326, "    XI-(1321.3)   XI0(1314.9)     10.0846  5.0423 10   .50423  "},
+    // The chart: each figure in its own column, a pixel below its row's line.
+    {31, 230, "MULTIPLET"},
+    {296, 230, "A"},
+    {409, 230, "R(MEV)"},
+    {476, 230, "n"},
+    {522, 230, "ELECTRON"},
+    {31, 249, "N (939.55 ) P (938.256)"},
+    {296, 249, "2.0404"},
+    {409, 249, "1.0202"},
+    {476, 249, "2"},
+    {522, 249, ".51012"},
+    {31, 268, "PI+(139.579) PI(134.975)"},
+    {296, 268, "7.2602"},
+    {409, 268, "3.6301"},
+    {476, 268, "7"},
+    {522, 268, ".51511"},
+    {31, 288, "K0(497.75  ) K+(493.83 )"},
+    {296, 288, "6.1730"},
+    {409, 288, "3.0865"},
+    {476, 288, "6"},
+    {522, 288, ".51441"},
+    {31, 307, "SIG-(1197.41) SIG+(1189.47)"},
+    {296, 307, "12.5066"},
+    {409, 307, "6.2533"},
+    {476, 307, "12"},
+    {522, 307, ".52111"},
+    {31, 326, "XI-(1321.3)   XI0(1314.9)"},
+    {296, 326, "10.0846"},
+    {409, 326, "5.0423"},
+    {476, 326, "10"},
+    {522, 326, ".50423"},
     {50, 364, "THIS CHART SHOWS THAT THE GAP COMPUTED FOR THE"},
     {50, 460, "OR -.   PRESS ENTER"},
     {50, 460, "OF ROTATION POINTS TO A GAP.    PRESS ENTER"},
@@ -804,7 +831,8 @@ TEST_P(SmallerScreens, LessonStaysOnTheScreen) {
         }
     }
     EXPECT_EQ(pages, 6);
-    EXPECT_EQ(texts, 111) << "every text line of the lesson, on each adapter";
+    EXPECT_EQ(texts, 135)
+        << "every text line of the lesson (the chart's 30 figures each one), on each adapter";
 }
 
 // A page moved up to fit the screen starts above the band the lesson clears for the next page;
@@ -846,6 +874,62 @@ TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
         fs::path file = fs::path(r.shots).parent_path() / kImageFileName;
         ASSERT_TRUE(fs::exists(file)) << adapter;
         EXPECT_EQ(fs::file_size(file), 12 * size) << adapter;
+    }
+}
+
+// The multiplet chart on every adapter: each figure in one of the five columns of its grid (the
+// design's columns at x 25, 290, 403, 470, 516 and 609 of 640, give or take the rounding), all
+// five columns filled in each of its six rows, and no line of the grid through a figure's
+// letters: right of each figure, up to its column's edge, the rows of its letters are dark.
+TEST(LeptonChart, FiguresStandInTheirColumnsClearOfTheGrid) {
+    const double edges[] = {25, 290, 403, 470, 516, 609};
+    for (const char *adapter : {"vga", "ega", "cga"}) {
+        const std::string intro =
+            std::string(adapter) == "cga" ? "<Enter><Enter><Enter>" : "<Enter><Enter>";
+        std::string keys = intro + "L<Enter><Enter><wait:1><Enter><Space><Enter>";
+        for (int i = 0; i < 7; ++i) keys += "<Space>";
+        keys += "<wait:1000><Enter><Space><Space><Space>";
+        RunResult r = runMass(keys, {std::string("--adapter=") + adapter, "--trace-text-boxes"});
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(readPng(r.shot("end"), w, h, px)) << adapter;
+        const uint32_t bg = px[size_t(h - 1) * size_t(w)];
+        int from = r.find("\"MULTIPLET\""), to = r.find("\"THIS CHART SHOWS", from);
+        ASSERT_GT(to, from) << adapter << ": expected the chart's texts in the trace";
+        long headerY = -1, y = -1;
+        std::sscanf(r.trace[size_t(from)].c_str(), "text %*d %ld", &headerY);
+        std::vector<int> perColumn(5, 0);
+        for (int i = from + 1; i < to; ++i) {
+            long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            const std::string &text = r.trace[size_t(i - 1)];
+            if (std::sscanf(r.trace[size_t(i)].c_str(), "textbox %ld %ld %ld %ld", &x1, &y1, &x2,
+                            &y2) != 4 ||
+                std::sscanf(text.c_str(), "text %*d %ld", &y) != 1 || y == headerY)
+                continue;
+            int column = -1;
+            for (int c = 0; c < 5; ++c) {
+                double left = edges[c] * (w - 1) / 639, right = edges[c + 1] * (w - 1) / 639;
+                if (x1 >= left + 2 && x2 <= right - 2) column = c;
+            }
+            ASSERT_GE(column, 0) << adapter << ": expected " << text << " inside one column, "
+                                 << "its letters span x " << x1 << " to " << x2;
+            ++perColumn[size_t(column)];
+            // The letters' rows without the one kept for descenders: a dotted line of the grid
+            // would light a third or more of the dark stretch right of them (strokes may reach a
+            // pixel past the box, and the row above's brackets a pixel into it).
+            long edge = std::lround(edges[column + 1] * (w - 1) / 639) - 2;
+            for (long row = y1; row < y2 && edge - x2 >= 5; ++row) {
+                long lit = 0;
+                for (long x = x2 + 2; x <= edge; ++x)
+                    lit += px[size_t(row) * size_t(w) + size_t(x)] != bg;
+                EXPECT_LT(3 * lit, edge - x2 - 1)
+                    << adapter << ": expected no grid line through the letters of " << text
+                    << " (x " << x1 << " to " << x2 << "); row " << row << " has " << lit
+                    << " lit pixels from x " << x2 + 2 << " to " << edge;
+            }
+        }
+        EXPECT_EQ(perColumn, std::vector<int>(5, 5))
+            << adapter << ": expected a figure of each of the 5 rows in each of the 5 columns";
     }
 }
 

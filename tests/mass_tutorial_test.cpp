@@ -2,8 +2,11 @@
 
 #include "harness.h"
 
+#include "png.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,34 @@ TEST(Appendix, TwoPages) {
     EXPECT_STARTS(pages[2], "60 100 ");
     EXPECT_HAS(pages[2], "\" SOME ATTEMPTS AT THE RATIO Mp/Me  \"");
     EXPECT_EQ(resultLines(r, "\"FIRST MENU\"").size(), 2u);
+}
+
+// The omega's sphere touches both marked spheres of level 4: in the column through its centre
+// the thick outline of each marked sphere runs into its own, so the first lit band above and
+// below its centre is wider than one outline (3 rows). Circles are drawn round on the 350-line
+// screen; their centres must be scaled alike, or the sphere floats clear of its spheres.
+TEST(Tutorials, TheFoundSphereTouchesItsSpheresOnEveryScreenHeight) {
+    for (const char *adapter : {"vga", "ega"}) {
+        RunResult r = runMass(START + "O<Space><Enter><Space><Enter>" + GO,
+                              {std::string("--adapter=") + adapter});
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;
+        ASSERT_TRUE(readPng(r.shot("end"), w, h, px)) << adapter;
+        const uint32_t bg = px[size_t(h - 1) * size_t(w)];
+        const int x = 411, centre = h / 2;
+        auto lit = [&](int y) { return px[size_t(y) * size_t(w) + x] != bg; };
+        for (int step : {-1, 1}) {
+            int y = centre;
+            while (y > 0 && y < h - 1 && !lit(y)) y += step;
+            int from = y;
+            while (y > 0 && y < h - 1 && lit(y)) y += step;
+            int rows = std::abs(y - from);
+            EXPECT_GE(rows, 4) << adapter << ": expected the found sphere's outline to run into "
+                               << "the marked sphere's " << (step < 0 ? "above" : "below")
+                               << " it in column " << x << "; the first band from row " << from
+                               << " is " << rows << " rows wide, one outline alone";
+        }
+    }
 }
 
 } // namespace

@@ -42,6 +42,42 @@ std::vector<Screen> screens() {
     }
     // The game's plan view on VGA is mass_game_test's golden image.
     out.push_back({"mass-game", false, massStart("cga") + "G", "end", "cga"});
+    // The sphere-mass screens that the shorter screens once garbled, each on the adapters that
+    // showed the fault: the lepton chart, the results' spheres and labels, the lepton lesson's
+    // numbers and notch, the wrapped appendix, the coordinates, the summary's points.
+    const std::string go = "<wait:1><Enter>", lepton = "L<Enter><Enter><wait:1><Enter><Space>";
+    auto spaces = [](int n) {
+        std::string k;
+        for (int i = 0; i < n; ++i) k += "<Space>";
+        return k;
+    };
+    auto arrows = [](const char *key, int n) {
+        std::string k;
+        for (int i = 0; i < n; ++i) k += std::string("<wait:1><") + key + ">";
+        return k;
+    };
+    const std::string chart = lepton + "<Enter>" + spaces(7) + "<wait:1000><Enter>" + spaces(3);
+    for (const char *a : {"vga", "ega", "cga"})
+        out.push_back({"mass-chart", false, massStart(a) + chart, "end", a});
+    const std::string cga = massStart("cga"), ega = massStart("ega");
+    const Screen fixed[] = {
+        {"mass-omega", false, ega + "O<Space><Enter><Space><Enter>" + go, "end", "ega"},
+        {"mass-kaon", false, ega + "K<Enter><Enter>" + go, "end", "ega"},
+        {"mass-kaon", false, cga + "K<Enter><Enter>" + go, "end", "cga"},
+        {"mass-pion", false, cga + "P<Enter>" + go, "end", "cga"},
+        {"mass-lambda", false, cga + "Y<Enter>" + go + "<Enter>", "end", "cga"},
+        {"mass-xi", false, massStart("vga") + "X", "end", "vga"},
+        {"mass-summary", false, ega + "Z", "end", "ega"},
+        {"mass-appendix1", false, cga + "A", "end", "cga"},
+        {"mass-appendix2", false, cga + "A<Enter><Enter>", "end", "cga"},
+        {"mass-notch", false, cga + lepton + "<Enter><Space>", "end", "cga"},
+        {"mass-numbers", false, cga + lepton + "<Enter>" + spaces(7) + "<wait:1000><Enter>", "end",
+         "cga"},
+        {"mass-coordinates", false,
+         cga + "G<Enter>" + arrows("Down", 10) + go + "YY" + arrows("Up", 20) + go + "YN<Enter>r",
+         "end", "cga"},
+    };
+    out.insert(out.end(), std::begin(fixed), std::end(fixed));
     return out;
 }
 

@@ -9,7 +9,8 @@
 // of the script (3), anything on standard error (a sanitizer report), a stall, a launch that has
 // not ended after SECONDS of real time (300 by default: a hang, killed), or memory that does not
 // come back to the same level at the top menu, and with --page-check a trace that fails the page
-// check (support/pagecheck.h: a page past the screen, or text written over the page just drawn).
+// check (support/pagecheck.h: a page past the screen, text written over the page just drawn, or a
+// text too few pixel rows high to read).
 // A quit at the top menu ends the program; the run then starts it again with the keys that are
 // left, so that every key is used. The same seed gives the same keys, so `keyfuzz PROGRAM
 // --seed=S --runs=1 --keep=DIR` replays a failure and keeps its script and trace. The closing

@@ -1,9 +1,12 @@
 // Test support: the page check over a trace. A page of text must lie on the screen, and nothing
 // may be written over the lines of the page just drawn before the next key is read (a prompt or
 // a formula printed into the page's text). Prompts written into the page's blank rows are fine.
-// A trace made with --trace-text-boxes shows where each text stands: it must lie on the screen.
+// A trace made with --trace-text-boxes shows where each text stands: it must lie on the screen,
+// and a text that holds a letter or a digit must stand at least kMinTextRows pixel rows high:
+// below that the small fonts' letters lose the strokes that tell M from W, 6 from 8.
 #pragma once
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -30,6 +33,23 @@ inline bool blank(const std::string &s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
+constexpr long kMinTextRows = 7;
+
+// How many pixel rows the letters of a text stand across its line, from its box: the box's
+// height, or its width for a text written upwards (a box taller than wide around four or more
+// characters; a shorter text is taken as written across).
+inline long rowsAcross(const std::string &text, long x1, long y1, long x2, long y2) {
+    long chars = 0;
+    for (char c : text) chars += c != ' ';
+    return chars >= 4 && y2 - y1 > x2 - x1 ? x2 - x1 + 1 : y2 - y1 + 1;
+}
+
+inline bool hasLetterOrDigit(const std::string &s) {
+    for (unsigned char c : s)
+        if (std::isalnum(c)) return true;
+    return false;
+}
+
 } // namespace pagecheck
 
 // Every fault of the trace text `trace` (lines "<ms> <event> <fields>"), one line each: the trace
@@ -45,6 +65,7 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
     long maxx = 0, maxy = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, h = 0;
     std::vector<long> rows; // tops of the page's non-blank lines
     std::string lastText;   // the last text line, which a textbox line belongs to
+    std::string lastString; // and the string it writes
     auto where = [&](const std::string &what) {
         faults.push_back("trace line " + std::to_string(number) + ": " + what + ": " +
                          line.substr(0, 200));
@@ -55,7 +76,11 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
         long ms = 0;
         std::string event;
         if (!(f >> ms >> event)) continue;
-        if (event == "text") lastText = line.substr(0, 200);
+        if (event == "text") {
+            lastText = line.substr(0, 200);
+            std::vector<std::string> quoted = pagecheck::traceQuote(line, 0);
+            lastString = quoted.empty() ? "" : quoted[0];
+        }
         if (event == "start") {
             std::string adapter;
             f >> adapter >> maxx >> maxy;
@@ -77,9 +102,15 @@ inline std::vector<std::string> pageFaults(const std::string &trace) {
                 if (!pagecheck::blank(lines[i])) rows.push_back(y1 + long(i) * h + h / 2);
         } else if (event == "textbox") {
             long bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
-            if (f >> bx1 >> by1 >> bx2 >> by2 && (bx1 < 0 || by1 < 0 || bx2 > maxx || by2 > maxy))
+            if (!(f >> bx1 >> by1 >> bx2 >> by2)) continue;
+            if (bx1 < 0 || by1 < 0 || bx2 > maxx || by2 > maxy)
                 where("text past the " + std::to_string(maxx + 1) + "x" + std::to_string(maxy + 1) +
                       " screen (the line before: " + lastText + ")");
+            long across = pagecheck::rowsAcross(lastString, bx1, by1, bx2, by2);
+            if (across < pagecheck::kMinTextRows && pagecheck::hasLetterOrDigit(lastString))
+                where("text " + std::to_string(across) + " pixel rows high, expected at least " +
+                      std::to_string(pagecheck::kMinTextRows) + " (the line before: " + lastText +
+                      ")");
         } else if (event == "text" && !rows.empty()) {
             long x = 0, y = 0;
             if (!(f >> x >> y) || x < x1 || x > x2) continue;
