@@ -784,6 +784,7 @@ void GETIMAGE(int x1, int y1, int x2, int y2, void *buffer) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    transcribeSaved(buffer, x1 + g.vx1, y1 + g.vy1, x2 + g.vx1, y2 + g.vy1);
     auto *p = static_cast<uint8_t *>(buffer);
     p[0] = uint8_t((w - 1) & 0xFF);
     p[1] = uint8_t((w - 1) >> 8);
@@ -806,6 +807,7 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
     if (!g.open || !buffer) return;
     const auto *p = static_cast<const uint8_t *>(buffer);
     int w = (p[0] | (p[1] << 8)) + 1, h = (p[2] | (p[3] << 8)) + 1;
+    transcribePut(buffer, x + g.vx1, y + g.vy1, op);
     unsigned rb = rowBytes(w);
     const uint8_t *row = p + 4;
     int per = 8 / g.bpp, mask = (1 << g.bpp) - 1;

@@ -1,5 +1,6 @@
 #include "watch.h"
 
+#include "graph.h"
 #include "recorder.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 #include <utility>
 
@@ -63,6 +65,13 @@ bool sameRow(const Piece &p, const Piece &first) {
     return 2 * (p.y1 - first.y1) <= shorter;
 }
 
+// The texts a saved picture holds, their boxes from its corner.
+struct Picture {
+    int width, height;
+    std::vector<Piece> pieces;
+};
+constexpr size_t kPictures = 256; // pictures remembered at most
+
 // Everything the watchers hold: one set per program run.
 struct Watchers {
     std::string program;
@@ -72,13 +81,14 @@ struct Watchers {
     std::string gifPath;
     std::FILE *transcript = nullptr; // --transcript, while it can be written
     std::string transcriptPath;
-    bool transcriptStarted = false; // something written: the next page needs a blank line
-    std::deque<Piece> shown;        // the texts on the screen now, oldest first
-    bool changed = false;           // the texts on the screen changed since the last wait
-    int pages = 0;                  // pages drawn so far: each page's number
-    int pageWritten = 0;            // the last page whose lines were written
-    std::deque<Row> written;        // rows written and not cleared since
-    std::vector<std::string> news;  // rows newly on the screen, for the live region
+    bool transcriptStarted = false;           // something written: the next page needs a blank line
+    std::deque<Piece> shown;                  // the texts on the screen now, oldest first
+    bool changed = false;                     // the texts on the screen changed since the last wait
+    int pages = 0;                            // pages drawn so far: each page's number
+    int pageWritten = 0;                      // the last page whose lines were written
+    std::deque<Row> written;                  // rows written and not cleared since
+    std::vector<std::string> news;            // rows newly on the screen, for the live region
+    std::map<const void *, Picture> pictures; // saved pictures by their memory, with their texts
 };
 Watchers w; // the watchers of this run
 
@@ -338,6 +348,45 @@ void transcribePage(const std::vector<std::string> &lines, int top, int lineHeig
 
 void transcribeCleared(int x1, int y1, int x2, int y2) {
     removeCentredIn(x1, y1, x2, y2);
+}
+
+void transcribeSaved(const void *picture, int x1, int y1, int x2, int y2) {
+    if (w.pictures.size() >= kPictures && !w.pictures.count(picture)) w.pictures.clear();
+    Picture &saved = w.pictures[picture];
+    saved = {x2 - x1 + 1, y2 - y1 + 1, {}};
+    for (const Piece &p : w.shown) {
+        if (!centreInside(p.x1, p.y1, p.x2, p.y2, x1, y1, x2, y2)) continue;
+        Piece moved = p;
+        moved.x1 -= x1;
+        moved.x2 -= x1;
+        moved.y1 -= y1;
+        moved.y2 -= y1;
+        moved.page = 0; // put elsewhere, a page's line is a line like any other
+        saved.pieces.push_back(moved);
+    }
+}
+
+void transcribePut(const void *picture, int x, int y, int op) {
+    auto found = w.pictures.find(picture);
+    if (found == w.pictures.end()) return;
+    const Picture &put = found->second;
+    if (op == COPYPUT || op == NOTPUT) removeCentredIn(x, y, x + put.width - 1, y + put.height - 1);
+    if (op == ANDPUT) return;
+    for (Piece p : put.pieces) {
+        p.x1 += x;
+        p.x2 += x;
+        p.y1 += y;
+        p.y2 += y;
+        auto same = std::find_if(w.shown.begin(), w.shown.end(), [&](const Piece &o) {
+            return o.text == p.text && o.x1 == p.x1 && o.y1 == p.y1 && o.x2 == p.x2 && o.y2 == p.y2;
+        });
+        if (op == XORPUT && same != w.shown.end()) {
+            w.shown.erase(same);
+            w.changed = true;
+        } else {
+            addShown(std::move(p));
+        }
+    }
 }
 
 void transcribeClear() {

@@ -41,6 +41,12 @@ void transcribePage(const std::vector<std::string> &lines, int top, int lineHeig
                     int x2, int y2);
 // A rectangle of the screen cleared to the background: the texts whose middle it covers go.
 void transcribeCleared(int x1, int y1, int x2, int y2);
+// A picture of a rectangle of the screen saved into `picture`: it keeps the texts whose middle
+// lies in it.
+void transcribeSaved(const void *picture, int x1, int y1, int x2, int y2);
+// That picture put back with its corner at (x, y), by PUTIMAGE's operation `op`: a copy covers
+// what was there, an XOR takes away the same texts where they stand or adds them.
+void transcribePut(const void *picture, int x, int y, int op);
 // The whole screen cleared.
 void transcribeClear();
 // The texts on the screen now, top to bottom, one line per row (texts sharing a row joined

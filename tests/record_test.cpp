@@ -190,9 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
                            "9<Enter>",
                            {{"XB1-VxTB1      XB2-VxTB2", 1},
                             {"XA1=           XA2=", 1},
-                            {"TB1=           TB2=", 1},
+                            {"TB1=           TB2=", 2}, // and again as the next screen puts them
                             {"Z=", 0}},
                            "RIGHT ARROW TO MOVE EQUATION,Q)UIT\n"},
+            // The time rows move as one picture, put in XOR at the old place and the new:
+            // at each wait they stand once, where the picture is.
+            TranscriptCase{"EquationMovedAsAPicture",
+                           "9<Enter><Right><Right>",
+                           {{"TB1=           TB2=", 3}, {"TB1=           TB2=     TB1=", 0}},
+                           "TB1=           TB2=\nZ              Z\n"},
+            // The call under the title blinks every half second until the key: written once.
+            TranscriptCase{"BlinkingTitle",
+                           "8<wait:2600><Enter>",
+                           {{"GET A NEW ONE!", 1}, {"SENSE FAILS??", 1}},
+                           "There is no special place in space.\n"
+                           "ENTER TO CONTINUE,R)EFERENCE, Q)UIT\n"},
             // The sphere's radius on one line; the T's blink ten times, each look written once.
             TranscriptCase{"BlinkingFormula",
                            kToArrow + "<Right> <Right> <Right> <Right> <Enter> <Right> <Up> "
