@@ -1,6 +1,6 @@
 // Services that watch what the screen shows, whichever backend shows it: an animated GIF of the
-// frames (--record, or F10 in the window) and a transcript of the pages and prompts
-// (--transcript, and the text the window copies to the clipboard).
+// frames (--record, or F10 in the window) and the text standing on the screen (--transcript,
+// the window's clipboard and the browser's live region).
 #pragma once
 
 #include "options.h"
