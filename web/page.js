@@ -88,12 +88,6 @@
 
   // --- The trace: every line to the console with trace=1.
   let endOfScript = false;
-  function quoted(line) {
-    const out = [];
-    const re = /"((?:[^"\\]|\\.)*)"/g;
-    for (let m; (m = re.exec(line));) out.push(m[1].replace(/\\(.)/g, '$1'));
-    return out;
-  }
   function traced(line) {
     if (traceToConsole) console.log(line);
     const event = line.split(' ', 2)[1];
@@ -317,9 +311,7 @@
       requestAnimationFrame(draw);
     },
     draw,
-    announce(text) {
-      announce(text);
-    },
+    announce,
     nameKey(dom, first, second) {
       named.set(dom, second < 0 ? [first] : [first, second]);
     },
