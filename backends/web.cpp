@@ -10,6 +10,7 @@
 
 #include "../framework/keys.h"
 #include "../framework/runtime.h"
+#include "../framework/watch.h"
 #include "headless.h"
 
 #include <emscripten.h>
@@ -34,10 +35,18 @@ EM_JS(void, jsNameKey, (const char *name, int first, int second),
 // A tone starts or stops at `atMs` on the program's clock; the page plays it on the audio clock.
 EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
+EM_JS(void, jsAnnounce, (const char *text), { Floxen.announce(UTF8ToString(text)); });
 
 constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
 constexpr uint64_t kYieldUs = 16000;        // a busy program returns to the browser this often
 constexpr uint64_t kScriptYieldUs = 100000; // a key script's run lets the page draw this often
+
+// Hands the live region the rows of text that came on the screen since it last heard.
+void announceScreenText() {
+    std::string text;
+    for (const auto &row : takeNewScreenText()) text += row + "\n";
+    if (!text.empty()) jsAnnounce(text.c_str());
+}
 
 uint64_t realUs() {
     return uint64_t(emscripten_get_now() * 1000.0);
@@ -94,6 +103,7 @@ class Page final : public Platform {
     uint64_t nowUs() override { return clock_; }
 
     void sleepUs(uint64_t us) override {
+        announceScreenText();
         clock_ += us;
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
@@ -115,6 +125,7 @@ class Page final : public Platform {
     }
 
     uint8_t readKey() override {
+        announceScreenText();
         canvas_.noteChanges();
         jsStore();
         while (jsKeyCount() == 0) jsWaitForKey();
@@ -151,6 +162,7 @@ class ScriptedPage final : public Platform {
 
     uint64_t nowUs() override { return inner_->nowUs(); }
     void sleepUs(uint64_t us) override {
+        announceScreenText();
         inner_->sleepUs(us);
         breathe();
     }
@@ -163,6 +175,7 @@ class ScriptedPage final : public Platform {
         return inner_->keyPending();
     }
     uint8_t readKey() override {
+        announceScreenText();
         canvas_.noteChanges();
         jsStore();
         return inner_->readKey();

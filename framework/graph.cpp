@@ -314,24 +314,42 @@ TextFrame textFrame(int x, int y, int w, int h) {
     return tf;
 }
 
-// With --trace-text-boxes: the screen rectangle that the letters of a text written at (x, y)
-// cover, the blanks at its ends left out (they show nothing); nothing for a blank text.
-void traceTextBox(int x, int y, const std::string &s) {
+// The letters of a text written at (x, y), blanks left out, each with the screen rectangle it
+// covers; a text written downwards is one piece.
+std::vector<TextPiece> textPieces(int x, int y, const std::string &s) {
+    std::vector<TextPiece> out;
     size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-    if (first == std::string::npos) return;
+    if (first == std::string::npos) return out;
     std::vector<int> pen = penOffsets(s);
-    int w = pen.back(), h = textHeightPx();
-    TextFrame tf = textFrame(x, y, w, h);
-    int u1 = pen[first], u2 = pen[last + 1] - 1;
-    int x1 = tf.ox + u1, y1 = tf.oy, x2 = tf.ox + u2, y2 = y1 + h - 1;
+    int h = textHeightPx();
+    TextFrame tf = textFrame(x, y, pen.back(), h);
     if (tf.vertical) {
-        x1 = tf.ox;
-        x2 = x1 + h - 1;
-        y1 = tf.oy - 1 - u2;
-        y2 = tf.oy - 1 - u1;
+        int y1 = tf.oy - 1 - (pen[last + 1] - 1), y2 = tf.oy - 1 - pen[first];
+        out.push_back({s.substr(first, last + 1 - first), g.vx1 + tf.ox, g.vy1 + y1,
+                       g.vx1 + tf.ox + h - 1, g.vy1 + y2});
+        return out;
     }
-    trace("textbox " + std::to_string(g.vx1 + x1) + " " + std::to_string(g.vy1 + y1) + " " +
-          std::to_string(g.vx1 + x2) + " " + std::to_string(g.vy1 + y2));
+    for (size_t i = first; i <= last; ++i) {
+        if (s[i] == ' ') continue;
+        int x1 = g.vx1 + tf.ox + pen[i], y1 = g.vy1 + tf.oy;
+        out.push_back({std::string(1, s[i]), x1, y1, g.vx1 + tf.ox + pen[i + 1] - 1, y1 + h - 1});
+    }
+    return out;
+}
+
+// With --trace-text-boxes: the screen rectangle that the letters of a text cover, the blanks at
+// its ends left out (they show nothing); nothing for a blank text.
+void traceTextBox(const std::vector<TextPiece> &letters) {
+    if (letters.empty()) return;
+    int x1 = letters.front().x1, y1 = letters.front().y1, x2 = x1, y2 = y1;
+    for (const auto &l : letters) {
+        x1 = std::min(x1, l.x1);
+        y1 = std::min(y1, l.y1);
+        x2 = std::max(x2, l.x2);
+        y2 = std::max(y2, l.y2);
+    }
+    trace("textbox " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
+          " " + std::to_string(y2));
 }
 
 void drawText(int x, int y, const std::string &s) {
@@ -576,6 +594,7 @@ void CLEARVIEWPORT() {
     for (int y = g.vy1; y <= g.vy2; ++y)
         std::memset(&g.fb[size_t(y) * g.width + g.vx1], 0, size_t(g.vx2 - g.vx1 + 1));
     drawn.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / kFillBytePixels;
+    transcribeCleared(g.vx1, g.vy1, g.vx2, g.vy2);
 }
 
 void CLEARDEVICE() {
@@ -709,6 +728,11 @@ void SETTEXTJUSTIFY(int horiz, int vert) {
     g.vjust = vert;
 }
 
+void toScreen(int &x, int &y) {
+    x += g.vx1;
+    y += g.vy1;
+}
+
 void drawTextXY(int x, int y, const std::string &text) {
     drawText(x, y, text);
 }
@@ -724,8 +748,9 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
     if (tracing())
         trace("text " + std::to_string(x) + " " + std::to_string(y) + " " +
               std::to_string(g.colour) + " " + traceQuote(text));
-    if (tracing() && runtimeOptions().traceTextBoxes) traceTextBox(x, y, text);
-    transcribeText(text);
+    std::vector<TextPiece> letters = textPieces(x, y, text);
+    if (tracing() && runtimeOptions().traceTextBoxes) traceTextBox(letters);
+    transcribeText(letters, penOffsets(" ").back(), g.colour == 0, g.direction == 1);
     drawText(x, y, text);
 }
 
@@ -753,6 +778,7 @@ void GETIMAGE(int x1, int y1, int x2, int y2, void *buffer) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    transcribeSaved(buffer, x1 + g.vx1, y1 + g.vy1, x2 + g.vx1, y2 + g.vy1);
     auto *p = static_cast<uint8_t *>(buffer);
     p[0] = uint8_t((w - 1) & 0xFF);
     p[1] = uint8_t((w - 1) >> 8);
@@ -775,6 +801,7 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
     if (!g.open || !buffer) return;
     const auto *p = static_cast<const uint8_t *>(buffer);
     int w = (p[0] | (p[1] << 8)) + 1, h = (p[2] | (p[3] << 8)) + 1;
+    transcribePut(buffer, x + g.vx1, y + g.vy1, op);
     unsigned rb = rowBytes(w);
     const uint8_t *row = p + 4;
     int per = 8 / g.bpp, mask = (1 << g.bpp) - 1;

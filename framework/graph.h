@@ -87,6 +87,8 @@ void fullViewport();
 // Clears a rectangle of the screen (corners in either order, cut to the screen) through a
 // clipping viewport, then gives the whole screen back as the viewport.
 void clearRect(int x1, int y1, int x2, int y2);
+// A point of the current viewport in screen pixels.
+void toScreen(int &x, int &y);
 // Draws text like OUTTEXTXY without a trace line (the page writer reports whole pages).
 void drawTextXY(int x, int y, const std::string &text);
 // Sets what DETECTGRAPH reports: "vga", "ega", "cga" or "herc".

@@ -66,7 +66,10 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
     }
     std::vector<std::string> lines;
     for (int i = 1; i <= N; ++i) lines.push_back(S[i].str());
-    transcribePage(lines);
+    int left = XDIM, top = YDIM, right = LOCX, bottom = LOCY;
+    toScreen(left, top);
+    toScreen(right, bottom);
+    transcribePage(lines, top + H2, H, left, top, right, bottom);
 
     SETBKCOLOR(1);
     SETCOLOR(14);

@@ -34,7 +34,9 @@ constexpr HelpRow kOptions[] = {
     {"--shots=DIR", "(headless) the folder for snapshots"},
     {"--fail-register=NAME", "(tests) that driver or font fails to register"},
     {"--record=FILE.gif", "an animated GIF of the run, at its own pace"},
-    {"--transcript=FILE", "every page and prompt as plain text"},
+    {"--transcript=FILE",
+     "the text on the screen at each key wait, as plain text: each row once, rubbed-out texts "
+     "left out"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };
@@ -44,7 +46,7 @@ constexpr HelpRow kWindowKeys[] = {
     {"F10", "start or stop recording into {prog}-NNN.gif in the current directory"},
     {"F11, Alt+Enter", "full screen on or off"},
     {"F12", "save a screenshot as {prog}-NNN.png in the current directory"},
-    {"Ctrl+C", "copy the text of the page on the screen to the clipboard"},
+    {"Ctrl+C", "copy the text on the screen to the clipboard"},
     {"Q", "quit the lesson; at the top menu, end the program (as does closing the window)"},
 };
 

@@ -31,41 +31,26 @@ std::string dirOf(const RunResult &r) {
     return r.shots.substr(0, r.shots.rfind('/'));
 }
 
-// The strings of a `page` or `text` trace line, unquoted.
-std::vector<std::string> traceQuote(const std::string &fields) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i] != '"') continue;
-        std::string s;
-        for (++i; i < fields.size() && fields[i] != '"'; ++i) {
-            if (fields[i] == '\\') ++i;
-            s += fields[i];
-        }
-        out.push_back(s);
-    }
-    return out;
-}
-
-std::string rtrim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-// What a reader of the trace sees: each page's lines (blank lines at its end left off) with a
-// blank line before every page but the first entry, and each text on a line of its own.
-std::string transcriptOf(const RunResult &r) {
-    std::string out;
-    for (const auto &line : r.trace) {
-        bool page = line.rfind("page ", 0) == 0;
-        if (!page && line.rfind("text ", 0) != 0) continue;
-        std::vector<std::string> lines;
-        for (const auto &s : traceQuote(line)) lines.push_back(rtrim(s));
+// Every page of the trace stands in the transcript whole and in turn, as consecutive lines
+// (spaces at their ends and blank lines at the page's end left off).
+void expectPagesIn(const std::string &transcript, const RunResult &r) {
+    std::string text = "\n" + transcript;
+    size_t from = 0;
+    for (const std::string &event : r.events("page")) {
+        std::vector<std::string> lines = pageLines(event);
+        for (auto &l : lines) l.erase(l.find_last_not_of(' ') + 1);
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        if (page && !out.empty()) out += "\n";
-        if (!page && lines.empty()) continue;
-        for (const auto &l : lines) out += l + "\n";
+        std::string block = "\n";
+        for (const auto &l : lines) block += l + "\n";
+        size_t at = text.find(block, from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "the page starting \"" << (lines.empty() ? "" : lines.front())
+                          << "\" is not in the transcript whole after byte " << from << ":\n"
+                          << transcript;
+            return;
+        }
+        from = at + block.size() - 1;
     }
-    return out;
 }
 
 struct Moment {
@@ -126,7 +111,7 @@ TEST_P(Recording, ShowsTheRunAtItsPaceAndEndsOnItsLastPicture) {
     EXPECT_TRUE(shown[0] == menu) << "at " << stillMs << " ms the recording differs from "
                                   << r.shot("still");
 
-    EXPECT_EQ(readText(dirOf(r) + "/run.txt"), transcriptOf(r));
+    expectPagesIn(readText(dirOf(r) + "/run.txt"), r);
 }
 
 const std::string kLightKeys = kLightTitle + "<shot:still><wait:700>2<wait:3000><Enter>";
@@ -140,6 +125,96 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Recording,
                                            Moment{"MassEga", false, "ega", 640, 350, kMassKeys},
                                            Moment{"MassCga", false, "cga", 320, 200, kMassKeys}),
                          [](const auto &test) { return std::string(test.param.name); });
+
+size_t countLine(const std::string &text, const std::string &line) {
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(line + "\n", at)) != std::string::npos; at += line.size())
+        n += at == 0 || text[at - 1] == '\n';
+    return n;
+}
+
+// The transcript holds what stands on the screen when the program waits: a text rubbed out
+// before the wait is left out, a letter moved step by step is one letter where it stands,
+// texts sharing a row are one line, a blinking text is written once.
+struct TranscriptCase {
+    const char *name;
+    std::string keys;                                  // after the title
+    std::vector<std::pair<std::string, size_t>> lines; // a whole line and how often it comes
+    std::string ending;                                // how the transcript ends
+};
+void PrintTo(const TranscriptCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class Transcript : public ::testing::TestWithParam<std::tuple<TranscriptCase, const char *>> {};
+
+TEST_P(Transcript, HoldsWhatTheScreenShowsAtEachWait) {
+    const auto &[c, adapter] = GetParam();
+    RunResult r = runLight(kLightTitle + c.keys,
+                           {"--adapter=" + std::string(adapter), "--transcript=run.txt"});
+    ASSERT_EQ(r.exitCode, kExitEndOfScript) << r.err;
+    std::string text = readText(dirOf(r) + "/run.txt");
+    for (const auto &[line, times] : c.lines)
+        EXPECT_EQ(countLine(text, line), times) << "the line \"" << line << "\" in\n" << text;
+    EXPECT_TRUE(text.size() >= c.ending.size() &&
+                text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
+        << "expected the transcript to end in\n"
+        << c.ending << "\nit ends in\n"
+        << text.substr(text.size() - std::min(text.size(), c.ending.size() + 40));
+}
+
+const std::string kToArrow = "B 6 <Enter> <Space> ";
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Transcript,
+    ::testing::Combine(
+        ::testing::Values(
+            // The first Enter replaces the prompt by drawing it again in black: only the
+            // new one is on the screen, after the new page.
+            TranscriptCase{"PromptReplaced",
+                           "7<wait:3000><Enter>",
+                           {{"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", 1},
+                            {"PRESS SPACE TO CONTINUE, OR Q)UIT", 1}},
+                           "the car drives away.\nPRESS SPACE TO CONTINUE, OR Q)UIT\n"},
+            // The arrow's head is rubbed out and drawn a step on, its tail drawn a step on
+            // over the last: at each stop one head and one tail, in the row of A and B.
+            TranscriptCase{"ArrowPushedOn",
+                           kToArrow + "<Right> <Right>",
+                           {{"A . >                            . B", 1},
+                            {"A .        _>                     . B", 1},
+                            {">", 0},
+                            {"_", 0}},
+                           "PRESS RIGHT ARROW  OR Q)UIT)\nA .        _>                     . B\n"
+                           "A .               _>             . B\n"},
+            // The equations: the parts of a row on one line, the fractions' rows in turn.
+            TranscriptCase{"LorentzEquations",
+                           "9<Enter>",
+                           {{"XB1-VxTB1      XB2-VxTB2", 1},
+                            {"XA1=           XA2=", 1},
+                            {"TB1=           TB2=", 2}, // and again as the next screen puts them
+                            {"Z=", 0}},
+                           "RIGHT ARROW TO MOVE EQUATION,Q)UIT\n"},
+            // The time rows move as one picture, put in XOR at the old place and the new:
+            // at each wait they stand once, where the picture is.
+            TranscriptCase{"EquationMovedAsAPicture",
+                           "9<Enter><Right><Right>",
+                           {{"TB1=           TB2=", 3}, {"TB1=           TB2=     TB1=", 0}},
+                           "TB1=           TB2=\nZ              Z\n"},
+            // The call under the title blinks every half second until the key: written once.
+            TranscriptCase{"BlinkingTitle",
+                           "8<wait:2600><Enter>",
+                           {{"GET A NEW ONE!", 1}, {"SENSE FAILS??", 1}},
+                           "There is no special place in space.\n"
+                           "ENTER TO CONTINUE,R)EFERENCE, Q)UIT\n"},
+            // The sphere's radius on one line; the T's blink ten times, each look written once.
+            TranscriptCase{"BlinkingFormula",
+                           kToArrow + "<Right> <Right> <Right> <Right> <Enter> <Right> <Up> "
+                                      "<Right> <Enter> <Space> <Enter> <Space>",
+                           {{"R = C x T", 1}, {"2 x C x T", 1}, {"2 x C x", 1}, {"T", 0}},
+                           "2 x C x\n"}),
+        ::testing::Values("vga", "cga")),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + std::get<1>(test.param);
+    });
 
 // A recording or transcript that cannot be written is one line on standard error; the lesson
 // runs exactly as it does without.

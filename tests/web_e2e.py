@@ -263,6 +263,45 @@ def scripted_runs(browser, bins, work):
                        browser.screenshot(want_png[0], want_png[1]))
 
 
+# Scripted runs of the page with its live region: what it announces is what came on the screen at
+# each wait, once, with the page's line-end hyphens read as whole words.
+LIVE = [
+    # adapter, keys, texts that come once, texts that never come, how the announcements end
+    ("vga", LIGHT + "7<wait:3000><Enter>",
+     ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", "What A sees and measures"], [],
+     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+    ("cga", LIGHT + "7<wait:3000><Enter>",
+     ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT"], [],
+     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+    ("vga", LIGHT + "B 6 <Enter> <Space> <Right> <Right>",
+     ["A . > . B", "an electron from A to B"], ["elec- tron", "> >"],
+     "PRESS RIGHT ARROW OR Q)UIT) A . _> . B A . _> . B"),
+    ("vga", LIGHT + "8<wait:2600><Enter><Enter><Enter>9<Enter>",
+     ["GET A NEW ONE!", "XB1-VxTB1 XB2-VxTB2 XA1= XA2=", "move the equation as far"],
+     ["equa- tion", "mag- netism"], "RIGHT ARROW TO MOVE EQUATION,Q)UIT"),
+]
+
+
+def live_region_runs(browser):
+    for adapter, keys, once, never, ending in LIVE:
+        where = f"floxenli {adapter} keys={keys}: live region"
+        browser.open("floxenli.html", adapter=adapter, keys=keys)
+        if not browser.wait_end(where):
+            continue
+        time.sleep(0.5)  # the region takes what came in the last quarter of a second
+        live = browser.driver.execute_script(
+            "return Array.from(document.getElementById('live').children)"
+            ".map((p) => p.textContent).join(' ')")
+        for text in once:
+            if live.count(text) != 1:
+                fail(where, f"{text!r} once", f"{live.count(text)} times in {live[-400:]!r}")
+        for text in never:
+            if text in live:
+                fail(where, f"no {text!r}", repr(live[-400:]))
+        if not live.endswith(ending):
+            fail(where, f"the end {ending!r}", repr(live[-300:]))
+
+
 def typed_run(browser, bins, work):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
@@ -535,6 +574,7 @@ def main():
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
+        live_region_runs(browser)
         sound_run(browser)
         tick_run(browser, bins, work)
         early_ends(browser)

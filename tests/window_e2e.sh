@@ -105,10 +105,19 @@ sleep 0.2
 "$pngdiff" "$work/floxenli-001.png" "$work/h/a.png" || fail "the screenshot differs from the screen"
 xdotool getwindowname "$wid" | grep -q "floxenli-001.png" || fail "the window title does not say where"
 
-# Ctrl+C copies the text on the screen: this menu's, not the one before it.
-xdotool key --window "$wid" ctrl+c
-sleep 0.3
-timeout 5 xclip -o -selection clipboard >"$work/clip.txt" 2>/dev/null || fail "nothing on the clipboard after Ctrl+C"
+# Ctrl+C copies the text on the screen, into clip.txt.
+copy_screen() {
+  xdotool key --window "$wid" ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard >"$work/clip.txt" 2>/dev/null || fail "nothing on the clipboard after Ctrl+C"
+}
+# Fails unless the clipboard has the whole line $1 $2 times ($3: where).
+clip_has() {
+  n=$(grep -cxF -- "$1" "$work/clip.txt")
+  [ "$n" -eq "$2" ] || fail "$3: expected the line '$1' $2 times on the clipboard, saw $n in: $(cat "$work/clip.txt")"
+}
+# This menu's text, not the one before it.
+copy_screen
 grep -q "2.Wave diffraction only" "$work/clip.txt" || fail "the clipboard lacks the menu: $(head -3 "$work/clip.txt")"
 grep -q "Light speed test device" "$work/clip.txt" && fail "the clipboard holds the menu before"
 
@@ -130,6 +139,59 @@ title_says "recording saved as $work/floxenli-001.gif"
 xdotool key --window "$wid" q
 ends_with 0 Q
 grep -q 'exit 0' "$work/win.txt" || fail "no exit line in the trace"
+
+# What the clipboard holds is what stands on the screen. Entry 7 after its first Enter: the new
+# prompt, not the old one drawn again in black to rub it out.
+launch
+wait_trace 1 '"C+"'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" 7
+wait_trace 1 'This screen shows that A'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'PRESS SPACE TO CONTINUE'
+sleep 0.3
+copy_screen
+clip_has "PRESS SPACE TO CONTINUE, OR Q)UIT" 1 "entry 7"
+clip_has "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT" 0 "entry 7"
+clip_has "the car drives away." 1 "entry 7"
+# The equations of entry 9: each row of them one line.
+xdotool key --window "$wid" q
+wait_trace 2 'Q)uit'
+xdotool key --window "$wid" 9
+wait_trace 1 'ENTER TO CONTINUE,R)EFERENCE'
+sleep 0.5
+copy_screen
+clip_has "XB1-VxTB1      XB2-VxTB2" 1 "the Lorentz equations"
+clip_has "XA1=           XA2=" 1 "the Lorentz equations"
+clip_has "TB1=           TB2=" 1 "the Lorentz equations"
+kill -TERM "$app"
+ends_with 0 SIGTERM
+# The third mystery after one Right arrow: the arrow's head and tail once, where they stand.
+launch
+wait_trace 1 '"C+"'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" b
+wait_trace 1 '6.The third mystery'
+xdotool key --window "$wid" 6
+wait_trace 1 'PRESS ENTER TO CONTINUE, OR Q)UIT'
+xdotool key --window "$wid" Return
+wait_trace 1 'PRESS SPACE TO CONTINUE, OR Q)UIT'
+xdotool key --window "$wid" space
+wait_trace 1 'PRESS RIGHT ARROW'
+sleep 0.3
+xdotool key --window "$wid" Right
+wait_trace 1 'key 77'
+sleep 1.5
+copy_screen
+clip_has "A .        _>                     . B" 1 "the third mystery's arrow"
+[ "$(grep -c '[>_]' "$work/clip.txt")" -eq 1 ] || fail "the third mystery's arrow: expected one line with > or _ on the clipboard, saw: $(cat "$work/clip.txt")"
+kill -TERM "$app"
+ends_with 0 SIGTERM
 
 # A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
 # title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key.

@@ -50,7 +50,8 @@
     if (s) s.textContent = text;
   }
 
-  // --- The live region: the text of every page and prompt, as the program writes it.
+  // --- The live region: the rows of text that came on the screen since the program last
+  // waited, as the program hands them over; the page's line-end hyphens read as whole words.
   const live = bare ? null : $('live');
   let pendingText = [];
   let liveTimer = 0;
@@ -70,21 +71,27 @@
     pendingText.push(text);
     if (!liveTimer) liveTimer = setTimeout(flushLive, 250);
   }
-
-  // --- The trace: every line to the console with trace=1; pages and texts to the live region.
-  let endOfScript = false;
-  function quoted(line) {
-    const out = [];
-    const re = /"((?:[^"\\]|\\.)*)"/g;
-    for (let m; (m = re.exec(line));) out.push(m[1].replace(/\\(.)/g, '$1'));
+  // "com-" at a line's end and "mon" at the next one's start are the one word "common".
+  function joinHyphens(lines) {
+    let out = '';
+    for (const line of lines) {
+      const text = line.trim();
+      if (!text) continue;
+      if (/[A-Za-z]-$/.test(out) && /^[a-z]/.test(text)) out = out.slice(0, -1) + text;
+      else out += (out ? ' ' : '') + text;
+    }
     return out;
   }
+  function announce(text) {
+    say(joinHyphens(text.split('\n')));
+  }
+
+  // --- The trace: every line to the console with trace=1.
+  let endOfScript = false;
   function traced(line) {
     if (traceToConsole) console.log(line);
     const event = line.split(' ', 2)[1];
     if (event === 'end-of-script') endOfScript = true;
-    else if (event === 'page') say(quoted(line).join(' '));
-    else if (event === 'text') say(quoted(line).join(' '));
   }
   let traceBytes = [];
   function traceByte(c) {
@@ -320,6 +327,7 @@
       requestAnimationFrame(draw);
     },
     draw,
+    announce,
     nameKey(dom, first, second) {
       named.set(dom, second < 0 ? [first] : [first, second]);
     },
