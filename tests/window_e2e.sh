@@ -297,21 +297,32 @@ for entry in 3 2; do
   if [ "$entry" = 3 ]; then ms=2 page='PRESS ENTER TO CONTINUE'; else ms=20 page='Hit Enter to continue'; fi
   for watched in traced untraced; do
     where="entry $entry, $watched"
+    rm -f "$work/tones.raw" # the device makes it anew at the first tone; the last run's must not count
     if [ "$watched" = traced ]; then
       launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
       to_entry "$entry"
       wait_trace 8 nosound
     else
       watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
-      wait_trace 1 '^C+$'
-      sleep 0.3
-      xdotool key --window "$wid" Return
+      # The title animates without waiting for a key, so its texts reach the transcript only
+      # once a key ends it: Enter is typed until the menu stands there.
+      for _ in $(seq 40); do
+        grep -q 'Q)uit' "$work/win.txt" 2>/dev/null && break
+        xdotool key --window "$wid" Return
+        sleep 0.5
+      done
       wait_trace 1 'Q)uit'
       xdotool key --window "$wid" "$entry"
       wait_trace 1 "$page"
       sleep 0.3
       xdotool key --window "$wid" Return
-      wait_trace 1 '^C$' # the mark the eighth tick leaves the hand at
+      # Without a trace nothing tells when the eighth tick is over but the sound itself: the
+      # bursts are counted as the device writes them (texts reach the transcript only at waits).
+      for _ in $(seq 200); do
+        heard_bursts
+        [ "$(wc -l <"$work/heard.txt")" -ge 8 ] && break
+        sleep 0.1
+      done
     fi
     sleep 0.5 # the device writes out what is queued
     kill -TERM "$app"
