@@ -312,6 +312,10 @@ void ThirdRun::showPage(int n) {
     // below the formula of page 7 page 8 stands as much lower as the formula.
     int y0 = n == 5 && GETMAXX() == 639 ? 102 : p.y0;
     if (n == 8) y0 += formulaDrop();
+    // The path to C drops its pixels whatever the screen's height: on 350 lines its "C" reaches
+    // design row 66, and page 4 stands lower there, so that neither its frame nor the clear
+    // above the next page cuts the letter.
+    if (n == 4 && D == 2 && GETMAXY() != 479) y0 = 70;
     // Page 9's 22 lines of 8 pixels end right above its prompt on 200 lines: the page stands
     // higher there, so that a gap sets the prompt apart.
     if (n == 9 && D == 1) y0 = 5;
