@@ -539,8 +539,9 @@ void secondMenu() {
     LASER();
     MAKEPHOTON();
     CLEARDEVICE();
-    drawingColourAndStyle();
     do {
+        // A lesson leaves its own colour and style; the menu comes back as it first stood.
+        drawingColourAndStyle();
         CLEARDEVICE();
         menuTitle();
         if (CH1 == 'A') {

@@ -295,6 +295,9 @@ void TEXTSTUFF2(char &CHMAIN) {
     const std::string &line1 = S[1].str();
     XDIM1 = nearest((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
     YDIM1 = nearest(0.36 * H) + (D == 1 ? TEXTHEIGHT(line1) : 0);
+    // On 480 lines the frame's outer line fell on the row of A's bench, which is put over the
+    // page in XOR and turned it red there: the page stands three rows lower.
+    if (H == 479) YDIM1 += 3;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
     OUTTEXTXY(0, designY(190), kEnterPrompt);
     if (readUpper() == 'Q') CHMAIN = 'Q';

@@ -585,7 +585,7 @@ void RUN::lesson() {
              "one piece: move TA2 to the left,", "next to TA1, with the LEFT ARROW.",
              "The extra Z is gone. The result is", "how time dilation is usually shown"});
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
-    clearDesign(147, 155, 306, 165);
+    clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
     XA22 = capture(DX(200), DY(132), DX(239), DY(148), SIZE3);
     if (move(
             false, [&] { return NEWEQUAT <= DX(148); }, "XA22", XA22, DX(200) - 236 * D, DY(132)))
