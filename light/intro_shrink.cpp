@@ -219,10 +219,14 @@ void LITEVELOCITY(char &CHMAIN) {
             SOUND(1000);
             DELAY(20);
             NOSOUND();
-            // The eighth tick leaves the hand at 10:30, pointing at the mark C.
+            // The eighth tick leaves the hand at 10:30, pointing at the mark C. The mark of a
+            // squashed dial lies lower, level with "FIRST DETECTOR": the letter stands no lower
+            // than it does on square pixels, 10/16 of a line above that label's middle.
             if (TICKS == 8) {
+                int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
+                int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
                 OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                          CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2, "C");
+                          std::min(markY, aboveLabel), "C");
                 CH = readUpper();
                 STOPCLOCK = true;
                 if (CH == 'R') hand(TICKS - 1);
