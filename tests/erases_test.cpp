@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +33,25 @@ std::string fileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::string times(const std::string &key, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += key;
+    return s;
+}
+const std::string kR = "<Right>", kL = "<Left>";
+// The photon lesson up to the wait at page 22, the first that shows the counter's pointer moved.
+const std::string kPhotonsTo22 =
+    "A4<Enter>" + times(kR, 6) + "<Enter>" + times(kR, 4) + "<Enter><Up><Enter><Up>";
+// The counter run up to its last page, with the counts per second beside the plot.
+const std::string kCountsPerSecond =
+    "A3<Enter>" + times(kR, 6) + "<Enter><Right><Up><Enter>" + times(kR, 5) + "<Enter><Space>";
+// The time-dilation lesson up to its consolidating step.
+const std::string kConsolidate = "D" + times(kR, 11) + "<Space>" + times(kL, 11) + times(kR, 39) +
+                                 times(kL, 30) + "<Enter><Space><Enter>" + times(kR, 19) +
+                                 "<Space>" + times(kR, 31) + "<Enter>";
+// The plate run up to the start of its second pass, the waves at the greater angle.
+const std::string kAngledPass = "A2<Enter>" + times(kR, 6) + "<Enter><Space><Right>";
 
 RunResult run(const char *adapter, const std::string &keys) {
     return runLight(kLightTitle + keys, {std::string("--adapter=") + adapter});
@@ -75,8 +95,96 @@ INSTANTIATE_TEST_SUITE_P(
                  100, 310, 180},
         // Under A's bench (y 170) in the last stage of the shrinking picture.
         Leftover{"shrinking picture", "vga",
-                 kLightTitle + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325,
-                 179}));
+                 kLightTitle + "7<Enter><Space><Enter><shot:s><Space><Enter>Q", 300, 171, 325, 179},
+        // The first pass's waves just left of the plate line, as the angled pass begins.
+        Leftover{"first pass's waves", "vga", kLightTitle + kAngledPass + "<shot:s>Q", 472, 136,
+                 483, 150},
+        Leftover{"first pass's waves", "ega", kLightTitle + kAngledPass + "<shot:s>Q", 472, 95, 483,
+                 110},
+        Leftover{"first pass's waves", "cga", kLightTitle + kAngledPass + "<shot:s>Q", 235, 52, 240,
+                 65},
+        // The old minus sign right of the fraction while the equation is consolidated.
+        Leftover{"old minus sign", "vga", kLightTitle + kConsolidate + "<shot:s><Left>Q", 350, 366,
+                 385, 376},
+        // The row between the copyright circle and "ALL RIGHTS RESERVED".
+        Leftover{"copyright circle", "ega", "<wait:1000><shot:s><Enter>Q", 160, 190, 200, 190},
+        Leftover{"copyright circle", "cga", "<wait:1000><shot:s><Enter>Q", 78, 109, 100, 109}));
+
+// Pictures that must stay whole: every pixel of a line lit, some of a text, or none of the colour
+// that XOR drawing over a yellow line leaves.
+enum class Expect { kAllLit, kSomeLit, kNoRed };
+
+struct WholeCase {
+    const char *what;
+    const char *adapter;
+    std::string keys; // the whole script; it shoots "s"
+    int x1, y1, x2, y2;
+    Expect expect;
+};
+
+class Whole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(Whole, KeepsItsPixels) {
+    const WholeCase &c = GetParam();
+    RunResult r = runLight(c.keys, {std::string("--adapter=") + c.adapter});
+    ASSERT_FALSE(r.contains("stalled")) << c.what;
+    Screen s(r.shot("s"));
+    ASSERT_TRUE(s.ok()) << c.what << ": no snapshot " << r.shot("s");
+    int lit = 0, red = 0, all = 0;
+    std::string dark;
+    for (int y = c.y1; y <= c.y2; ++y)
+        for (int x = c.x1; x <= c.x2; ++x, ++all) {
+            uint32_t p = s.px[size_t(y) * size_t(s.w) + size_t(x)];
+            if (p != s.background()) ++lit;
+            if (p == 0xaa0000 || p == 0xff5555) ++red;
+            if (p == s.background() && dark.size() < 60)
+                dark += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    const std::string where = std::string(c.what) + " on " + c.adapter + ", (" +
+                              std::to_string(c.x1) + "," + std::to_string(c.y1) + ")-(" +
+                              std::to_string(c.x2) + "," + std::to_string(c.y2) + ")";
+    switch (c.expect) {
+    case Expect::kAllLit:
+        EXPECT_EQ(lit, all) << where << ": expected every pixel lit, dark: " << dark;
+        break;
+    case Expect::kSomeLit:
+        EXPECT_GT(lit, 0) << where << ": expected some lit pixels, saw none";
+        break;
+    case Expect::kNoRed:
+        EXPECT_EQ(red, 0) << where << ": expected no red pixels, saw " << red;
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Whole,
+    ::testing::Values(
+        // The barrier between and below its holes beside the counts per second.
+        WholeCase{"barrier", "vga", kLightTitle + kCountsPerSecond + "<shot:s>Q", 311, 121, 311,
+                  155, Expect::kAllLit},
+        WholeCase{"barrier", "vga", kLightTitle + kCountsPerSecond + "<shot:s>Q", 311, 169, 311,
+                  193, Expect::kAllLit},
+        // Page 22's outer frame, left side.
+        WholeCase{"page 22's frame", "vga", kLightTitle + kPhotonsTo22 + "<shot:s>Q", 6, 198, 6,
+                  410, Expect::kAllLit},
+        // The photon catch's prompt right of the barrier: "KEY  OR Q)UIT".
+        WholeCase{"photon catch prompt", "vga", kLightTitle + kPhotonsTo22 + "<Enter><Up><shot:s>Q",
+                  340, 457, 550, 472, Expect::kSomeLit},
+        // The frame's rows under A's bench in "What A might think he would see".
+        WholeCase{"page frame under A's bench", "vga", kLightTitle + "6<Enter><shot:s><Enter>Q", 20,
+                  168, 620, 176, Expect::kNoRed},
+        // The lower half of the "C" at the end of the path to C, as the photon comes.
+        WholeCase{"C at the end of the path", "ega",
+                  kLightTitle + "B6<Enter><Space>" + times(kR, 4) + "<Enter><Right><Up><Right>" +
+                      "<shot:s>Q",
+                  312, 108, 328, 113, Expect::kSomeLit}),
+    [](const auto &test) {
+        std::string n = std::string(test.param.what) + "_" + test.param.adapter + "_" +
+                        std::to_string(test.index);
+        for (char &ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 // A lesson after one that leaves XOR mode (observer A's run) looks as it does first thing.
 TEST(DrawingModes, ALessonDrawsTheSameAfterAnyOther) {
