@@ -2,6 +2,7 @@
 // nothing may be written over the lines of a page before the next key is read.
 
 #include "harness.h"
+#include "lightscripts.h"
 #include "pagecheck.h"
 
 #include <gtest/gtest.h>
@@ -187,8 +188,7 @@ struct PromptCase {
     bool framed;
 };
 
-const std::string kThirdToPage9 = "B6<Enter><Space><Right><Right><Right><Right><Enter><Right><Up>"
-                                  "<Right><Enter><Space>";
+using lightscripts::kThirdToPage9;
 
 TEST(AdapterPages, CgaPromptsStandClearOfTheirPages) {
     const PromptCase cases[] = {

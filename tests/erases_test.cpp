@@ -1,6 +1,7 @@
 // What the light tutor's erases leave behind: after each, the screen must hold nothing of what
 // was taken off, and a lesson must draw the same whatever drawing modes the lesson before left.
 #include "harness.h"
+#include "lightscripts.h"
 
 #include "png.h"
 
@@ -34,24 +35,7 @@ std::string fileBytes(const std::string &path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string times(const std::string &key, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += key;
-    return s;
-}
-const std::string kR = "<Right>", kL = "<Left>";
-// The photon lesson up to the wait at page 22, the first that shows the counter's pointer moved.
-const std::string kPhotonsTo22 =
-    "A4<Enter>" + times(kR, 6) + "<Enter>" + times(kR, 4) + "<Enter><Up><Enter><Up>";
-// The counter run up to its last page, with the counts per second beside the plot.
-const std::string kCountsPerSecond =
-    "A3<Enter>" + times(kR, 6) + "<Enter><Right><Up><Enter>" + times(kR, 5) + "<Enter><Space>";
-// The time-dilation lesson up to its consolidating step.
-const std::string kConsolidate = "D" + times(kR, 11) + "<Space>" + times(kL, 11) + times(kR, 39) +
-                                 times(kL, 30) + "<Enter><Space><Enter>" + times(kR, 19) +
-                                 "<Space>" + times(kR, 31) + "<Enter>";
-// The plate run up to the start of its second pass, the waves at the greater angle.
-const std::string kAngledPass = "A2<Enter>" + times(kR, 6) + "<Enter><Space><Right>";
+using namespace lightscripts;
 
 RunResult run(const char *adapter, const std::string &keys) {
     return runLight(kLightTitle + keys, {std::string("--adapter=") + adapter});
@@ -174,10 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"page frame under A's bench", "vga", kLightTitle + "6<Enter><shot:s><Enter>Q", 20,
                   168, 620, 176, Expect::kNoRed},
         // The lower half of the "C" at the end of the path to C, as the photon comes.
-        WholeCase{"C at the end of the path", "ega",
-                  kLightTitle + "B6<Enter><Space>" + times(kR, 4) + "<Enter><Right><Up><Right>" +
-                      "<shot:s>Q",
-                  312, 108, 328, 113, Expect::kSomeLit}),
+        WholeCase{"C at the end of the path", "ega", kLightTitle + kThirdPhoton + "<shot:s>Q", 312,
+                  108, 328, 113, Expect::kSomeLit}),
     [](const auto &test) {
         std::string n = std::string(test.param.what) + "_" + test.param.adapter + "_" +
                         std::to_string(test.index);
