@@ -205,9 +205,9 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
     // The placed device's dial and the second stopwatch (A's device placed by the caller).
     const int NEWCIRCLEX = nearest(0.511 * W);
-    // Its centre is that of the dial in A's picture, put at 0.18 of the height: 0.23 of the
-    // height on VGA, 0.22 on CGA, and on EGA, whose dial is squashed, 4 pixels above 0.23.
-    const int NEWCIRCLEY = nearest(0.18 * H) + nearest(a * H / 10 / 2);
+    // Its centre is that of the dial in A's picture: 0.23 of the height on VGA, 0.22 on CGA,
+    // and on EGA, whose dial is squashed, 4 pixels above 0.23.
+    const int NEWCIRCLEY = placedDialY();
     const int tickFrom = TESTMOVE * nearest(0.255 * W) + (1 - TESTMOVE) * nearest(0.55 * W);
     const int tickEvery = nearest(0.05 * W / 2);
     // A's clock stops at its eighth tick, B's at its fifth; left where the light first reached
@@ -295,12 +295,8 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     }
 
     if (CH2 != 'Q') {
-        // The mark C stands over the dial's arm line; on CGA 0.037 of the height is less than
-        // the letter's height, and the letter moves up to keep a row clear of the line, as far
-        // as the top of the screen.
-        auto markTop = [&](int armY) {
-            return std::max(0, std::min(armY - nearest(0.037 * H), armY - TEXTHEIGHT("C") - 1));
-        };
+        // The mark C stands over the dial's arm line.
+        auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
         if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
             OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
         if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");

@@ -532,7 +532,10 @@ void SHRINKIT(char &CHMAIN) {
 
     // Stage 3: B's light reaches B's second detector.
     const char *C = "C";
-    auto markC = [&] { OUTTEXTXY(SYNCHROX + nearest(0.15 * W), nearest(0.185 * H), C); };
+    // Over the arm line of A's device, clear of it.
+    auto markC = [&] {
+        OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), C);
+    };
     clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;

@@ -65,6 +65,10 @@ std::vector<Screen> screens() {
         {"light-stopwatch", true, t + stopwatch + "<shot:s>", "s", "cga"},
         {"light-device", true, t + "2<wait:2500><Enter><shot:s>", "s", "ega"},
         {"light-device", true, t + "2<wait:2500><Enter><shot:s>", "s", "cga"},
+        {"light-shrink", true,
+         t + "7" + times("<wait:300><Enter><wait:300><Space>", 2) + "<shot:s>", "s", "ega"},
+        {"light-shrink", true,
+         t + "7" + times("<wait:300><Enter><wait:300><Space>", 2) + "<shot:s>", "s", "cga"},
         {"light-menu2", true, t + "A5<Space><Enter><Space><shot:s>", "s", "cga"},
     };
     out.insert(out.end(), std::begin(mended), std::end(mended));
