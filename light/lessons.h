@@ -5,6 +5,7 @@
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
 #include "../framework/startup.h"
+
 #include <algorithm>
 
 // Main program (the shell).

@@ -101,7 +101,8 @@ void RESEARCH(int PAGENO) {
     // line and the window, a line shorter, ends above the prompt.
     int skip = D == 1 && std::string_view(lines[0]).find_first_not_of(' ') == std::string::npos;
     for (int i = 1; i <= (D == 1 ? 22 : 23); ++i) researchPage[i] = lines[(i - 1 + skip) % 23];
-    // The notes share the wave pages' window variables; zero corners centre the window.
+    // The notes share the wave pages' window variables: the window is centred, and moved up
+    // where it would reach its prompt.
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
     lessonTextStyle();
     const int promptY = nearest(GETMAXY() / 199.0 * 189);
