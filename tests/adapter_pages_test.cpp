@@ -215,7 +215,7 @@ TEST(AdapterPages, CgaPromptsStandClearOfTheirPages) {
         Box box = boxAfter(r, at);
         long clear = c.framed ? y2 + 2 : last + h / 2;
         EXPECT_GE(box.y1, clear) << c.what << " on cga: expected the prompt at y " << clear
-                                 << " or lower (the page " << r.trace[size_t(pageAt)].substr(0, 24)
+                                 << " or below (the page " << r.trace[size_t(pageAt)].substr(0, 24)
                                  << "..., its last line's letters ending at y " << last
                                  << "), saw it at y " << box.y1;
         if (c.framed) {
