@@ -5,6 +5,7 @@
 #include "startup.h"
 #include "watch.h"
 
+#include <algorithm>
 #include <vector>
 
 int D = 0; // the display factor: 1 on CGA, 2 on EGA and VGA, 0 before start-up
@@ -17,33 +18,53 @@ bool emptyLine(const STR56 &s) {
     return s.str() == kBlanks56;
 }
 
+// The cells of a page in the current text style: the first line's width, a cell's width and
+// height, the frame's step and the number of lines the window holds (the last with text and a
+// blank one).
+struct PageCells {
+    int L = 0, TW = 0, CW = 0, H = 0, E = 0, N = 0;
+    explicit PageCells(const STRARRAYTYPE &S) {
+        const std::string &first = S[1].str();
+        L = int(first.size());
+        TW = TEXTWIDTH(first);
+        CW = TEXTWIDTH(L > 0 ? first.substr(0, 1) : std::string(" "));
+        // The cell grid and the letter spacing step need a first character at least 8 pixels
+        // wide; a narrower one (a stroked 'I') would crowd the page and leave no step, so the
+        // cells are never narrower than that.
+        if (CW < 8) CW = 8;
+        H = TEXTHEIGHT(first);
+        E = CW / 8;
+        int K = 1;
+        for (int i = 24; i >= 2; --i)
+            if (!emptyLine(S[i])) {
+                K = i;
+                break;
+            }
+        N = K + 1;
+    }
+};
+
 } // namespace
 
 void clearPage(STRARRAYTYPE &S) {
     for (int i = 1; i <= 24; ++i) S[i] = kBlanks56;
 }
 
+void centredPageAbove(const STRARRAYTYPE &S, int bottom, int &XDIM, int &YDIM) {
+    const PageCells c(S);
+    XDIM = 0;
+    YDIM = 0;
+    int centredTop = nearest((GETMAXY() - c.H * (c.N - 1)) / 2.0);
+    if (GETMAXY() - centredTop + c.H + c.E <= bottom) return;
+    XDIM = nearest((GETMAXX() - c.TW) / 2.0) - c.CW;
+    YDIM = std::max(c.E, bottom - c.E - c.H * c.N);
+}
+
 void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int &LOCY, bool WIND,
                     bool FINAL) {
     (void)FINAL; // has no effect on the page
-    const std::string &first = S[1].str();
-    int L = int(first.size());
-    int TW = TEXTWIDTH(first);
-    int CW = TEXTWIDTH(L > 0 ? first.substr(0, 1) : std::string(" "));
-    // The cell grid and the letter spacing step need a first character at least 8 pixels
-    // wide; a narrower one (a stroked 'I') would crowd the page and leave no step, so the
-    // cells are never narrower than that.
-    if (CW < 8) CW = 8;
-    int H = TEXTHEIGHT(first);
-    int E = CW / 8, H2 = H / 2;
-
-    int K = 1;
-    for (int i = 24; i >= 2; --i)
-        if (!emptyLine(S[i])) {
-            K = i;
-            break;
-        }
-    int N = K + 1;
+    const PageCells c(S);
+    const int L = c.L, TW = c.TW, CW = c.CW, H = c.H, E = c.E, H2 = H / 2, N = c.N;
 
     if (XDIM == 0 && YDIM == 0) {
         XDIM = nearest((GETMAXX() - TW) / 2.0) - CW;

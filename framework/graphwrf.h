@@ -38,6 +38,11 @@ struct STRARRAYTYPE {
 // Sets lines 1 to 24 to 56 blanks, as every page is begun.
 void clearPage(STRARRAYTYPE &S);
 
+// The corners to pass for a page centred on the screen whose frame must end by row `bottom`
+// (a prompt stands under it): zero corners, which centre it, when it fits; otherwise the corners
+// of the centred page moved up as far as it must, to the top of the screen at most.
+void centredPageAbove(const STRARRAYTYPE &S, int bottom, int &XDIM, int &YDIM);
+
 void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int &LOCY, bool WIND,
                     bool FINAL);
 void SCREENWRAP(const STRARRAYTYPE &S, int &XDIM1, int &YDIM1, int &XLOC1, int &YLOC1, bool &WIND,

@@ -16,10 +16,13 @@ void titleBox(const std::string &title) {
     SETBKCOLOR(1);
     SETCOLOR(D == 1 ? 3 : 14);
     SETTEXTJUSTIFY(1, 2);
-    // 19 cells, centred on x 100: the leading C sits in the cell the circle rings.
+    // 19 cells, centred on x 100: the leading C sits in the cell the circle rings. Pixels taller
+    // than wide squash the circle: on 350 lines it is a pixel smaller and on 200 a row higher,
+    // with the next line a row lower, so that it rings the C clear of "ALL RIGHTS RESERVED".
+    const bool tall = GETMAXY() == 479;
     OUTTEXTXY(100 * D, designY(30), "C  FLOXEN PROGRAMS.");
-    OUTTEXTXY(100 * D, designY(39), "ALL RIGHTS RESERVED");
-    CIRCLE(28 * D, designY(33), D == 1 ? 8 : 12);
+    OUTTEXTXY(100 * D, designY(D == 1 ? 40 : 39), "ALL RIGHTS RESERVED");
+    CIRCLE(28 * D, designY(D == 1 ? 32 : 33), D == 1 ? 7 : tall ? 12 : 11);
     SETLINESTYLE(0, 0, 3);
     OUTTEXTXY(100 * D, designY(49), "LICENSED FOR TEACHING");
     SETCOLOR(D == 1 ? 3 : 14);

@@ -291,9 +291,12 @@ bool PhotonLesson::cancelScript() {
     PUT(moved, GAMMAP3);
     PUT({nearest(SPEED1 + SPEED2 * 0.93 * 62 + D), cancelLower(62).y}, DOUBLE);
     PUT({x0, SPEED3 - nearest(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
+    // The pointer moves left: its old line goes in XOR, the new one comes; the page's frame and
+    // the counter after it are drawn in copy mode again.
     SETWRITEMODE(1);
     LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
     LINE(x0 + 21 * D, Y(100), x0 + 21 * D, Y(80));
+    SETWRITEMODE(0);
     SETCOLOR(0);
     OUTTEXTXY(x0 + 21 * D, Y(78), "^");
     SETCOLOR(textColour());
@@ -309,10 +312,9 @@ bool PhotonLesson::cancelScript() {
     WAVETEXT(23);
     CATCHPHOTON = true;
     if (waitKeys("HQ") == 'Q') return true;
-    // Everything right of the barrier goes; the plate and a photo counter behind it come.
-    SETVIEWPORT(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), GETMAXY(), 1);
-    CLEARVIEWPORT();
-    fullView();
+    // Everything right of the barrier above the prompt goes; the plate and a photo counter
+    // behind it come.
+    clearRect(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), Y(190) - 1);
     int plate = X1LINE + nearest(GETMAXX() * 0.27);
     LINE(plate, 0, plate, YLOC1);
     PHCNTST = 2 * LASERLENGTH + X1LINE + 10 * (GETMAXX() / 319);
@@ -331,8 +333,10 @@ bool PhotonLesson::cancelScript() {
 void PhotonLesson::catchPhotons() {
     int COUNTX = 0, COUNTY = 0;
     const int homeY = LOCPHOTY + Y(20);
-    // Seven up-arrow pushes bring the counter in front of the lower photon.
-    do {
+    // Seven up-arrow pushes bring the counter in front of the lower photon. They are counted:
+    // the height reached, compared with 13 pixels per 199 lines in whole multiples, took five
+    // pushes on 350 lines and left the counter short of the photon.
+    for (int push = 0; push < 7; ++push) {
         PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
         COUNTX -= 5 * D;
         COUNTY -= nearest(gy * 1.67);
@@ -341,7 +345,7 @@ void PhotonLesson::catchPhotons() {
         char c;
         do c = readArrowKey(false, gor);
         while (c != UPARROW);
-    } while (COUNTY > -13 * (GETMAXY() / 199));
+    }
     WAVETEXT(24);
     if (waitKeys("\rQ") == 'Q') return;
     WAVETEXT(25);
@@ -535,8 +539,9 @@ void secondMenu() {
     LASER();
     MAKEPHOTON();
     CLEARDEVICE();
-    drawingColourAndStyle();
     do {
+        // A lesson leaves its own colour and style; the menu comes back as it first stood.
+        drawingColourAndStyle();
         CLEARDEVICE();
         menuTitle();
         if (CH1 == 'A') {

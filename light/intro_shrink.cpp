@@ -219,10 +219,14 @@ void LITEVELOCITY(char &CHMAIN) {
             SOUND(1000);
             DELAY(20);
             NOSOUND();
-            // The eighth tick leaves the hand at 10:30, pointing at the mark C.
+            // The eighth tick leaves the hand at 10:30, pointing at the mark C. The mark of a
+            // squashed dial lies lower, level with "FIRST DETECTOR": the letter stands no lower
+            // than it does on square pixels, 10/16 of a line above that label's middle.
             if (TICKS == 8) {
+                int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
+                int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
                 OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                          CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2, "C");
+                          std::min(markY, aboveLabel), "C");
                 CH = readUpper();
                 STOPCLOCK = true;
                 if (CH == 'R') hand(TICKS - 1);
@@ -295,6 +299,9 @@ void TEXTSTUFF2(char &CHMAIN) {
     const std::string &line1 = S[1].str();
     XDIM1 = nearest((W - TEXTWIDTH(line1)) / 2.0) - firstCharWidth();
     YDIM1 = nearest(0.36 * H) + (D == 1 ? TEXTHEIGHT(line1) : 0);
+    // On 480 lines the frame's outer line fell on the row of A's bench, which is put over the
+    // page in XOR and turned it red there: the page stands three rows lower.
+    if (H == 479) YDIM1 += 3;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
     OUTTEXTXY(0, designY(190), kEnterPrompt);
     if (readUpper() == 'Q') CHMAIN = 'Q';
@@ -525,7 +532,10 @@ void SHRINKIT(char &CHMAIN) {
 
     // Stage 3: B's light reaches B's second detector.
     const char *C = "C";
-    auto markC = [&] { OUTTEXTXY(SYNCHROX + nearest(0.15 * W), nearest(0.185 * H), C); };
+    // Over the arm line of A's device, clear of it.
+    auto markC = [&] {
+        OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), C);
+    };
     clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;

@@ -4,6 +4,9 @@
 #include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
+#include "../framework/startup.h"
+
+#include <algorithm>
 
 // Main program (the shell).
 extern char CHMAIN; // last key of a light-speed or relativity lesson: 'Q' quit, 13 go on
@@ -62,4 +65,20 @@ inline void lessonTextStyle() {
     } else {
         SETTEXTSTYLE(0, 0, 1);
     }
+}
+
+// The height of the dial's centre, and so of the arm line, of A's device put with its picture's
+// top at 0.18 of the screen's height: the picture's dial stands a twentieth of the height,
+// squashed by the pixels' aspect, below its top.
+inline int placedDialY() {
+    int xasp = 0, yasp = 0;
+    GETASPECTRATIO(xasp, yasp);
+    const int H = GETMAXY();
+    return nearest(0.18 * H) + nearest(double(xasp) / yasp * H / 10 / 2);
+}
+
+// The top of a mark "C" meant at `designTop` over an arm line at `armY`: a row clear of the line
+// at least (on CGA the design leaves less than a letter's height), and on the screen.
+inline int markTopOver(int armY, int designTop) {
+    return std::max(0, std::min(designTop, armY - TEXTHEIGHT("C") - 1));
 }

@@ -65,6 +65,20 @@ void showPage(int xdim, int ydim, bool wind) {
     SCREENWRAP(S, xdim, ydim, XLOC1, YLOC1, WIND, FINAL);
 }
 
+// A centred page with its prompt at design row 187 under it: on 200 lines it has no room for its
+// blank last line, which is left out of the window, and it moves up so that its frame ends two
+// rows above the prompt.
+void showPromptedPage() {
+    if (D == 1) {
+        int last = 24;
+        while (last > 1 && S[last].str().find_first_not_of(' ') == std::string::npos) --last;
+        for (int i = last + 1; i <= 24; ++i) S[i] = std::string(56, ' ');
+    }
+    int xdim = 0, ydim = 0;
+    centredPageAbove(S, DY(187) - 3, xdim, ydim);
+    showPage(xdim, ydim, true);
+}
+
 void *capture(int x1, int y1, int x2, int y2, unsigned &size) {
     size = IMAGESIZE(x1, y1, x2, y2);
     void *p = GETMEM(size);
@@ -150,7 +164,8 @@ void REFERENCE(int page, char CHMAIN) {
     CLEARVIEWPORT();
     referencePage(page);
     lessonTextStyle();
-    showPage(0, 0, true);
+    SETTEXTJUSTIFY(0, 2); // the prompt that opened it may have left its lines centred
+    showPromptedPage();
     SETTEXTJUSTIFY(1, 2);
     textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
     char own = CHMAIN; // Q here closes only this screen
@@ -207,7 +222,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "than another; none is at rest in",    "some absolute sense.",
                "There is no special place in space.", ""});
     defaultFont();
-    showPage(0, 0, true);
+    showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
     textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
@@ -225,7 +240,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
                "earlier screens, a point fixed in",   "B would be found in A at",
                "      x(A) = x(B) - V*t(A)",          "where x(A) is distance in A, t(A)",
                "is time in A.  x is + to the right.", ""});
-    showPage(0, 0, true);
+    showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
     textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
@@ -570,7 +585,7 @@ void RUN::lesson() {
              "one piece: move TA2 to the left,", "next to TA1, with the LEFT ARROW.",
              "The extra Z is gone. The result is", "how time dilation is usually shown"});
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
-    clearDesign(147, 155, 306, 165);
+    clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
     XA22 = capture(DX(200), DY(132), DX(239), DY(148), SIZE3);
     if (move(
             false, [&] { return NEWEQUAT <= DX(148); }, "XA22", XA22, DX(200) - 236 * D, DY(132)))

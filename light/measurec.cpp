@@ -4,6 +4,7 @@
 #include "../framework/startup.h"
 #include "lessons.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool FIRSTIMAGE = false, READPROMPT = false, SYNCHRONIZE = false, VIEWOFB = false, SWOOSH = false,
@@ -204,7 +205,9 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
 
     // The placed device's dial and the second stopwatch (A's device placed by the caller).
     const int NEWCIRCLEX = nearest(0.511 * W);
-    const int NEWCIRCLEY = D == 1 ? nearest(0.22 * H) : nearest(0.23 * H);
+    // Its centre is that of the dial in A's picture: 0.23 of the height on VGA, 0.22 on CGA,
+    // and on EGA, whose dial is squashed, 4 pixels above 0.23.
+    const int NEWCIRCLEY = placedDialY();
     const int tickFrom = TESTMOVE * nearest(0.255 * W) + (1 - TESTMOVE) * nearest(0.55 * W);
     const int tickEvery = nearest(0.05 * W / 2);
     // A's clock stops at its eighth tick, B's at its fifth; left where the light first reached
@@ -292,11 +295,11 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     }
 
     if (CH2 != 'Q') {
+        // The mark C stands over the dial's arm line.
+        auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
         if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
-            OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), NEWCIRCLEY - nearest(0.037 * H), "C");
-        if (VIEWOFB)
-            OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), CIRCLEY - nearest(0.037 * H),
-                      "C");
+            OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
+        if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
     }
     CHMAIN = readWaitKey();
 }

@@ -97,19 +97,21 @@ void RESEARCH(int PAGENO) {
     clearPage(researchPage);
     const char *const *lines = kResearchPages[PAGENO - 1];
     // On 200 lines a full page of notes reaches the prompt below it: a blank first line is left
-    // out there (it goes to the end), so that the text moves up a line.
+    // out there, and so is the last line, blank on every page, so that the text moves up a
+    // line and the window, a line shorter, ends above the prompt.
     int skip = D == 1 && std::string_view(lines[0]).find_first_not_of(' ') == std::string::npos;
-    for (int i = 1; i <= 23; ++i) researchPage[i] = lines[(i - 1 + skip) % 23];
-    // The notes share the wave pages' window variables; zero corners centre the window.
+    for (int i = 1; i <= (D == 1 ? 22 : 23); ++i) researchPage[i] = lines[(i - 1 + skip) % 23];
+    // The notes share the wave pages' window variables: the window is centred, and moved up
+    // where it would reach its prompt.
     using MAKEWAVU::XDIM1, MAKEWAVU::YDIM1, MAKEWAVU::XLOC1, MAKEWAVU::YLOC1;
-    XDIM1 = 0;
-    YDIM1 = 0;
     lessonTextStyle();
+    const int promptY = nearest(GETMAXY() / 199.0 * 189);
+    centredPageAbove(researchPage, promptY - 3, XDIM1, YDIM1);
     MAKEWAVU::FINAL = true;
     MAKEWAVU::WIND = true;
     SCREENWRAP(researchPage, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(nearest(GETMAXX() / 319.0 * 20), nearest(GETMAXY() / 199.0 * 189),
+    OUTTEXTXY(nearest(GETMAXX() / 319.0 * 20), promptY,
               PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
                               : "PRESS SPACE TO CONTINUE, or Q)UIT");
 }
@@ -311,6 +313,13 @@ void ThirdRun::showPage(int n) {
     // below the formula of page 7 page 8 stands as much lower as the formula.
     int y0 = n == 5 && GETMAXX() == 639 ? 102 : p.y0;
     if (n == 8) y0 += formulaDrop();
+    // The path to C drops its pixels whatever the screen's height: on 350 lines its "C" reaches
+    // design row 66, and page 4 stands lower there, so that neither its frame nor the clear
+    // above the next page cuts the letter.
+    if (n == 4 && D == 2 && GETMAXY() != 479) y0 = 70;
+    // Page 9's 22 lines of 8 pixels end right above its prompt on 200 lines: the page stands
+    // higher there, so that a gap sets the prompt apart.
+    if (n == 9 && D == 1) y0 = 5;
     W::XDIM1 = toPixelX(12);
     W::YDIM1 = toPixelY(y0);
     lessonTextStyle();

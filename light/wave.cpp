@@ -534,7 +534,10 @@ bool WaveRun::dialogue() {
             AGAIN = CH == 'R';
         }
         clearBeam();
-        clearRect(X1LINE, Y37, X1LINE + (2 / D) * xs * SPEED0, Y80);
+        // The pass's waves reach the plate: the clear goes up to its column, not the quarter of
+        // the screen's width that two speed steps span.
+        clearRect(X1LINE, Y37, X1LINE + nearest(0.27 * GETMAXX()) - 1, Y80);
+        redrawBarrier(); // the clear took its column, holes and all
         return false;
     }
     // The angled pass: after a right arrow only Enter, Q or the down arrow go on.

@@ -2,6 +2,7 @@
 // nothing may be written over the lines of a page before the next key is read.
 
 #include "harness.h"
+#include "lightscripts.h"
 #include "pagecheck.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,56 @@ TEST(AdapterPages, WrappedMassPagesKeepPromptsAndTableEntriesWhole) {
                 EXPECT_FALSE(split) << lesson << " on cga: expected \"PRESS ENTER\" whole on one "
                                     << "line, saw the line \"" << text << "\" in: page " << page;
             }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// On CGA's 200 lines a page of 22 or 23 lines leaves little room: its prompt must still stand
+// below it, clear of a framed page's frame (its outer line one row below the corner) and at least
+// half a line under an unframed page's last line, and the frame must end on the screen.
+struct PromptCase {
+    const char *what;
+    std::string keys; // from the entry menu
+    const char *prompt;
+    bool framed;
+};
+
+using lightscripts::kThirdToPage9;
+
+TEST(AdapterPages, CgaPromptsStandClearOfTheirPages) {
+    const PromptCase cases[] = {
+        {"common sense page 2", "8<wait:1500><Enter>", "\"ENTER TO CONTINUE,R)EFERENCE, Q)UIT\"",
+         true},
+        {"reference screen", "8<wait:1500><Enter>R", "\"ENTER TO CONTINUE  OR Q)UIT\"", true},
+        {"research page 1", "B6R", "\"ENTER TO CONTINUE, or Q)UIT\"", true},
+        {"research page 2", "A5", "\"PRESS SPACE TO CONTINUE, or Q)UIT\"", true},
+        {"research page 3", "A5<Space>", "\"ENTER TO CONTINUE, or Q)UIT\"", true},
+        {"third mystery page 9", kThirdToPage9, "\"PRESS ENTER OR R)EFERENCE, OR Q)UIT\"", false},
+    };
+    for (const PromptCase &c : cases) {
+        RunResult r = runLight(kLightTitle + c.keys, {"--adapter=cga", "--trace-text-boxes"});
+        int at = r.find(c.prompt);
+        int pageAt = at;
+        while (pageAt >= 0 && r.trace[size_t(pageAt)].rfind("page ", 0) != 0) --pageAt;
+        ASSERT_TRUE(at >= 0 && pageAt >= 0) << c.what << ": expected a page and then " << c.prompt;
+        long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::sscanf(r.trace[size_t(pageAt)].c_str(), "page %ld %ld %ld %ld", &x1, &y1, &x2, &y2);
+        std::vector<std::string> lines = pagecheck::traceQuote(r.trace[size_t(pageAt)], 0);
+        long h = (y2 - y1 + long(lines.size()) / 2) / long(lines.size()), last = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (!pagecheck::blank(lines[i])) last = y1 + long(i) * h + h / 2 + h;
+        Box box = boxAfter(r, at);
+        long clear = c.framed ? y2 + 2 : last + h / 2;
+        EXPECT_GE(box.y1, clear) << c.what << " on cga: expected the prompt at y " << clear
+                                 << " or below (the page " << r.trace[size_t(pageAt)].substr(0, 24)
+                                 << "..., its last line's letters ending at y " << last
+                                 << "), saw it at y " << box.y1;
+        if (c.framed) {
+            EXPECT_LE(y2 + 1, 199) << c.what << ": expected the frame's outer line on the screen";
+        }
     }
 }
 

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TitleCase{"cga",
                   {"95 5 1 \"  DAVOZIVUDUZ!\"", "185 4 1 \"TM\"",
-                   "100 30 3 \"C  FLOXEN PROGRAMS.\"", "100 39 3 \"ALL RIGHTS RESERVED\"",
+                   "100 30 3 \"C  FLOXEN PROGRAMS.\"", "100 40 3 \"ALL RIGHTS RESERVED\"",
                    "100 49 3 \"LICENSED FOR TEACHING\"",
                    "162 140 3 \"PRESS ENTER TO CONTINUE,Q)UIT\"", "138 28 1 \"B\"",
                    "138 28 1 \"A\"", "179 5 1 \"c\"", "186 159 1 \"C+\""}},
@@ -92,7 +92,7 @@ TEST_P(TestDevice, ClockTicksEightTimesPerRunAndKeysDecideTheRest) {
         RunResult r = runLight(kLightTitle + "2" + GetParam().keys + "Q", args(adapter));
         EXPECT_EQ(r.exitCode, kExitQuit);
         EXPECT_EQ(ticks(r), GetParam().ticks);
-        EXPECT_EQ(count(r, cga ? "text 138 50 2 \"C\"" : "text 270 118 14 \"C\""),
+        EXPECT_EQ(count(r, cga ? "text 138 45 2 \"C\"" : "text 270 118 14 \"C\""),
                   GetParam().stops);
         EXPECT_EQ(count(r, kMenuTitle), 2) << "back at the menu";
         int page = r.find("page ");
@@ -191,7 +191,7 @@ TEST(PlaceA, EveryTickWaitsForAKeyAndASecondStopwatchShowsC) {
                   cga ? "page 12 79 308 199 \"" : "page 24 175 616 415 ");
         // Start key; five ticks, B's stop; three more ticks; the closing key; the menu's Q.
         EXPECT_EQ(keysAndTicks(r, page), "kkktktktktktkktktktkk");
-        EXPECT_IN_TRACE(r.trace, cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\"");
+        EXPECT_IN_TRACE(r.trace, cga ? "text 141 35 2 \"C\"" : "text 282 92 14 \"C\"");
     }
 }
 
@@ -206,8 +206,8 @@ TEST(PlaceA, WhatAMightThinkLeavesBWhereTheLightMetHim) {
         int page = r.find("page ");
         ASSERT_GE(page, 0);
         EXPECT_EQ(keysAndTicks(r, page), "kkktktktktktktktktkkk");
-        EXPECT_IN_TRACE(r.trace, cga ? "text 141 37 2 \"C\"" : "text 282 92 14 \"C\"");
-        EXPECT_IN_TRACE(r.trace, cga ? "text 144 1 2 \"C\"" : "text 282 6 14 \"C\"");
+        EXPECT_IN_TRACE(r.trace, cga ? "text 141 35 2 \"C\"" : "text 282 92 14 \"C\"");
+        EXPECT_IN_TRACE(r.trace, cga ? "text 144 0 2 \"C\"" : "text 282 6 14 \"C\"");
     }
 }
 
@@ -252,12 +252,12 @@ TEST(Shrink, StagesPagesAndPromptsInOrder) {
         "text 0 190 0 \"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT\"",
         "text 0 190 3 \"PRESS SPACE TO CONTINUE, OR Q)UIT\"",
         "key 32",
-        "text 140 37 3 \"C\"",
+        "text 140 35 3 \"C\"",
         "page Now you have moved the light to a  ",
         "text 0 190 0 \"PRESS SPACE TO CONTINUE, OR Q)UIT\"",
         "text 0 190 3 \"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT\"",
         "key 13",
-        "text 140 37 3 \"C\"",
+        "text 140 35 3 \"C\"",
         "text 0 190 0 \"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT\"",
         "text 0 190 3 \"PRESS SPACE TO CONTINUE, Q)UIT\"",
         "key 32",

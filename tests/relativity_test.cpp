@@ -405,10 +405,15 @@ TEST_P(Relativity, PagesHaveTheirWidthLinesAndWording) {
         const char *first, *last;
         size_t lines;
     };
+    // On CGA the centred pages leave their blank last line out of the window.
+    const bool cga = a.d == 1;
+    const size_t full = cga ? 21 : 22;
     const std::vector<Page> expected = {
-        {"         REFERENCE SCREEN", "", 22},
-        {"Your common sense must be replaced", "", 22},
-        {"This principle is called a relativ-", "", 22},
+        {"         REFERENCE SCREEN", cga ? "good books on relativity." : "", full},
+        {"Your common sense must be replaced", cga ? "There is no special place in space." : "",
+         full},
+        {"This principle is called a relativ-", cga ? "is time in A.  x is + to the right." : "",
+         full},
         {"The relationship between distances", "below, Event 2 is on the right.", 13},
         {"On this screen you will help work", "tion as far to the right as you can", 13},
         {"Now you will move the square cursor", "the instructions you receive.", 13},
@@ -419,7 +424,7 @@ TEST_P(Relativity, PagesHaveTheirWidthLinesAndWording) {
         {"Since the second event took place", "tion. Follow directions to do this.", 5},
         {"You now can use the square cursor", "how time dilation is usually shown", 6},
         {"Even though TA1 and TB1 could be", "in which time dilation is shown.", 5},
-        {"         REFERENCE SCREEN", "", 22},
+        {"         REFERENCE SCREEN", cga ? "then the lorenz equations rule!" : "", full},
     };
     auto ps = pages(r1);
     ASSERT_EQ(ps.size(), expected.size());

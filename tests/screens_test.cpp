@@ -1,6 +1,7 @@
 // How the screens look: the title of each program on every adapter and one screen of each
 // lesson module on VGA and CGA, against the golden images in tests/golden.
 #include "harness.h"
+#include "lightscripts.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,35 @@ std::vector<Screen> screens() {
          "end", "cga"},
     };
     out.insert(out.end(), std::begin(fixed), std::end(fixed));
+    // Light-tutor screens as they were mended, each on the adapter where it was broken.
+    using namespace lightscripts;
+    const std::string t = kLightTitle, stopwatch = "5" + times("<wait:300><Enter>", 12);
+    const Screen mended[] = {
+        {"light-page22", true, t + kPhotonsTo22 + "<shot:s>", "s", "vga"},
+        {"light-catch", true, t + kPhotonsTo22 + "<Enter><Up><shot:s>", "s", "vga"},
+        {"light-caught", true,
+         t + kPhotonsTo22 + "<Enter><Up><Right>" + times("<Up>", 7) + "<shot:s>", "s", "ega"},
+        {"light-angledpass", true, t + kAngledPass + "<shot:s>", "s", "vga"},
+        {"light-counts", true, t + kCountsPerSecond + "<shot:s>", "s", "vga"},
+        {"light-reference", true, t + "8<wait:1500><Enter>R<shot:s>", "s", "vga"},
+        {"light-reference", true, t + "8<wait:1500><Enter>R<shot:s>", "s", "cga"},
+        {"light-commonsense", true, t + "8<wait:1500><Enter><shot:s>", "s", "cga"},
+        {"light-research", true, t + "A5<Space><shot:s>", "s", "cga"},
+        {"light-thirdmyst9", true, t + kThirdToPage9 + "<shot:s>", "s", "cga"},
+        {"light-pathc", true, t + kThirdPhoton + "<shot:s>", "s", "ega"},
+        {"light-abench", true, t + "6<Enter><shot:s>", "s", "vga"},
+        {"light-consolidate", true, t + kConsolidate + "<shot:s>", "s", "vga"},
+        {"light-stopwatch", true, t + stopwatch + "<shot:s>", "s", "ega"},
+        {"light-stopwatch", true, t + stopwatch + "<shot:s>", "s", "cga"},
+        {"light-device", true, t + "2<wait:2500><Enter><shot:s>", "s", "ega"},
+        {"light-device", true, t + "2<wait:2500><Enter><shot:s>", "s", "cga"},
+        {"light-shrink", true,
+         t + "7" + times("<wait:300><Enter><wait:300><Space>", 2) + "<shot:s>", "s", "ega"},
+        {"light-shrink", true,
+         t + "7" + times("<wait:300><Enter><wait:300><Space>", 2) + "<shot:s>", "s", "cga"},
+        {"light-menu2", true, t + "A5<Space><Enter><Space><shot:s>", "s", "cga"},
+    };
+    out.insert(out.end(), std::begin(mended), std::end(mended));
     return out;
 }
 

@@ -150,7 +150,8 @@ TEST_P(Lesson, ShowsItsFourteenPagesInOrderWhereTheyBelong) {
         {11, 10, "ment to C times the amplitude for  "},
         // On CGA page 8 and the formula above it stand a line lower, clear of page 7.
         {6, a.D == 1 ? 128.0 : 120.0, "where PI is the ratio of the diam- "},
-        {22, 10, "This arrangement of fundamental na-"},
+        // On CGA page 9 stands higher, clear of its prompt.
+        {22, a.D == 1 ? 5.0 : 10.0, "This arrangement of fundamental na-"},
         {8, 10, "some insight as to why so much at- "},
         {6, 120, "Both parts of the bigger fraction  "},
         {11, 84, "The Mp and Me are the masses of the"},

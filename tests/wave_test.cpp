@@ -511,9 +511,11 @@ TEST_P(WholeMystery, ShowsAllPagesWithTheirPromptsAndGivesBackItsMemory) {
         std::vector<std::string> lines = pageLines(r.trace[i]);
         int n = pageNumber(r.trace[i]);
         if (n == 0) {
-            // A research page: 23 lines of 35 characters and the blank last row.
-            ASSERT_EQ(lines.size(), 24u);
-            for (int k = 0; k < 23; ++k) EXPECT_EQ(lines[size_t(k)].size(), 35u);
+            // A research page: 23 lines of 35 characters and the blank last row; on 200 lines
+            // its 23rd line, blank on every page, is left out.
+            const size_t kept = g.D == 1 ? 22 : 23;
+            ASSERT_EQ(lines.size(), kept + 1);
+            for (size_t k = 0; k < kept; ++k) EXPECT_EQ(lines[k].size(), 35u);
             continue;
         }
         ASSERT_EQ(lines.size(), 13u) << "page " << n;
