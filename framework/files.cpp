@@ -92,6 +92,7 @@ bool createNewFile(FILEVAR &f) {
         if (S_ISDIR(st.st_mode)) return fail(f.name, EISDIR);
         if (::unlink(f.name.c_str()) != 0) return fail(f.name, errno);
     }
+    atHalt(removeUnfinishedFile); // the end of the program removes a file left unfinished
     unfinished = 0;
     std::memcpy(unfinishedName, f.name.c_str(), f.name.size() + 1);
     unfinished = 1; // before the file exists, so that no moment leaves it behind

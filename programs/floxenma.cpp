@@ -2,7 +2,7 @@
 #include "../mass/floxenma.h"
 #include "../backends/headless.h"
 #include "../backends/person.h"
-#include "../framework/runtime.h"
+#include "../framework/launch.h"
 
 int main(int argc, char **argv) {
     int code = 0;

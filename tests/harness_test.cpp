@@ -2,6 +2,7 @@
 #include "backends/headless.h"
 #include "files.h"
 #include "harness.h"
+#include "launch.h"
 #include "runtime.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "check.h"
 
 #include "graph.h"
+#include "launch.h"
 #include "options.h"
 #include "runtime.h"
 
