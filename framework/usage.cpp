@@ -85,7 +85,8 @@ void appendWrapped(std::string &out, const std::string &text, size_t indent, siz
         size_t end = std::min(text.find(' ', at), text.size());
         size_t word = end - at;
         if (!lineStart && lineLength + 1 + word > kLineWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             lineLength = indent;
         } else if (!lineStart) {
             out += ' ';
@@ -108,7 +109,8 @@ void appendTable(std::string &out, const char *heading, std::span<const HelpRow>
     const size_t indent = 2 + width + 2;
     for (const HelpRow &r : rows) {
         std::string term = withProgramName(r.term, program);
-        out += "  " + term + std::string(indent - 2 - term.size(), ' ');
+        out += "  " + term;
+        out.append(indent - 2 - term.size(), ' ');
         appendWrapped(out, withProgramName(r.text, program), indent, indent);
     }
 }
