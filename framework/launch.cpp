@@ -32,7 +32,10 @@ void onStopSignal(int sig) {
     struct sigaction term {};
     if (sig == SIGHUP && ::sigaction(SIGTERM, nullptr, &term) == 0 &&
         term.sa_handler != onStopSignal) {
-        if (term.sa_handler == SIG_DFL) removeUnfinishedFile();
+        if (term.sa_handler == SIG_DFL) {
+            removeUnfinishedFile();
+            removeUnfinishedOutputs();
+        }
         ::raise(SIGTERM);
         return;
     }
@@ -40,17 +43,19 @@ void onStopSignal(int sig) {
     // at once, removing a file left half written.
     if (!requestStop()) return;
     removeUnfinishedFile();
+    removeUnfinishedOutputs();
     std::_Exit(0);
 }
 
-// SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM here,
-// a window run leaves it to the window library.
+// SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM, SIGINT
+// (Ctrl+C) and SIGQUIT here, a window run leaves them to the window library.
 void catchStopSignals(bool headless) {
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGHUP, &sa, nullptr);
-    if (headless) ::sigaction(SIGTERM, &sa, nullptr);
+    if (headless)
+        for (int sig : {SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
 }
 
 // Why a key script is refused for its size.
@@ -86,17 +91,129 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
     return false;
 }
 
+// What a file of the command line is: the file itself (device and inode) when it exists, else the
+// path it would be made at, its folders' links resolved. "-" is standard output.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string resolved;
+    bool operator==(const FileIdentity &o) const {
+        return exists == o.exists &&
+               (exists ? device == o.device && inode == o.inode : resolved == o.resolved);
+    }
+};
+
+FileIdentity identify(const std::string &path) {
+    FileIdentity id;
+    struct stat st;
+    bool found = path == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (found) {
+        id.exists = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        return id;
+    }
+    std::error_code ec;
+    std::filesystem::path p =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    id.resolved = ec ? path : p.lexically_normal().string();
+    return id;
+}
+
+bool endsWith(const std::string &s, const std::string &end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// True when no two of the files the options name are one file, whatever their spelling, and no
+// file sits in the snapshot folder where a snapshot could replace it; else false with `error`
+// naming the two options.
+bool sharedFileError(const Options &o, std::string &error) {
+    const struct {
+        const char *option;
+        const std::string &path;
+    } files[] = {{"--keys-file", o.keysFile},
+                 {"--trace", o.tracePath},
+                 {"--record", o.recordPath},
+                 {"--transcript", o.transcriptPath}};
+    // Standard output only stands for the outputs that take "-"; elsewhere it is a file's name.
+    auto idOf = [](const char *option, const std::string &path) {
+        bool dash = std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--transcript") == 0;
+        return identify(!dash && path == "-" ? "./-" : path);
+    };
+    FileIdentity shots = o.shotsDir.empty() ? FileIdentity() : identify(o.shotsDir);
+    for (size_t i = 0; i < std::size(files); ++i) {
+        if (files[i].path.empty()) continue;
+        FileIdentity id = idOf(files[i].option, files[i].path);
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            if (files[j].path.empty() || !(idOf(files[j].option, files[j].path) == id)) continue;
+            error = std::string(files[i].option) + " and " + files[j].option +
+                    " name the same file '" + printable(files[j].path) + "'";
+            return false;
+        }
+        if (o.shotsDir.empty() || files[i].path == "-") continue;
+        if (id == shots) {
+            error = std::string(files[i].option) + " and --shots name the same file '" +
+                    printable(o.shotsDir) + "'";
+            return false;
+        }
+        std::filesystem::path folder = std::filesystem::path(files[i].path).parent_path();
+        if (endsWith(files[i].path, ".png") &&
+            identify(folder.empty() ? "." : folder.string()) == shots) {
+            error = std::string(files[i].option) + " names a file '" + printable(files[i].path) +
+                    "' that a snapshot in --shots could replace";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     bool scriptGiven = false;
+    const char *scriptOption = nullptr; // --keys or --keys-file, as given
+    // The options that name a file or folder: each needs a name.
+    const struct {
+        const char *name;
+        std::string Options::*field;
+    } pathOptions[] = {{"--keys-file", &Options::keysFile},
+                       {"--trace", &Options::tracePath},
+                       {"--shots", &Options::shotsDir},
+                       {"--record", &Options::recordPath},
+                       {"--transcript", &Options::transcriptPath},
+                       {"--fail-register", &Options::failRegister}};
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i], *v = nullptr;
-        bool keysOption = startsWith(a, "--keys=", v) || (startsWith(a, "--keys-file=", v) && *v);
+        bool keysOption = startsWith(a, "--keys=", v) || startsWith(a, "--keys-file=", v);
         if (keysOption && scriptGiven) {
             error = "give one key script: --keys or --keys-file, once";
             return false;
         }
+        bool pathOption = false;
+        for (const auto &p : pathOptions) {
+            if (!startsWith(a, p.name, v) || *v != '=') continue;
+            pathOption = true;
+            if (!v[1]) {
+                error = std::string(p.name) +
+                        (p.field == &Options::failRegister ? " needs the name of a driver or font"
+                         : p.field == &Options::shotsDir   ? " needs a folder name"
+                                                           : " needs a file name");
+                return false;
+            }
+            o.*p.field = v + 1;
+            if (p.field == &Options::keysFile) {
+                // A long script (thousands of keys) does not fit in one argument.
+                if (!readKeyScriptFile(v + 1, o.keys, error)) return false;
+                o.haveKeys = scriptGiven = true;
+                scriptOption = "--keys-file";
+            }
+            if (p.field == &Options::failRegister && !isRegistrationName(o.failRegister)) {
+                error = "unknown driver or font '" + printable(o.failRegister) + "'";
+                return false;
+            }
+        }
+        if (pathOption) continue;
         if (std::strcmp(a, "--headless") == 0) {
             o.headless = true;
         } else if (startsWith(a, "--adapter=", v)) {
@@ -114,38 +231,25 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
                 return false;
             }
             o.haveKeys = scriptGiven = true;
-        } else if (startsWith(a, "--keys-file=", v) && *v) {
-            // A long script (thousands of keys) does not fit in one argument.
-            if (!readKeyScriptFile(v, o.keys, error)) return false;
-            o.haveKeys = scriptGiven = true;
-        } else if (startsWith(a, "--trace=", v) && *v) {
-            o.tracePath = v;
-        } else if (startsWith(a, "--shots=", v) && *v) {
-            o.shotsDir = v;
-        } else if (startsWith(a, "--record=", v) && *v) {
-            o.recordPath = v;
-        } else if (startsWith(a, "--transcript=", v) && *v) {
-            o.transcriptPath = v;
+            scriptOption = "--keys";
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
             o.traceTextBoxes = true;
-        } else if (startsWith(a, "--fail-register=", v) && *v) {
-            o.failRegister = v;
-            if (!isRegistrationName(o.failRegister)) {
-                error = "unknown driver or font '" + printable(o.failRegister) + "'";
-                return false;
-            }
         } else {
             error = "unknown option '" + printable(a) + "'";
             return false;
         }
     }
     if (!o.headless && (o.haveKeys || !o.shotsDir.empty())) {
-        error = "--keys and --shots need --headless";
+        error = std::string(o.haveKeys ? scriptOption : "--shots") + " needs --headless";
         return false;
     }
-    return true;
+    if (o.tracePath.empty() && (o.traceHeap || o.traceTextBoxes)) {
+        error = std::string(o.traceHeap ? "--trace-heap" : "--trace-text-boxes") + " needs --trace";
+        return false;
+    }
+    return sharedFileError(o, error);
 }
 
 bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
@@ -158,8 +262,13 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
         bool help = std::strcmp(argv[i], "--help") == 0;
         if (help || std::strcmp(argv[i], "--version") == 0) {
             std::string text = help ? usageText(title) : versionText(title) + "\n";
-            std::fputs(text.c_str(), stdout);
+            bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             exitCode = 0;
+            if (!written) {
+                std::fprintf(stderr, "%s: cannot write the %s: %s\n", prog,
+                             help ? "help" : "version", std::strerror(errno));
+                exitCode = 2;
+            }
             return false;
         }
     }
@@ -190,10 +299,9 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
                           "': " + std::strerror(errno));
     }
     if (!options.tracePath.empty()) {
-        std::FILE *traceFile = std::fopen(options.tracePath.c_str(), "w");
+        std::FILE *traceFile = openOutput(options.tracePath, true, error);
         if (!traceFile)
-            return refuse("cannot write trace '" + printable(options.tracePath) +
-                          "': " + std::strerror(errno));
+            return refuse("cannot write trace '" + printable(options.tracePath) + "': " + error);
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceFile, nullptr, _IOLBF, 0);
         setTraceStream(traceFile);

@@ -26,15 +26,16 @@ constexpr ProgramAbout kPrograms[] = {
 constexpr HelpRow kOptions[] = {
     {"--headless", "no window and no sound; keys from a script"},
     {"--adapter=vga|ega|cga|herc", "the adapter the program finds (default vga)"},
-    {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:900>Q'"},
+    {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:1000><Enter><Enter>Q'"},
     {"--keys-file=FILE", "(headless) the key script read from FILE, at most 16 MB"},
-    {"--trace=FILE", "one line per event into FILE"},
+    {"--trace=FILE", "one line per event into FILE ('-': standard output)"},
     {"--trace-heap", "(with --trace) the heap at every top menu"},
     {"--trace-text-boxes", "(with --trace) where each text written at a position stands"},
     {"--shots=DIR", "(headless) the folder for snapshots"},
     {"--fail-register=NAME", "(tests) that driver or font fails to register"},
-    {"--record=FILE.gif", "an animated GIF of the run, at its own pace"},
-    {"--transcript=FILE", "every page and prompt as plain text"},
+    {"--record=FILE.gif", "an animated GIF of the run, at its own pace (a picture held longer than "
+                          "655 seconds lasts 655 seconds)"},
+    {"--transcript=FILE", "every page and prompt as plain text ('-': standard output)"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };
@@ -65,7 +66,7 @@ constexpr HelpRow kMassFiles[] = {
 constexpr HelpRow kExitCodes[] = {
     {"0", "a normal quit (Q at the top menu, or the window closed)"},
     {"1", "graphics could not start"},
-    {"2", "bad options or key script"},
+    {"2", "bad options or key script, or a trace or snapshot that could not be written"},
     {"3", "(headless) the key script ended while the program waited for a key"},
     {"4", "(headless) 30 minutes of the virtual clock passed without a key read"},
 };
