@@ -99,7 +99,8 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
             next.count = 1;
             next.bytes[0] = c;
         } else {
-            error = "key script: character " + std::to_string(int(c)) + " is not a key";
+            error = "key script: character " + std::to_string(int(c)) + " at position " +
+                    std::to_string(i + 1) + " is not a key";
             return false;
         }
         script.keys.push_back(next);

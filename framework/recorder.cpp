@@ -63,7 +63,8 @@ bool GifRecorder::open(const std::string &path, std::string &error) {
 }
 
 std::string GifRecorder::gifError(int code) const {
-    if (code == E_GIF_ERR_WRITE_FAILED && writeErrno_) return std::strerror(writeErrno_);
+    bool writing = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL;
+    if (writing && writeErrno_) return std::strerror(writeErrno_);
     return GifErrorString(code);
 }
 
