@@ -191,6 +191,48 @@ TEST(Options, AnUnwritableSnapshotOrTraceIsCodeTwo) {
     }
 }
 
+// Every output is opened the same way: a link planted at its name is never written through,
+// and a pipe with no reader is refused at once rather than waited on. The trace and a snapshot
+// that cannot be written end the run (code 2); the recording and the transcript are left out.
+TEST(Options, NoOutputIsWrittenThroughALinkOrWaitsOnAPipe) {
+    const std::string menu = "--keys=" + kLightTitle + "<shot:menu>Q";
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        int exitCode;
+    } outputs[] = {
+        {"the trace", {"--trace=PLANTED", menu}, kExitBadOptions},
+        {"a snapshot", {"--shots=.", "--keys=" + kLightTitle + "<shot:PLANTED>Q"}, kExitBadOptions},
+        {"the recording", {"--record=PLANTED", menu}, kExitQuit},
+        {"the transcript", {"--transcript=PLANTED", menu}, kExitQuit},
+    };
+    const std::string kept = "a file of the user's\n";
+    for (const char *planted : {"link", "fifo"}) {
+        for (const auto &o : outputs) {
+            std::vector<std::string> args = {"--headless"};
+            for (std::string a : o.args) {
+                size_t at = a.find("PLANTED");
+                if (at != std::string::npos) a.replace(at, 7, planted);
+                args.push_back(a);
+            }
+            RunResult r = runArguments(FLOXENLI_BIN, args, [&] {
+                std::ofstream("outside") << kept;
+                std::filesystem::create_symlink("outside", "link");
+                std::filesystem::create_symlink("outside", "link.png");
+                ::mkfifo("fifo", 0600);
+                ::mkfifo("fifo.png", 0600);
+            });
+            EXPECT_EQ(r.exitCode, o.exitCode) << o.what << " at a " << planted << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
+                << o.what << " at a " << planted << ": " << r.err;
+            std::ifstream in(r.shots + "/outside");
+            std::string seen((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            EXPECT_EQ(seen, kept) << o.what << " was written through a " << planted;
+        }
+    }
+}
+
 TEST(Script, EndingWhileTheProgramWaitsGivesEndPngAndCodeThree) {
     RunResult r = runLight(kLightTitle);
     EXPECT_EQ(r.exitCode, kExitEndOfScript);
