@@ -92,13 +92,15 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
 }
 
 // What a file of the command line is: the file itself (device and inode) when it exists, else the
-// path it would be made at, its folders' links resolved. "-" is standard output.
+// path it would be made at, its folders' links resolved. "-" is standard output. A terminal or a
+// device such as /dev/null is no file to lose: it may take several outputs.
 struct FileIdentity {
-    bool exists = false;
+    bool exists = false, characterDevice = false;
     dev_t device = 0;
     ino_t inode = 0;
     std::string resolved;
     bool operator==(const FileIdentity &o) const {
+        if (characterDevice || o.characterDevice) return false;
         return exists == o.exists &&
                (exists ? device == o.device && inode == o.inode : resolved == o.resolved);
     }
@@ -110,6 +112,7 @@ FileIdentity identify(const std::string &path) {
     bool found = path == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(path.c_str(), &st) == 0;
     if (found) {
         id.exists = true;
+        id.characterDevice = S_ISCHR(st.st_mode);
         id.device = st.st_dev;
         id.inode = st.st_ino;
         return id;
@@ -128,7 +131,7 @@ bool endsWith(const std::string &s, const std::string &end) {
 // True when no two of the files the options name are one file, whatever their spelling, and no
 // file sits in the snapshot folder where a snapshot could replace it; else false with `error`
 // naming the two options.
-bool sharedFileError(const Options &o, std::string &error) {
+bool filesAreDistinct(const Options &o, std::string &error) {
     const struct {
         const char *option;
         const std::string &path;
@@ -249,7 +252,7 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
         error = std::string(o.traceHeap ? "--trace-heap" : "--trace-text-boxes") + " needs --trace";
         return false;
     }
-    return sharedFileError(o, error);
+    return filesAreDistinct(o, error);
 }
 
 bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,

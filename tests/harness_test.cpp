@@ -125,6 +125,10 @@ TEST(Options, EachRefusalNamesItsCause) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_HAS(r.err, c.said);
     }
+    // A device is no file to lose: it may take several outputs.
+    RunResult r = runArguments(FLOXENLI_BIN, {"--headless", "--keys=" + kLightTitle + "Q",
+                                              "--trace=/dev/null", "--transcript=/dev/null"});
+    EXPECT_EQ(r.exitCode, kExitQuit) << r.err;
 }
 
 // `bin args` with standard output on `out`: its exit code.
