@@ -213,7 +213,10 @@ std::FILE *openOutput(const std::string &path, bool dashIsStandardOutput, std::s
     }
     std::FILE *f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
-        error = errno == ELOOP ? "it is a link" : std::strerror(errno);
+        int err = errno;
+        error = err == ELOOP ? "it is a link" : std::strerror(err);
+        // /dev/stdout and a shell's >(...) are links too: say what to give instead.
+        if (err == ELOOP && dashIsStandardOutput) error += " ('-' is standard output)";
         if (fd >= 0) ::close(fd);
     }
     return f;

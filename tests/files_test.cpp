@@ -67,8 +67,10 @@ TEST(Files, OutputsWaitForTheirReaderAndTakeDashForStandardOutput) {
 
     std::ofstream(t + "/kept") << "kept";
     fs::create_symlink(t + "/kept", link);
-    EXPECT_FALSE(openOutput(link, true, error));
+    EXPECT_FALSE(openOutput(link, false, error));
     EXPECT_EQ(error, "it is a link");
+    EXPECT_FALSE(openOutput(link, true, error));
+    EXPECT_EQ(error, "it is a link ('-' is standard output)");
     EXPECT_EQ(contentsOf(t + "/kept"), "kept");
 }
 
