@@ -50,6 +50,9 @@ void onStopSignal(int sig) {
 // SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM, SIGINT
 // (Ctrl+C) and SIGQUIT here, a window run leaves them to the window library.
 void catchStopSignals(bool headless) {
+    // A reader that goes away (`| head`) is a write that fails, told as such, not a run killed
+    // in the middle of its outputs.
+    std::signal(SIGPIPE, SIG_IGN);
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);

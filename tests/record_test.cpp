@@ -19,6 +19,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -305,6 +306,30 @@ TEST(Recording, ThatCannotBeFinishedLeavesNoBrokenFile) {
         EXPECT_HAS(r.err, c.said);
         EXPECT_FALSE(std::filesystem::exists(r.shots + "/r.gif")) << c.why << ": a file is left";
     }
+}
+
+// A reader of the transcript that goes away early (a pager quit) stops the transcript with one
+// line; the run and its recording go on to their end.
+TEST(Transcript, AReaderThatGoesAwayStopsOnlyTheTranscript) {
+    // A lesson many times over: the transcript goes on long after the reader is gone.
+    std::string keys = "--keys=" + kLightTitle;
+    for (int i = 0; i < 10; ++i) keys += "2<wait:3000><Enter><wait:3000><Enter>";
+    RunResult plain = runArguments(FLOXENLI_BIN, {"--headless", keys});
+    std::string dir = makeTestFolder(), fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] {
+        std::FILE *f = std::fopen(fifo.c_str(), "r"); // waits for the program to open it
+        if (f) std::fgetc(f);
+        if (f) std::fclose(f);
+    });
+    RunResult r = runArguments(
+        FLOXENLI_BIN, {"--headless", keys, "--transcript=" + fifo, "--record=" + dir + "/r.gif"});
+    reader.join();
+    EXPECT_EQ(r.exitCode, plain.exitCode) << r.err;
+    EXPECT_HAS(r.err, "stopped: Broken pipe");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    GifMovie gif;
+    EXPECT_EQ(gif.read(dir + "/r.gif"), "");
 }
 
 // "-" sends the transcript to standard output, to be read by a pager.
