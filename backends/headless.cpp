@@ -78,7 +78,7 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
                 std::string_view n = name.substr(5);
                 if (!validShotName(n)) {
                     error = "key script: bad shot name '" + printable(n) +
-                            "' (letters, digits, _ - . only)";
+                            "' (letters, digits, _ - . only, at most 100, not starting with .)";
                     return false;
                 }
                 script.shots.push_back({script.keys.size(), std::string(n)});

@@ -46,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInvocation{{}, "<Enter"}, BadInvocation{{}, "<F11>"},
                       BadInvocation{{}, "<wait:>Q"}, BadInvocation{{}, "<wait:ten>Q"},
                       BadInvocation{{}, "Q<wait:5>"}, BadInvocation{{}, "<shot:../x>Q"},
-                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"},
-                      BadInvocation{{}, "<wait:1000000000>Q"}, BadInvocation{{}, "<a\nb>"},
-                      BadInvocation{{"--fail-register=NoSuch"}, "Q"},
+                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "<shot:.hidden>Q"},
+                      BadInvocation{{}, "<shot:" + std::string(101, 'a') + ">Q"},
+                      BadInvocation{{}, "\xc3\xa9"}, BadInvocation{{}, "<wait:1000000000>Q"},
+                      BadInvocation{{}, "<a\nb>"}, BadInvocation{{"--fail-register=NoSuch"}, "Q"},
                       BadInvocation{{"--keys=Q"}, "Q"},
                       BadInvocation{{"--keys-file=/dev/null"}, "Q"}));
 
