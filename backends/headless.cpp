@@ -90,7 +90,7 @@ class Headless final : public Platform {
         if (shotsDir_.empty() || !frame_ || frame_->width <= 0) return;
         std::string path = shotsDir_ + "/" + name + ".png";
         // A test that asked for a snapshot must learn that it did not get it.
-        if (!writePng(path, *frame_)) failRun("cannot write snapshot '" + path + "'");
+        if (!writePng(path, *frame_)) failRun("cannot write snapshot '" + printable(path) + "'");
     }
 
     std::vector<ScriptKey> keys_;

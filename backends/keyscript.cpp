@@ -70,7 +70,7 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
                 std::string_view n = name.substr(5);
                 if (!validShotName(n)) {
                     error = "key script: bad shot name '" + printable(n) +
-                            "' (letters, digits, _ - . only)";
+                            "' (letters, digits, _ - . only, at most 100, not starting with .)";
                     return false;
                 }
                 script.shots.push_back({script.keys.size(), std::string(n)});
@@ -91,7 +91,8 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
             next.count = 1;
             next.bytes[0] = c;
         } else {
-            error = "key script: character " + std::to_string(int(c)) + " is not a key";
+            error = "key script: character " + std::to_string(int(c)) + " at position " +
+                    std::to_string(i + 1) + " is not a key";
             return false;
         }
         script.keys.push_back(next);

@@ -352,6 +352,8 @@ class Window final : public Platform {
     void handle(const SDL_Event &e) {
         switch (e.type) {
         case SDL_QUIT:
+            // The picture on the screen stood until now: the recording and the trace end here.
+            clock_ = std::max(clock_, realUs());
             HALT(0);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||

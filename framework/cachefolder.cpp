@@ -1,5 +1,7 @@
 #include "cachefolder.h"
 
+#include "runtime.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,7 @@ bool sameFolder(const std::string &a, const std::string &b) {
 // Makes `path` as a private folder when it is missing; true when it exists afterwards.
 bool makeFolder(const std::string &path, std::string &why) {
     if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return true;
-    why = "cannot make '" + path + "': " + std::strerror(errno);
+    why = "cannot make '" + printable(path) + "': " + std::strerror(errno);
     return false;
 }
 
@@ -52,7 +54,7 @@ CacheFolderChoice chooseCacheFolder() {
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         bool link = ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        choice.refusal = "not using '" + folder +
+        choice.refusal = "not using '" + printable(folder) +
                          "': " + (link ? "it is a link" : "it is not a folder of this user") +
                          "; the image cache stays in the current directory";
         return choice;

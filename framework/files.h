@@ -18,13 +18,28 @@ bool RESET(FILEVAR &f);
 // Create (or truncate) for writing; true on success.
 bool REWRITE(FILEVAR &f);
 // Create a new file for writing under a temporary name, never through a link: whatever entry
-// of that name is there (a file, a link, a hard link to a file elsewhere) is removed first and
-// the file is made exclusively. Until it is renamed into place or erased, an end of the program
-// removes it. True on success.
+// of that name is there (a link, a hard link to a file elsewhere, a file a run left behind) is
+// removed first and the file is made exclusively. A file of that name that another run is
+// writing is left alone: the name becomes NAME.1 (NAME.2 ...), and `f.name` says which it is.
+// Until it is renamed into place or erased, an end of the program removes it. True on success.
 bool createNewFile(FILEVAR &f);
 // Removes the file createNewFile made and that is not yet renamed or erased. Safe in a signal
 // handler.
 void removeUnfinishedFile();
+// Opens an output of a run (a trace, a recording, a transcript, a snapshot) for writing, every one
+// the same way: "-" is standard output where `dashIsStandardOutput`; else the file is created or
+// emptied, never through a link planted at its name, and a pipe with no reader is refused at
+// once rather than waited on. Once open, writes wait for a slow reader. Null with `error` set (the
+// system's reason, or "it is a link") when it cannot be opened.
+std::FILE *openOutput(const std::string &path, bool dashIsStandardOutput, std::string &error);
+// True when `path` names a plain file (followed through links): one that can be removed again.
+bool isPlainFile(const std::string &path);
+// An output being written that an abrupt end of the program (a second stop signal) removes rather
+// than leave half written; `outputFinished` takes it off that list. Up to four at once.
+void outputUnfinished(const std::string &path);
+void outputFinished(const std::string &path);
+// Removes the unfinished outputs. Safe in a signal handler.
+void removeUnfinishedOutputs();
 // Move up to `count` bytes; returns the number moved.
 size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count);
 size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count);

@@ -14,6 +14,7 @@ struct Options {
     std::string adapter = "vga";
     std::string keys;
     bool haveKeys = false;
+    std::string keysFile; // the file the key script was read from, if any
     std::string tracePath;
     std::string shotsDir;
     std::string failRegister;    // name of a driver or font whose registration fails (tests)

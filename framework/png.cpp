@@ -3,8 +3,11 @@
 // By its versioned path: the layer's own png.h is first on the include path.
 #include <libpng16/png.h>
 
+#include "files.h"
+
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -39,11 +42,19 @@ bool writeFile(const std::string &path, int width, int height, int colourType,
                const std::vector<png_color> &palette, std::vector<uint8_t> &pixels, size_t stride) {
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels.data() + size_t(y) * stride;
-    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::string error;
+    std::FILE *f = openOutput(path, false, error);
     if (!f) return false;
+    bool removable = isPlainFile(path);
+    if (removable) outputUnfinished(path);
     bool ok = writeRows(f, width, height, colourType, palette.empty() ? nullptr : palette.data(),
                         int(palette.size()), rows.data());
-    return std::fclose(f) == 0 && ok;
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // A picture that could not be written whole is not left behind.
+    if (!ok && removable) ::unlink(path.c_str());
+    if (removable) outputFinished(path);
+    return ok;
 }
 
 } // namespace

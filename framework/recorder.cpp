@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include "files.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -7,16 +9,24 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr uint64_t kUsPerCs = 10000;
 constexpr uint64_t kMaxDelayCs = 65535; // the largest delay a frame can hold
 
-int writeOut(GifFileType *gif, const GifByteType *bytes, int n) {
-    auto *f = static_cast<std::FILE *>(gif->UserData);
-    return int(std::fwrite(bytes, 1, size_t(n), f));
+} // namespace
+
+// Writes the library's bytes on to the file, keeping the system's reason when that fails.
+int GifRecorder::writeOut(GifFileType *gif, const GifByteType *bytes, int n) {
+    auto *self = static_cast<GifRecorder *>(gif->UserData);
+    size_t done = std::fwrite(bytes, 1, size_t(n), self->file_);
+    if (done != size_t(n) && self->writeErrno_ == 0) self->writeErrno_ = errno ? errno : EIO;
+    return int(done);
 }
+
+namespace {
 
 ColorMapObject *colourMap(const uint32_t rgb[16]) {
     GifColorType colours[16];
@@ -37,36 +47,45 @@ GifRecorder::~GifRecorder() {
 }
 
 bool GifRecorder::open(const std::string &path, std::string &error) {
-    // Never through a link planted where the file goes, and never stuck opening a pipe.
-    int fd = ::open(path.c_str(),
-                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = errno == ELOOP ? "it is a link" : std::strerror(errno);
-        return false;
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
+    file_ = openOutput(path, false, error);
+    if (!file_) return false;
+    path_ = path;
+    removable_ = isPlainFile(path);
+    if (removable_) outputUnfinished(path_);
     int code = 0;
-    gif_ = EGifOpen(file_, writeOut, &code);
+    gif_ = EGifOpen(this, writeOut, &code);
     if (!gif_) {
         error = GifErrorString(code);
-        std::fclose(file_);
-        file_ = nullptr;
+        abandon();
         return false;
     }
     return true;
 }
 
-void GifRecorder::fail(const std::string &why) {
-    if (error_.empty()) error_ = why;
+std::string GifRecorder::gifError(int code) const {
+    bool writing = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL;
+    if (writing && writeErrno_) return std::strerror(writeErrno_);
+    return GifErrorString(code);
+}
+
+void GifRecorder::abandon() {
     if (gif_) EGifCloseFile(gif_, nullptr);
     gif_ = nullptr;
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    if (removable_) {
+        // What cannot be finished is not left as a broken picture.
+        bool removed = ::unlink(path_.c_str()) == 0;
+        outputFinished(path_);
+        removable_ = false;
+        if (removed && !error_.empty() && error_ != kNothingShown)
+            error_ += "; the unfinished file is removed";
+    }
+}
+
+void GifRecorder::fail(const std::string &why) {
+    if (error_.empty()) error_ = why;
+    abandon();
 }
 
 std::string GifRecorder::takeError() {
@@ -121,7 +140,7 @@ void GifRecorder::capture(const FrameView &frame, uint64_t startUs) {
              EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_OK &&
              EGifPutExtensionBlock(gif_, 3, loop) == GIF_OK &&
              EGifPutExtensionTrailer(gif_) == GIF_OK;
-        if (!ok) return fail(GifErrorString(gif_->Error));
+        if (!ok) return fail(gifError(gif_->Error));
         std::copy(next.rgb, next.rgb + 16, global_);
     }
     if (havePending_ && next == pending_) return;
@@ -153,15 +172,10 @@ void GifRecorder::emit(uint64_t endUs) {
         }
         if (x1 < 0) x0 = y0 = x1 = y1 = 0; // the same picture: one pixel carries the delay
     }
-    uint64_t delay = endUs / kUsPerCs - pendingUs_ / kUsPerCs;
-    for (;;) {
-        uint64_t part = std::min(delay, kMaxDelayCs);
-        if (!writeFrame(pending_, x0, y0, x1, y1, part)) return;
-        delay -= part;
-        if (delay == 0) break;
-        x1 = x0; // a long still picture goes on in frames of one unchanged pixel
-        y1 = y0;
-    }
+    // A still picture lasts at most one frame's longest delay: a run that waits for hours makes a
+    // recording of bounded size.
+    uint64_t delay = std::min(endUs / kUsPerCs - pendingUs_ / kUsPerCs, kMaxDelayCs);
+    if (!writeFrame(pending_, x0, y0, x1, y1, delay)) return;
     std::swap(shown_, pending_);
     haveShown_ = true;
 }
@@ -188,8 +202,7 @@ bool GifRecorder::writeFrame(const Picture &p, int x0, int y0, int x1, int y1, u
         ok = EGifPutLine(gif_, row.data(), w) == GIF_OK;
     }
     if (!ok) {
-        fail(gif_->Error == E_GIF_ERR_WRITE_FAILED ? std::strerror(errno)
-                                                   : GifErrorString(gif_->Error));
+        fail(gifError(gif_->Error));
         return false;
     }
     return true;
@@ -198,18 +211,20 @@ bool GifRecorder::writeFrame(const Picture &p, int x0, int y0, int x1, int y1, u
 bool GifRecorder::finish(const FrameView *frame, uint64_t nowUs, std::string &error) {
     if (file_ && frame) {
         see(*frame, nowUs, nowUs);
-        if (file_ && !headerDone_) capture(*frame, nowUs); // nothing was ever shown: one frame
-        if (file_ && dirty_) capture(*frame, changeUs_);   // the last change
+        if (file_ && dirty_) capture(*frame, changeUs_); // the last change
     }
+    if (file_ && !headerDone_) fail(kNothingShown);
     if (file_ && havePending_) emit(std::max(nowUs, pendingUs_ + kMinFrameCs * kUsPerCs));
     if (gif_) {
         int code = 0;
-        if (EGifCloseFile(gif_, &code) != GIF_OK) fail(GifErrorString(code));
-        gif_ = nullptr;
+        GifFileType *gif = std::exchange(gif_, nullptr);
+        if (EGifCloseFile(gif, &code) != GIF_OK) fail(gifError(code));
     }
     if (file_) {
         bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-        int err = errno;
+        int err = writeErrno_ ? writeErrno_ : errno;
+        if (ok) ok = ::fsync(fileno(file_)) == 0 || errno == EINVAL || errno == EROFS;
+        if (!ok && !writeErrno_) err = errno;
         if (std::fclose(file_) != 0 && ok) {
             ok = false;
             err = errno;
@@ -217,6 +232,8 @@ bool GifRecorder::finish(const FrameView *frame, uint64_t nowUs, std::string &er
         file_ = nullptr;
         if (!ok) fail(std::strerror(err));
     }
+    if (removable_ && error_.empty()) outputFinished(path_);
+    removable_ = false;
     error = takeError();
     return error.empty();
 }

@@ -19,22 +19,27 @@ class GifRecorder {
     // Browsers show a frame of one hundredth of a second for a tenth: two is the shortest delay
     // that plays at its pace everywhere.
     static constexpr uint64_t kMinFrameCs = 2;
+    // The error of a run that never showed a graphics frame: no file is left.
+    static constexpr const char *kNothingShown = "nothing was recorded: the run showed no graphics";
 
     GifRecorder() = default;
     GifRecorder(const GifRecorder &) = delete;
     GifRecorder &operator=(const GifRecorder &) = delete;
     ~GifRecorder();
 
-    // Opens `path` for writing (never through a link). False with `error` set when it cannot.
+    // Opens `path` for writing as every output is opened (never through a link). False with
+    // `error` set when it cannot.
     bool open(const std::string &path, std::string &error);
     bool active() const { return file_ != nullptr; }
     // The frame as it is at `nowUs`, with the clock about to reach `untilUs` with no drawing in
     // between (a sleep, or a wait for a key: UINT64_MAX).
     void see(const FrameView &frame, uint64_t nowUs, uint64_t untilUs);
     // Adds the last frame, shown until `nowUs`, and closes the file. False with `error` set
-    // when the file could not be written completely.
+    // when the file could not be written completely or nothing was shown to record; a plain file
+    // that is not a whole recording is then removed, and `error` says so.
     bool finish(const FrameView *frame, uint64_t nowUs, std::string &error);
-    // Why writing failed, once: the recording has stopped and the file is closed.
+    // Why writing failed, once: the recording has stopped and the file is closed (and removed,
+    // when it is a plain file).
     std::string takeError();
 
   private:
@@ -49,10 +54,16 @@ class GifRecorder {
     bool writeHeader();
     bool writeFrame(const Picture &p, int x0, int y0, int x1, int y1, uint64_t delayCs);
     void fail(const std::string &why);
+    void abandon();
+    std::string gifError(int code) const;
+    static int writeOut(GifFileType *gif, const unsigned char *bytes, int n);
 
     GifFileType *gif_ = nullptr;
     std::FILE *file_ = nullptr;
     std::string error_;
+    std::string path_;
+    bool removable_ = false;   // a plain file, removed when it cannot be finished
+    int writeErrno_ = 0;       // the system's reason a write failed
     uint32_t global_[16] = {}; // the palette of the first frame, the file's own
     int width_ = 0, height_ = 0;
     bool headerDone_ = false;

@@ -1,28 +1,31 @@
-// Program start-up (options and backend), the trace, the drawing-speed model and the one way out.
+// The run time under the programs: the platform they call, the trace, the drawing-speed model
+// and the one way out. The start-up (launch.h) sets it up.
 #pragma once
 
 #include "options.h"
 #include "platform.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// Parses the options and makes the backend: the script one with --headless, else the person's.
-// Returns false with `exitCode` set when the program must end at once: after --help or --version
-// (code 0), on bad options (one line on standard error, code 2), or with no way to show a person
-// the program (code 1). Every option and the whole key script are checked before any file is
-// touched.
-bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
-                  int &exitCode);
-// Reads the command line into `o` without touching any file (a key script file is only read).
-// False with a one-line reason in `error` when an option is unknown, malformed or repeated.
-bool parseOptions(int argc, char **argv, Options &o, std::string &error);
 // Outside text as a message quotes it: control characters as \xNN codes, so that the message
 // stays one line, and a very long text cut short.
 std::string printable(std::string_view s);
-// Installs a backend directly (unit tests).
+// Installs the backend every call of the programs goes to (the start-up; unit tests directly).
 void setPlatform(std::unique_ptr<Platform> platform);
+// The options of this run, and the program's name as it was called, for messages.
+void setRuntimeOptions(const Options &o, const std::string &program);
+// The trace goes to `f` (taken over, closed at the end); null for none.
+void setTraceStream(std::FILE *f);
+// Asks the run to end at the next call to the platform, cleanly. Safe in a signal handler; true
+// when a stop was already waiting.
+bool requestStop();
+// `hook` runs first thing in HALT, once per registration (a service's clean-up: a half-written
+// file removed). Registering the same hook again does nothing.
+void atHalt(void (*hook)());
 Platform &activePlatform();
 const Options &runtimeOptions();
 

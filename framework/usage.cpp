@@ -26,17 +26,18 @@ constexpr ProgramAbout kPrograms[] = {
 constexpr HelpRow kOptions[] = {
     {"--headless", "no window and no sound; keys from a script"},
     {"--adapter=vga|ega|cga|herc", "the adapter the program finds (default vga)"},
-    {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:900>Q'"},
+    {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:1000><Enter><Enter>Q'"},
     {"--keys-file=FILE", "(headless) the key script read from FILE, at most 16 MB"},
-    {"--trace=FILE", "one line per event into FILE"},
+    {"--trace=FILE", "one line per event into FILE ('-': standard output)"},
     {"--trace-heap", "(with --trace) the heap at every top menu"},
     {"--trace-text-boxes", "(with --trace) where each text written at a position stands"},
     {"--shots=DIR", "(headless) the folder for snapshots"},
     {"--fail-register=NAME", "(tests) that driver or font fails to register"},
-    {"--record=FILE.gif", "an animated GIF of the run, at its own pace"},
+    {"--record=FILE.gif", "an animated GIF of the run, at its own pace (a picture held longer than "
+                          "655 seconds lasts 655 seconds)"},
     {"--transcript=FILE",
      "the text on the screen at each key wait, as plain text: each row once, rubbed-out texts "
-     "left out"},
+     "left out ('-': standard output)"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };
@@ -67,7 +68,7 @@ constexpr HelpRow kMassFiles[] = {
 constexpr HelpRow kExitCodes[] = {
     {"0", "a normal quit (Q at the top menu, or the window closed)"},
     {"1", "graphics could not start"},
-    {"2", "bad options or key script"},
+    {"2", "bad options or key script, or a trace or snapshot that could not be written"},
     {"3", "(headless) the key script ended while the program waited for a key"},
     {"4", "(headless) 30 minutes of the virtual clock passed without a key read"},
 };
@@ -87,7 +88,8 @@ void appendWrapped(std::string &out, const std::string &text, size_t indent, siz
         size_t end = std::min(text.find(' ', at), text.size());
         size_t word = end - at;
         if (!lineStart && lineLength + 1 + word > kLineWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             lineLength = indent;
         } else if (!lineStart) {
             out += ' ';
@@ -110,7 +112,8 @@ void appendTable(std::string &out, const char *heading, std::span<const HelpRow>
     const size_t indent = 2 + width + 2;
     for (const HelpRow &r : rows) {
         std::string term = withProgramName(r.term, program);
-        out += "  " + term + std::string(indent - 2 - term.size(), ' ');
+        out += "  " + term;
+        out.append(indent - 2 - term.size(), ' ');
         appendWrapped(out, withProgramName(r.text, program), indent, indent);
     }
 }

@@ -1,7 +1,9 @@
 #include "watch.h"
 
+#include "files.h"
 #include "graph.h"
 #include "recorder.h"
+#include "runtime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,8 +95,9 @@ struct Watchers {
 Watchers w; // the watchers of this run
 
 void recordingFailed(const std::string &why) {
-    std::fprintf(stderr, "%s: recording '%s' stopped: %s\n", w.program.c_str(), w.gifPath.c_str(),
-                 why.c_str());
+    bool nothing = why == GifRecorder::kNothingShown;
+    std::fprintf(stderr, "%s: recording '%s'%s %s\n", w.program.c_str(),
+                 printable(w.gifPath).c_str(), nothing ? ":" : " stopped:", why.c_str());
     w.gif.reset();
 }
 
@@ -107,7 +110,7 @@ void see(uint64_t untilUs) {
 
 void transcriptFailed() {
     std::fprintf(stderr, "%s: transcript '%s' stopped: %s\n", w.program.c_str(),
-                 w.transcriptPath.c_str(), std::strerror(errno));
+                 printable(w.transcriptPath).c_str(), std::strerror(errno));
     std::fclose(w.transcript);
     w.transcript = nullptr;
 }
@@ -121,18 +124,6 @@ void writeLine(const std::string &line) {
 std::string trimmed(const std::string &s) {
     size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-// Opens a file for writing, never through a link and never stuck on a pipe.
-std::FILE *openForWriting(const std::string &path, std::string &error) {
-    int fd = ::open(path.c_str(),
-                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    std::FILE *f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-    if (!f) {
-        error = errno == ELOOP ? "it is a link" : std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-    }
-    return f;
 }
 
 void finishRecording(std::string &error) {
@@ -262,7 +253,8 @@ class Watched final : public Platform {
         if (!error.empty()) recordingFailed(error);
         if (w.transcript && std::fclose(w.transcript) != 0) {
             std::fprintf(stderr, "%s: transcript '%s' could not be written: %s\n",
-                         w.program.c_str(), w.transcriptPath.c_str(), std::strerror(errno));
+                         w.program.c_str(), printable(w.transcriptPath).c_str(),
+                         std::strerror(errno));
         }
         w.transcript = nullptr;
     }
@@ -277,16 +269,16 @@ void startWatching(const Options &options, const char *program) {
     w.program = program;
     std::string error;
     if (!options.recordPath.empty() && !startRecording(options.recordPath, error))
-        std::fprintf(stderr, "%s: cannot record to '%s': %s\n", program, options.recordPath.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "%s: cannot record to '%s': %s\n", program,
+                     printable(options.recordPath).c_str(), error.c_str());
     if (!options.transcriptPath.empty()) {
         w.transcriptPath = options.transcriptPath;
-        w.transcript = openForWriting(options.transcriptPath, error);
+        w.transcript = openOutput(options.transcriptPath, true, error);
         if (w.transcript)
             std::setvbuf(w.transcript, nullptr, _IOLBF, 0);
         else
             std::fprintf(stderr, "%s: cannot write transcript '%s': %s\n", program,
-                         options.transcriptPath.c_str(), error.c_str());
+                         printable(options.transcriptPath).c_str(), error.c_str());
     }
 }
 

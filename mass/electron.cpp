@@ -306,8 +306,8 @@ bool saveFrames(const FrameSet &F) {
     for (int k = 1; ok && k <= kFrames; ++k)
         ok = BLOCKWRITE(STKFILE, F.POINTARRAY[size_t(k)], F.SIZE) == F.SIZE;
     ok = CLOSE(STKFILE) && ok;
-    if (ok) ok = RENAMEFILE(imageTemp(), imageFile());
-    if (!ok) ERASEFILE(imageTemp()); // only ever the file made here, never through a link
+    if (ok) ok = RENAMEFILE(STKFILE.name, imageFile()); // the name this run made
+    if (!ok) ERASEFILE(STKFILE.name); // only ever the file made here, never through a link
     IORESULT();
     return ok;
 }

@@ -1,7 +1,7 @@
 // The light tutor's program: a person's backend or the key-script one, then FLOXENLI.
 #include "../backends/headless.h"
 #include "../backends/person.h"
-#include "../framework/runtime.h"
+#include "../framework/launch.h"
 #include "../light/lessons.h"
 
 int main(int argc, char **argv) {

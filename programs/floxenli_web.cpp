@@ -1,6 +1,6 @@
 // The light tutor in the browser: the page, or a key script shown on it, then FLOXENLI.
 #include "../backends/web.h"
-#include "../framework/runtime.h"
+#include "../framework/launch.h"
 #include "../light/lessons.h"
 
 int main(int argc, char **argv) {

@@ -1,7 +1,7 @@
 // The sphere-mass program: a person's backend or the key-script one, then FLOXENMA.
 #include "../backends/headless.h"
 #include "../backends/person.h"
-#include "../framework/runtime.h"
+#include "../framework/launch.h"
 #include "../mass/lessons.h"
 
 int main(int argc, char **argv) {

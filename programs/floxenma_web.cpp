@@ -1,6 +1,6 @@
 // The sphere-mass program in the browser: the page, or a key script shown on it, then FLOXENMA.
 #include "../backends/web.h"
-#include "../framework/runtime.h"
+#include "../framework/launch.h"
 #include "../mass/lessons.h"
 
 int main(int argc, char **argv) {

@@ -1,17 +1,23 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
 #include "backends/headless.h"
 #include "files.h"
+#include "gifmovie.h"
 #include "harness.h"
+#include "launch.h"
 #include "runtime.h"
+#include "usage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInvocation{{}, "<Enter"}, BadInvocation{{}, "<F11>"},
                       BadInvocation{{}, "<wait:>Q"}, BadInvocation{{}, "<wait:ten>Q"},
                       BadInvocation{{}, "Q<wait:5>"}, BadInvocation{{}, "<shot:../x>Q"},
-                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "\xc3\xa9"},
-                      BadInvocation{{}, "<wait:1000000000>Q"}, BadInvocation{{}, "<a\nb>"},
-                      BadInvocation{{"--fail-register=NoSuch"}, "Q"},
+                      BadInvocation{{}, "<shot:>Q"}, BadInvocation{{}, "<shot:.hidden>Q"},
+                      BadInvocation{{}, "<shot:" + std::string(101, 'a') + ">Q"},
+                      BadInvocation{{}, "\xc3\xa9"}, BadInvocation{{}, "<wait:1000000000>Q"},
+                      BadInvocation{{}, "<a\nb>"}, BadInvocation{{"--fail-register=NoSuch"}, "Q"},
                       BadInvocation{{"--keys=Q"}, "Q"},
                       BadInvocation{{"--keys-file=/dev/null"}, "Q"}),
     [](const auto &test) {
@@ -67,6 +74,16 @@ TEST(Options, ARefusedCommandLineChangesNoFile) {
         {"a script, then a script file", {"--keys=Z", "--keys-file=keys.txt"}},
         {"a script file twice", {"--keys-file=keys.txt", "--keys-file=keys.txt"}},
         {"an unknown driver or font", {"--keys=Q", "--fail-register=NoSuch"}},
+        // Two options naming one file, however it is spelt.
+        {"the script file as the trace", {"--keys-file=p.txt"}},
+        {"the trace as the recording", {"--keys=Q", "--record=./p.txt"}},
+        {"the trace as the transcript, by a linked folder",
+         {"--keys=Q", "--transcript=here/p.txt"}},
+        {"a hard link to the trace as the recording", {"--keys=Q", "--record=hard.txt"}},
+        {"a new file as the recording and the transcript",
+         {"--keys=Q", "--record=new.out", "--transcript=./new.out"}},
+        {"a recording where a snapshot goes", {"--keys=Q", "--record=newdir/x.png"}},
+        {"an empty trace name", {"--keys=Q", "--trace="}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = {"--headless", "--trace=p.txt", "--shots=newdir"};
@@ -77,6 +94,8 @@ TEST(Options, ARefusedCommandLineChangesNoFile) {
             std::filesystem::create_directory("folder");
             std::filesystem::resize_file((std::ofstream("big.txt"), "big.txt"),
                                          16 * 1024 * 1024 + 1);
+            std::filesystem::create_directory_symlink(".", "here");
+            std::filesystem::create_hard_link("p.txt", "hard.txt");
         });
         EXPECT_EQ(r.exitCode, 2) << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
@@ -84,6 +103,78 @@ TEST(Options, ARefusedCommandLineChangesNoFile) {
         std::string seen((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
         EXPECT_EQ(seen, kept) << c.what << ": the trace named was changed";
         EXPECT_FALSE(exists(r.shots + "/newdir")) << c.what << ": the snapshot folder was made";
+        EXPECT_FALSE(exists(r.shots + "/new.out")) << c.what << ": a file was made";
+    }
+}
+
+// Each refusal says which option is at fault and why, in one line.
+TEST(Options, EachRefusalNamesItsCause) {
+    const struct {
+        std::vector<std::string> args;
+        const char *said;
+    } cases[] = {
+        {{"--headless", "--keys=Q", "--record="}, "--record needs a file name"},
+        {{"--headless", "--keys=Q", "--transcript="}, "--transcript needs a file name"},
+        {{"--headless", "--keys=Q", "--shots="}, "--shots needs a folder name"},
+        {{"--headless", "--keys-file="}, "--keys-file needs a file name"},
+        {{"--keys-file=k.txt"}, "--keys-file needs --headless"},
+        {{"--keys=Q"}, "--keys needs --headless"},
+        {{"--headless", "--keys=Q", "--trace-heap"}, "--trace-heap needs --trace"},
+        {{"--headless", "--keys=Q", "--trace-text-boxes"}, "--trace-text-boxes needs --trace"},
+        {{"--headless", "--keys=Q\xc3"}, "character 195 at position 2 is not a key"},
+        {{"--headless", "--keys=Q", "--trace=-", "--transcript=-"},
+         "--trace and --transcript name the same file '-'"},
+    };
+    for (const auto &c : cases) {
+        RunResult r = runArguments(FLOXENLI_BIN, c.args, [] { std::ofstream("k.txt") << "Q"; });
+        EXPECT_EQ(r.exitCode, kExitBadOptions) << c.said;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_HAS(r.err, c.said);
+    }
+    // A device is no file to lose: it may take several outputs.
+    RunResult r = runArguments(FLOXENLI_BIN, {"--headless", "--keys=" + kLightTitle + "Q",
+                                              "--trace=/dev/null", "--transcript=/dev/null"});
+    EXPECT_EQ(r.exitCode, kExitQuit) << r.err;
+}
+
+// `bin args` with standard output on `out`: its exit code.
+int runWithOutput(const std::string &bin, std::vector<std::string> args, const char *out) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int fd = ::open(out, O_WRONLY);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (fd < 0 || null < 0) ::_exit(127);
+        ::dup2(fd, 1);
+        ::dup2(null, 2);
+        args.insert(args.begin(), bin);
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(bin.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The help's own example of a key script quits both programs; the help and the version that
+// cannot be written are no success.
+TEST(Options, TheHelpsExampleQuitsAndAnUnwrittenHelpFails) {
+    std::string example;
+    for (const HelpRow &row : helpOptions())
+        if (std::string(row.term) == "--keys=SCRIPT") example = row.text;
+    size_t open = example.find('\''), close = example.rfind('\'');
+    ASSERT_NE(open, close) << "no quoted example in: " << example;
+    example = example.substr(open + 1, close - open - 1);
+    for (const char *bin : {FLOXENLI_BIN, FLOXENMA_BIN}) {
+        RunResult r = runArguments(bin, {"--headless", "--keys=" + example});
+        EXPECT_EQ(r.exitCode, kExitQuit) << bin << " with " << example << ": " << r.err;
+        for (const char *option : {"--help", "--version"}) {
+            EXPECT_EQ(runWithOutput(bin, {option}, "/dev/null"), 0) << bin << " " << option;
+            EXPECT_EQ(runWithOutput(bin, {option}, "/dev/full"), kExitBadOptions)
+                << bin << " " << option << " on a full disk";
+        }
     }
 }
 
@@ -107,6 +198,48 @@ TEST(Options, AnUnwritableSnapshotOrTraceIsCodeTwo) {
         RunResult r = runArguments(FLOXENLI_BIN, args);
         EXPECT_EQ(r.exitCode, 2) << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    }
+}
+
+// Every output is opened the same way: a link planted at its name is never written through,
+// and a pipe with no reader is refused at once rather than waited on. The trace and a snapshot
+// that cannot be written end the run (code 2); the recording and the transcript are left out.
+TEST(Options, NoOutputIsWrittenThroughALinkOrWaitsOnAPipe) {
+    const std::string menu = "--keys=" + kLightTitle + "<shot:menu>Q";
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        int exitCode;
+    } outputs[] = {
+        {"the trace", {"--trace=PLANTED", menu}, kExitBadOptions},
+        {"a snapshot", {"--shots=.", "--keys=" + kLightTitle + "<shot:PLANTED>Q"}, kExitBadOptions},
+        {"the recording", {"--record=PLANTED", menu}, kExitQuit},
+        {"the transcript", {"--transcript=PLANTED", menu}, kExitQuit},
+    };
+    const std::string kept = "a file of the user's\n";
+    for (const char *planted : {"link", "fifo"}) {
+        for (const auto &o : outputs) {
+            std::vector<std::string> args = {"--headless"};
+            for (std::string a : o.args) {
+                size_t at = a.find("PLANTED");
+                if (at != std::string::npos) a.replace(at, 7, planted);
+                args.push_back(a);
+            }
+            RunResult r = runArguments(FLOXENLI_BIN, args, [&] {
+                std::ofstream("outside") << kept;
+                std::filesystem::create_symlink("outside", "link");
+                std::filesystem::create_symlink("outside", "link.png");
+                ::mkfifo("fifo", 0600);
+                ::mkfifo("fifo.png", 0600);
+            });
+            EXPECT_EQ(r.exitCode, o.exitCode) << o.what << " at a " << planted << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
+                << o.what << " at a " << planted << ": " << r.err;
+            std::ifstream in(r.shots + "/outside");
+            std::string seen((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            EXPECT_EQ(seen, kept) << o.what << " was written through a " << planted;
+        }
     }
 }
 
@@ -231,16 +364,22 @@ TEST(VirtualClockDeath, PollingPastTheLastKeyIsTheEndOfTheScript) {
         ::testing::ExitedWithCode(3), "");
 }
 
-// A headless run that gets `sig` while it writes `temp` under its temporary name.
-void signalledWhileWriting(int sig, const std::string &temp) {
-    std::vector<std::string> args = {"floxenma", "--headless", "--keys=Q"};
+// Starts this process as a headless run of the light tutor with `args` (in a child of a death
+// test), or leaves with code 99.
+void startHeadless(std::vector<std::string> args) {
+    args.insert(args.begin(), {"floxenli", "--headless", "--keys=Q"});
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int code = 0;
     Backends headlessOnly{nullptr, makeHeadlessPlatform};
-    if (!startRuntime(int(args.size()), argv.data(), "floxenma", headlessOnly, code))
+    if (!startRuntime(int(args.size()), argv.data(), "floxenli", headlessOnly, code))
         std::_Exit(99);
+}
+
+// A headless run that gets `sig` while it writes `temp` under its temporary name.
+void signalledWhileWriting(int sig, const std::string &temp) {
+    startHeadless({});
     FILEVAR f;
     ASSIGN(f, temp);
     if (!createNewFile(f)) std::_Exit(98);
@@ -250,10 +389,10 @@ void signalledWhileWriting(int sig, const std::string &temp) {
     std::_Exit(97);
 }
 
-// SIGHUP (a closed terminal) and SIGTERM end a run as a quit does, code 0, and a file being
-// written under its temporary name is removed, not left half written.
+// SIGHUP (a closed terminal), SIGTERM, SIGINT (Ctrl+C) and SIGQUIT end a run as a quit does,
+// code 0, and a file being written under its temporary name is removed, not left half written.
 TEST(SignalDeath, HangUpAndTerminateEndTheRunCleanly) {
-    for (int sig : {SIGHUP, SIGTERM}) {
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
         std::string dir = ::testing::TempDir() + "/signal-" + std::to_string(::getpid()) + "-" +
                           std::to_string(sig);
         std::filesystem::create_directories(dir);
@@ -261,6 +400,44 @@ TEST(SignalDeath, HangUpAndTerminateEndTheRunCleanly) {
         EXPECT_EXIT(signalledWhileWriting(sig, temp), ::testing::ExitedWithCode(0), "")
             << "signal " << sig;
         EXPECT_FALSE(exists(temp)) << "signal " << sig << " left " << temp;
+    }
+}
+
+// A headless run recording into `dir` that gets `signals` stop signals after its first picture.
+void signalledWhileRecording(int signals, const std::string &dir) {
+    startHeadless({"--record=" + dir + "/r.gif", "--trace=" + dir + "/t.txt"});
+    std::vector<uint8_t> pixels(64 * 48, 3);
+    uint64_t written = 1;
+    FrameView frame{64, 48, pixels.data(), {}, true, &written, 0};
+    activePlatform().show(frame, true);
+    activePlatform().sleepUs(500'000);
+    for (int i = 0; i < signals; ++i) std::raise(SIGINT);
+    activePlatform().keyPending(); // the next call to the platform ends the run
+    std::_Exit(97);
+}
+
+// A signal ends a recording as a whole GIF and the trace with its `exit` line; a second one
+// while the run ends leaves no half-written recording: a whole one or none.
+TEST(SignalDeath, ARecordingEndedByASignalIsWholeOrNone) {
+    for (int signals : {1, 2}) {
+        std::string dir = ::testing::TempDir() + "/record-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(signals);
+        std::filesystem::create_directories(dir);
+        EXPECT_EXIT(signalledWhileRecording(signals, dir), ::testing::ExitedWithCode(0), "");
+        GifMovie movie;
+        std::string why = movie.read(dir + "/r.gif");
+        if (signals == 1) {
+            EXPECT_EQ(why, "") << "one signal: the recording is not whole";
+            EXPECT_EQ(movie.totalMs(), 500) << "one signal: the picture lost its time";
+            std::ifstream t(dir + "/t.txt");
+            std::string line, last;
+            while (std::getline(t, line)) last = line;
+            EXPECT_HAS(last, " exit 0");
+        } else {
+            EXPECT_TRUE(why.empty() || !exists(dir + "/r.gif"))
+                << "two signals left a broken recording: " << why;
+        }
+        std::filesystem::remove_all(dir);
     }
 }
 

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -303,6 +307,112 @@ TEST(GifRecorder, MergesFastChangesAndStoresOnlyTheChangedRectangle) {
     EXPECT_EQ(gif.last[size_t(5) * 64 + 5], 0x444444u);
     EXPECT_EQ(gif.last[size_t(10) * 64 + 10], 0x222222u);
     EXPECT_EQ(gif.last[size_t(31) * 64 + 21], 0x333333u);
+}
+
+// A picture held for a long wait adds one frame of the longest delay a frame holds, so that
+// a run of long waits makes a recording of bounded size.
+TEST(GifRecorder, AStillPictureHeldForHoursIsOneFrame) {
+    std::vector<uint8_t> px(64 * 48, 1);
+    uint64_t written = 1;
+    FrameView f{64, 48, px.data(), {}, true, &written, 0};
+    std::string path = makeTestFolder() + "/still.gif", error;
+    GifRecorder rec;
+    ASSERT_TRUE(rec.open(path, error)) << error;
+    const uint64_t kDay = 86'400'000'000ull;
+    rec.see(f, 0, kDay);
+    px[0] = 2;
+    ++written;
+    rec.see(f, kDay, kDay + 100'000);
+    ASSERT_TRUE(rec.finish(&f, kDay + 100'000, error)) << error;
+    GifMovie gif;
+    ASSERT_EQ(gif.read(path), "");
+    ASSERT_EQ(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.frames[0].delayCs, 65535) << "the day's still picture";
+    EXPECT_EQ(gif.frames[1].delayCs, 10);
+}
+
+// A recording that cannot be finished, or that would show nothing, leaves no file where it can
+// remove one, and says why in one line: the system's reason, the path quoted as options are.
+TEST(Recording, ThatCannotBeFinishedLeavesNoBrokenFile) {
+    const std::string keys = "--keys=" + kLightTitle + "2<wait:3000><Enter>";
+    const struct {
+        const char *why;
+        std::vector<std::string> args;
+        const char *said;
+        rlim_t fileSizeLimit;
+    } cases[] = {
+        {"no graphics adapter",
+         {"--adapter=herc", "--keys=Q", "--record=r.gif"},
+         "recording 'r.gif': nothing was recorded: the run showed no graphics",
+         RLIM_INFINITY},
+        {"no graphics driver",
+         {"--fail-register=EGA/VGA", "--keys=Q", "--record=r.gif"},
+         "nothing was recorded",
+         RLIM_INFINITY},
+        {"a disk that fills up",
+         {keys, "--record=r.gif"},
+         "recording 'r.gif' stopped: File too large; the unfinished file is removed",
+         4096},
+        {"a full device",
+         {keys, "--record=/dev/full"},
+         "recording '/dev/full' stopped: No space left on device\n",
+         RLIM_INFINITY},
+        {"a path with control characters",
+         {keys, "--record=no-such/\x1b[2J\nr.gif"},
+         "cannot record to 'no-such/\\x1b[2J\\x0ar.gif'",
+         RLIM_INFINITY},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        // The limit holds for the run started next; the test's own writes come after it.
+        struct rlimit was {};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        struct rlimit limit = {c.fileSizeLimit, was.rlim_max};
+        auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RunResult r = runArguments(FLOXENLI_BIN, args);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, xfsz);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": " << r.err;
+        EXPECT_HAS(r.err, c.said);
+        EXPECT_FALSE(std::filesystem::exists(r.shots + "/r.gif")) << c.why << ": a file is left";
+    }
+}
+
+// A reader of the transcript that goes away early (a pager quit) stops the transcript with one
+// line; the run and its recording go on to their end.
+TEST(Transcript, AReaderThatGoesAwayStopsOnlyTheTranscript) {
+    // A lesson many times over: the transcript goes on long after the reader is gone.
+    std::string keys = "--keys=" + kLightTitle;
+    for (int i = 0; i < 10; ++i) keys += "2<wait:3000><Enter><wait:3000><Enter>";
+    RunResult plain = runArguments(FLOXENLI_BIN, {"--headless", keys});
+    std::string dir = makeTestFolder(), fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] {
+        std::FILE *f = std::fopen(fifo.c_str(), "r"); // waits for the program to open it
+        if (f) std::fgetc(f);
+        if (f) std::fclose(f);
+    });
+    RunResult r = runArguments(
+        FLOXENLI_BIN, {"--headless", keys, "--transcript=" + fifo, "--record=" + dir + "/r.gif"});
+    reader.join();
+    EXPECT_EQ(r.exitCode, plain.exitCode) << r.err;
+    EXPECT_HAS(r.err, "stopped: Broken pipe");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    GifMovie gif;
+    EXPECT_EQ(gif.read(dir + "/r.gif"), "");
+}
+
+// "-" sends the transcript to standard output, to be read by a pager.
+TEST(Transcript, ADashIsStandardOutput) {
+    const std::string keys = kLightTitle + "2<wait:3000><Enter>";
+    RunResult file = runLight(keys, {"--transcript=run.txt"});
+    RunResult r = runLight(keys, {"--transcript=-"});
+    const std::string expected = readText(dirOf(file) + "/run.txt");
+    EXPECT_HAS(expected, "THIS DEVICE MEASURES LIGHT VELOCITY");
+    EXPECT_EQ(r.out, expected) << "standard output should hold the transcript a file holds";
+    EXPECT_FALSE(std::filesystem::exists(dirOf(r) + "/-")) << "a file named '-' was made";
 }
 
 // The window's F10: a recording started while the program waits begins with the picture shown

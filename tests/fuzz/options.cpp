@@ -3,6 +3,7 @@
 #include "check.h"
 
 #include "graph.h"
+#include "launch.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(o.keys.size() <= kMaxKeyScriptBytes, "a script of at most %zu bytes, saw %zu",
                kMaxKeyScriptBytes, o.keys.size());
     FUZZ_CHECK(o.haveKeys || o.keys.empty(), "no keys without a script option");
+    FUZZ_CHECK(o.tracePath.size() || (!o.traceHeap && !o.traceTextBoxes),
+               "--trace-heap and --trace-text-boxes only with --trace");
     FUZZ_CHECK(o.failRegister.empty() || isRegistrationName(o.failRegister),
                "a known driver or font, saw \"%s\"", o.failRegister.c_str());
     return 0;

@@ -1,0 +1,331 @@
+#include "launch.h"
+
+#include "files.h"
+#include "graph.h"
+#include "runtime.h"
+#include "usage.h"
+#include "watch.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool startsWith(const char *s, const char *prefix, const char *&rest) {
+    size_t n = std::strlen(prefix);
+    if (std::strncmp(s, prefix, n) != 0) return false;
+    rest = s + n;
+    return true;
+}
+
+void onStopSignal(int sig) {
+    // Where SIGTERM is not taken here (a window run), SIGHUP is sent on as a SIGTERM: the window
+    // library turns it into a closed window once the window is open, and before that it ends
+    // the program as it would have.
+    struct sigaction term {};
+    if (sig == SIGHUP && ::sigaction(SIGTERM, nullptr, &term) == 0 &&
+        term.sa_handler != onStopSignal) {
+        if (term.sa_handler == SIG_DFL) {
+            removeUnfinishedFile();
+            removeUnfinishedOutputs();
+        }
+        ::raise(SIGTERM);
+        return;
+    }
+    // Else the first one ends the run at the next call to the platform, cleanly; a second one
+    // at once, removing a file left half written.
+    if (!requestStop()) return;
+    removeUnfinishedFile();
+    removeUnfinishedOutputs();
+    std::_Exit(0);
+}
+
+// SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM, SIGINT
+// (Ctrl+C) and SIGQUIT here, a window run leaves them to the window library.
+void catchStopSignals(bool headless) {
+    // A reader that goes away (`| head`) is a write that fails, told as such, not a run killed
+    // in the middle of its outputs.
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    if (headless)
+        for (int sig : {SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+}
+
+// Why a key script is refused for its size.
+std::string scriptTooLong() {
+    return "longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
+}
+
+// Reads a key script file of at most kMaxKeyScriptBytes into `keys`.
+bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) {
+    std::string why;
+    std::FILE *f = std::fopen(path, "rb");
+    struct stat st;
+    if (!f) {
+        why = std::strerror(errno);
+    } else if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = std::strerror(EISDIR);
+    } else {
+        char buf[65536];
+        size_t n;
+        while (why.empty() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+            if (keys.size() + n > kMaxKeyScriptBytes)
+                why = scriptTooLong();
+            else
+                keys.append(buf, n);
+        }
+        if (why.empty() && std::ferror(f)) why = std::strerror(errno ? errno : EIO);
+    }
+    if (f) std::fclose(f);
+    if (why.empty()) return true;
+    keys.clear();
+    keys.shrink_to_fit();
+    error = "cannot read key script '" + printable(path) + "': " + why;
+    return false;
+}
+
+// What a file of the command line is: the file itself (device and inode) when it exists, else the
+// path it would be made at, its folders' links resolved. "-" is standard output. A terminal or a
+// device such as /dev/null is no file to lose: it may take several outputs.
+struct FileIdentity {
+    bool exists = false, characterDevice = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string resolved;
+    bool operator==(const FileIdentity &o) const {
+        if (characterDevice || o.characterDevice) return false;
+        return exists == o.exists &&
+               (exists ? device == o.device && inode == o.inode : resolved == o.resolved);
+    }
+};
+
+FileIdentity identify(const std::string &path) {
+    FileIdentity id;
+    struct stat st;
+    bool found = path == "-" ? ::fstat(STDOUT_FILENO, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (found) {
+        id.exists = true;
+        id.characterDevice = S_ISCHR(st.st_mode);
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        return id;
+    }
+    std::error_code ec;
+    std::filesystem::path p =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    id.resolved = ec ? path : p.lexically_normal().string();
+    return id;
+}
+
+bool endsWith(const std::string &s, const std::string &end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// True when no two of the files the options name are one file, whatever their spelling, and no
+// file sits in the snapshot folder where a snapshot could replace it; else false with `error`
+// naming the two options.
+bool filesAreDistinct(const Options &o, std::string &error) {
+    const struct {
+        const char *option;
+        const std::string &path;
+    } files[] = {{"--keys-file", o.keysFile},
+                 {"--trace", o.tracePath},
+                 {"--record", o.recordPath},
+                 {"--transcript", o.transcriptPath}};
+    // Standard output only stands for the outputs that take "-"; elsewhere it is a file's name.
+    auto idOf = [](const char *option, const std::string &path) {
+        bool dash = std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--transcript") == 0;
+        return identify(!dash && path == "-" ? "./-" : path);
+    };
+    FileIdentity shots = o.shotsDir.empty() ? FileIdentity() : identify(o.shotsDir);
+    for (size_t i = 0; i < std::size(files); ++i) {
+        if (files[i].path.empty()) continue;
+        FileIdentity id = idOf(files[i].option, files[i].path);
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            if (files[j].path.empty() || !(idOf(files[j].option, files[j].path) == id)) continue;
+            error = std::string(files[i].option) + " and " + files[j].option +
+                    " name the same file '" + printable(files[j].path) + "'";
+            return false;
+        }
+        if (o.shotsDir.empty() || files[i].path == "-") continue;
+        if (id == shots) {
+            error = std::string(files[i].option) + " and --shots name the same file '" +
+                    printable(o.shotsDir) + "'";
+            return false;
+        }
+        std::filesystem::path folder = std::filesystem::path(files[i].path).parent_path();
+        if (endsWith(files[i].path, ".png") &&
+            identify(folder.empty() ? "." : folder.string()) == shots) {
+            error = std::string(files[i].option) + " names a file '" + printable(files[i].path) +
+                    "' that a snapshot in --shots could replace";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
+    bool scriptGiven = false;
+    const char *scriptOption = nullptr; // --keys or --keys-file, as given
+    // The options that name a file or folder: each needs a name.
+    const struct {
+        const char *name;
+        std::string Options::*field;
+    } pathOptions[] = {{"--keys-file", &Options::keysFile},
+                       {"--trace", &Options::tracePath},
+                       {"--shots", &Options::shotsDir},
+                       {"--record", &Options::recordPath},
+                       {"--transcript", &Options::transcriptPath},
+                       {"--fail-register", &Options::failRegister}};
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i], *v = nullptr;
+        bool keysOption = startsWith(a, "--keys=", v) || startsWith(a, "--keys-file=", v);
+        if (keysOption && scriptGiven) {
+            error = "give one key script: --keys or --keys-file, once";
+            return false;
+        }
+        bool pathOption = false;
+        for (const auto &p : pathOptions) {
+            if (!startsWith(a, p.name, v) || *v != '=') continue;
+            pathOption = true;
+            if (!v[1]) {
+                error = std::string(p.name) +
+                        (p.field == &Options::failRegister ? " needs the name of a driver or font"
+                         : p.field == &Options::shotsDir   ? " needs a folder name"
+                                                           : " needs a file name");
+                return false;
+            }
+            o.*p.field = v + 1;
+            if (p.field == &Options::keysFile) {
+                // A long script (thousands of keys) does not fit in one argument.
+                if (!readKeyScriptFile(v + 1, o.keys, error)) return false;
+                o.haveKeys = scriptGiven = true;
+                scriptOption = "--keys-file";
+            }
+            if (p.field == &Options::failRegister && !isRegistrationName(o.failRegister)) {
+                error = "unknown driver or font '" + printable(o.failRegister) + "'";
+                return false;
+            }
+        }
+        if (pathOption) continue;
+        if (std::strcmp(a, "--headless") == 0) {
+            o.headless = true;
+        } else if (startsWith(a, "--adapter=", v)) {
+            o.adapter = v;
+            if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" &&
+                o.adapter != "herc") {
+                error =
+                    "unknown adapter '" + printable(o.adapter) + "' (use vga, ega, cga or herc)";
+                return false;
+            }
+        } else if (startsWith(a, "--keys=", v)) {
+            o.keys = v;
+            if (o.keys.size() > kMaxKeyScriptBytes) {
+                error = "key script " + scriptTooLong();
+                return false;
+            }
+            o.haveKeys = scriptGiven = true;
+            scriptOption = "--keys";
+        } else if (std::strcmp(a, "--trace-heap") == 0) {
+            o.traceHeap = true;
+        } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
+            o.traceTextBoxes = true;
+        } else {
+            error = "unknown option '" + printable(a) + "'";
+            return false;
+        }
+    }
+    if (!o.headless && (o.haveKeys || !o.shotsDir.empty())) {
+        error = std::string(o.haveKeys ? scriptOption : "--shots") + " needs --headless";
+        return false;
+    }
+    if (o.tracePath.empty() && (o.traceHeap || o.traceTextBoxes)) {
+        error = std::string(o.traceHeap ? "--trace-heap" : "--trace-text-boxes") + " needs --trace";
+        return false;
+    }
+    return filesAreDistinct(o, error);
+}
+
+bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
+                  int &exitCode) {
+    std::string error;
+    const char *prog = argc > 0 && argv[0] ? argv[0] : title;
+    if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    // --help and --version answer at once, whatever else the command line holds.
+    for (int i = 1; i < argc; ++i) {
+        bool help = std::strcmp(argv[i], "--help") == 0;
+        if (help || std::strcmp(argv[i], "--version") == 0) {
+            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+            exitCode = 0;
+            if (!written) {
+                std::fprintf(stderr, "%s: cannot write the %s: %s\n", prog,
+                             help ? "help" : "version", std::strerror(errno));
+                exitCode = 2;
+            }
+            return false;
+        }
+    }
+    auto refuse = [&](const std::string &why) {
+        std::fprintf(stderr, "%s: %s; try --help\n", prog, why.c_str());
+        exitCode = 2;
+        return false;
+    };
+    Options options;
+    if (!parseOptions(argc, argv, options, error)) return refuse(error);
+    std::unique_ptr<Platform> platform;
+    // The one place that picks a backend: scripts run headless, everything else is a person's.
+    // The script backend is made first, so that a refused script changes no file; a person's
+    // backend comes after the files, since a window that cannot open is not a bad option.
+    if (options.headless) {
+        platform = backends.script(options, error);
+        if (!platform) return refuse(error);
+        options.keys.clear();
+        options.keys.shrink_to_fit();
+    }
+    if (!options.shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotsDir, ec);
+        if (!std::filesystem::is_directory(options.shotsDir, ec))
+            return refuse("cannot make shots directory '" + printable(options.shotsDir) + "'");
+        if (::access(options.shotsDir.c_str(), W_OK | X_OK) != 0)
+            return refuse("cannot write snapshots to '" + printable(options.shotsDir) +
+                          "': " + std::strerror(errno));
+    }
+    if (!options.tracePath.empty()) {
+        std::FILE *traceFile = openOutput(options.tracePath, true, error);
+        if (!traceFile)
+            return refuse("cannot write trace '" + printable(options.tracePath) + "': " + error);
+        // Whole lines at once, so that a watcher of a live run reads complete events.
+        std::setvbuf(traceFile, nullptr, _IOLBF, 0);
+        setTraceStream(traceFile);
+    }
+    if (!options.headless) {
+        platform = backends.person(options, title, error);
+        if (!platform) {
+            // A window that cannot open is not a bad option.
+            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+            exitCode = 1;
+            return false;
+        }
+    }
+    setRuntimeOptions(options, prog);
+    startWatching(options, prog);
+    setPlatform(watchPlatform(std::move(platform)));
+    catchStopSignals(options.headless);
+    setAdapter(options.adapter);
+    setFailingRegistration(options.failRegister);
+    return true;
+}
