@@ -397,7 +397,7 @@ def early_ends(browser):
 
 def load_failures(browser, site, work):
     """A page whose program cannot load says what failed and what to do instead of staying
-    black: opened as a file, or served without its .wasm."""
+    black: opened as a file, or served without its .wasm; on a slow link it shows progress."""
     partial = tempfile.mkdtemp(dir=work)
     for f in ["floxenli.html", "page.js", "floxenli.js"]:
         shutil.copy(os.path.join(site, f), partial)
@@ -422,6 +422,23 @@ def load_failures(browser, site, work):
                     fail(where + ": the loading line", repr(text), repr(line()))
     finally:
         server.shutdown()
+    # On a slow link the loading line counts the program's bytes as they come.
+    d = browser.driver
+    d.execute_cdp_cmd("Network.enable", {})
+    d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 400, "downloadThroughput": 50 * 1024,
+        "uploadThroughput": 50 * 1024})
+    try:
+        d.get(browser.base + "/floxenli.html")
+        browser.wait_for("a slow link: the loading line's progress", lambda: re.search(
+            r"^Loading FLOXENLI\u2026 [1-9]\d* of \d+ KB$", d.execute_script(
+                "return document.getElementById('loadtext').textContent")), seconds=20)
+    finally:
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+        d.get("about:blank")
 
 
 def menu_page(browser, where, page="floxenli.html"):

@@ -244,7 +244,8 @@
     return c >= 32 && c < 256 && c !== 127 ? [c] : null;
   }
   function toggleFullScreen() {
-    const box = bare ? canvas : $('screen');
+    // With the on-screen keys shown the whole page fills the screen, so that they stay.
+    const box = bare ? canvas : $('pad').hidden ? $('screen') : document.documentElement;
     if (document.fullscreenElement) document.exitFullscreen();
     else if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
   }
