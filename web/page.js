@@ -121,9 +121,9 @@
       canvas.style.height = frame.h + 'px';
       return;
     }
-    // The largest whole multiple of 640x480 in device pixels, sharp, where it is at least 640
-    // CSS pixels wide (a screen of 1.25 device pixels a CSS pixel: 512); below that the largest
-    // 4:3 that fits, smoothed, since thin letters garble at a fraction of a pixel.
+    // The largest whole multiple of 640x480 in device pixels, sharp, where that is at least 512
+    // CSS pixels wide; else (a small window, a phone) the largest 4:3 that fits, smoothed, since
+    // thin letters garble when pixels are scaled by a fraction.
     const box = $('screen');
     const dpr = window.devicePixelRatio || 1;
     const bw = box.clientWidth * dpr;
@@ -299,6 +299,7 @@
   const DBVERSION = 21;
   const DBFILES = 'FILE_DATA';
   const MAXCACHE = 16 << 20; // far above the largest cache the lessons make
+  const STOREWAIT = 5000; // ms the storage may take to open
   let db = null; // the open database; null: nothing is kept
   let storedState = ''; // the cache file as last stored ('' when there is none)
   let storeBroken = false;
@@ -313,6 +314,8 @@
   }
   function openStore() {
     return new Promise((resolve, reject) => {
+      // A storage that never answers must not keep the program from starting.
+      setTimeout(() => reject(new Error('the storage does not answer')), STOREWAIT);
       let idb;
       try {
         idb = window.indexedDB;
@@ -741,7 +744,7 @@
 
   if (addressError) {
     loaded();
-    status(program + ': ' + forPage(addressError + '; try --help'));
+    status(program + ': ' + addressError);
     document.title = 'exit 2';
     window.Module = { noInitialRun: true, preRun: [] };
     return;
