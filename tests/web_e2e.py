@@ -11,8 +11,15 @@ Chromium, compared with the headless harness running the same keys.
 - The tone: a square wave at the program's frequency, no sound before the first key.
 - Pages that end at once (no graphics mode, a bad option or script) say why in the page and
   set the title to the exit code.
+- Keyboard only: Ctrl and Alt combinations left to the browser, Ctrl+C copying the screen's
+  text, Tab to the controls and Esc back; pause (F9 and the button) and the Sound switch; the
+  end of a run and "Start again".
+- Touch: a phone run on the on-screen keys alone, and the picture's size on a phone, a phone
+  held sideways and a tablet.
+- Pages that cannot load (opened as a file, no .wasm) say why; a slow link shows progress.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
-  stored file is damaged, with the same trace as the native program in a folder of its own.
+  stored file is damaged, with the same trace as the native program in a folder of its own;
+  damaged entries of the store, and no IndexedDB at all.
 
 usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
 Exit code 77: skipped (no Chromium or chromedriver).
@@ -561,14 +568,46 @@ def pause_run(browser):
         fail(where + ": keys read", "Enter, 2, Enter and none typed while held", keys_read(browser))
 
 
+def sound_switch_run(browser):
+    """With the Sound button off the light-speed device ticks in silence: the program's tones
+    (in the trace) reach no oscillator."""
+    from selenium.webdriver.common.keys import Keys
+
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    where = "floxenli sound off"
+    forget = on_new_pages(browser, AUDIO_PROBE)
+    try:
+        if not menu_page(browser, where):
+            return
+        d = browser.driver
+        d.find_element("id", "sound").click()
+        d.execute_script("document.getElementById('canvas').focus()")
+        browser.type_at_waits(where, [])
+        ActionChains(d).send_keys("2").perform()
+        if not browser.type_at_waits(where, [Keys.ENTER]):
+            return
+        if not browser.wait_for(where + ": the stopwatch at C",
+                                lambda: any(l.endswith('"C"') for l in browser.log)):
+            return
+        ticks = sum(l.endswith(" sound 1000") for l in browser.log)
+        log = d.execute_script("return audioLog")
+        pressed = d.find_element("id", "sound").get_attribute("aria-pressed")
+        if ticks != 8 or any(l.startswith("square") for l in log) or pressed != "false":
+            fail(where, "8 ticks in the trace, no frequency set, the button not pressed",
+                 f"{ticks} ticks, audio {log}, pressed {pressed}")
+    finally:
+        forget()
+
+
 def end_run(browser):
     """Q at the menu ends the program: the picture goes, the page says so, and "Start again"
     starts it again."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
     where = "floxenli end"
     if not menu_page(browser, where):
         return
-    from selenium.webdriver.common.action_chains import ActionChains
-
     ActionChains(browser.driver).send_keys("q").perform()
     if not browser.wait_end(where):
         return
@@ -819,6 +858,7 @@ def main():
         load_failures(browser, site, work)
         shortcuts_and_focus(browser)
         pause_run(browser)
+        sound_switch_run(browser)
         end_run(browser)
         touch_runs(browser)
         no_storage_runs(browser, bins, work)
