@@ -688,25 +688,33 @@ def touch_runs(browser):
 
 
 def no_storage_runs(browser, bins, work):
-    """Without IndexedDB both programs run; the lepton lesson draws its model each time, as
-    natively in an empty folder, and the page says once that nothing is stored."""
-    forget = on_new_pages(browser, "delete window.indexedDB;"
-                          "Object.defineProperty(window, 'indexedDB', {value: undefined});")
-    try:
-        for program, keys in [("floxenli", LIGHT + "a"), ("floxenma", lepton_keys("vga")),
-                              ("floxenma", lepton_keys("vga"))]:
-            where = f"{program} without IndexedDB"
-            want_trace, _ = harness(bins[program], keys, "vga", tempfile.mkdtemp(dir=work))
+    """Without IndexedDB, or with storage switched off, both programs run; the lepton lesson
+    draws its model each time, as natively in an empty folder, and the page says that nothing
+    is stored."""
+    gone = "delete window.indexedDB; Object.defineProperty(window, 'indexedDB', {value: undefined});"
+    off = ("IDBFactory.prototype.open = () => { throw new DOMException("
+           "'The user denied permission to access the database.', 'SecurityError'); };")
+    runs = [
+        # what the browser lacks, the script run first on the page, program, keys
+        ("without IndexedDB", gone, "floxenli", LIGHT + "a"),
+        ("without IndexedDB", gone, "floxenma", lepton_keys("vga")),
+        ("without IndexedDB, again", gone, "floxenma", lepton_keys("vga")),
+        ("with storage switched off", off, "floxenma", lepton_keys("vga")),
+    ]
+    for label, probe, program, keys in runs:
+        where = f"{program} {label}"
+        want_trace, _ = harness(bins[program], keys, "vga", tempfile.mkdtemp(dir=work))
+        forget = on_new_pages(browser, probe)
+        try:
             browser.open(program + ".html", keys=keys, trace=1)
             if not browser.wait_end(where):
                 continue
-            compare_traces(where, want_trace, browser.drain())
-            shown = browser.driver.execute_script(
-                "return document.getElementById('status').textContent")
-            if "nothing is stored" not in shown:
-                fail(where + ": the page's status line", "'nothing is stored'", repr(shown))
-    finally:
-        forget()
+        finally:
+            forget()
+        compare_traces(where, want_trace, browser.drain())
+        shown = browser.driver.execute_script("return document.getElementById('status').textContent")
+        if "nothing is stored" not in shown:
+            fail(where + ": the page's status line", "'nothing is stored'", repr(shown))
 
 
 # Changes the page's stored files in IndexedDB (the layout the page reads: database "/store",

@@ -508,8 +508,9 @@
     }
     return bytes;
   }
-  // Emscripten's hook: the module is compiled here so that the page can show its progress. A
-  // page that carries the program in itself sets window.FloxenWasmBinary.
+  // Emscripten's hook: the module is compiled here so that the page can show its progress and
+  // say what failed (Emscripten's own loading fails silently on a file:// page). A page that
+  // carries the program in itself sets window.FloxenWasmBinary to its bytes.
   function instantiateWasm(imports, receive) {
     const file = program + '.wasm';
     const embedded = window.FloxenWasmBinary;
@@ -762,7 +763,10 @@
     },
     // The programs read a line only to wait after a start-up failure: there is none to read.
     stdin: () => null,
-    onAbort: (what) => status(program + ' stopped: ' + what),
+    onAbort: (what) => {
+      if (loading) loadFailed(program + '.wasm did not load (' + what + ')');
+      else status(program + ' stopped: ' + what);
+    },
   };
 
   if (!bare) {
