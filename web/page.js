@@ -470,7 +470,6 @@
     if (line) line.textContent = text;
     const bar = $('loadbar');
     if (bar) bar.hidden = true;
-    status(text);
   }
   window.FloxenLoadFailed = (src) => loadFailed(src + ' did not load');
   function loadProgress(got, total) {
