@@ -466,12 +466,14 @@ def keys_read(browser):
     return [l.split(" ", 1)[1] for l in browser.drain() if l.split(" ")[1] == "key"]
 
 
-# Notes every keydown as it leaves the page: its key and whether the page kept it from the
-# browser; and the text a copy puts on the clipboard.
+# Notes every Ctrl or Alt combination as it leaves the page: its key and whether the page kept
+# it from the browser; and the text a copy puts on the clipboard.
 KEY_PROBE = """
 window.keyLog = []; window.copied = null;
-window.addEventListener('keydown', (e) => keyLog.push(
-  (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + e.key + (e.defaultPrevented ? ' kept' : ' passed')));
+window.addEventListener('keydown', (e) => {
+  if ((e.ctrlKey || e.altKey) && e.key !== 'Control' && e.key !== 'Alt')
+    keyLog.push((e.ctrlKey ? 'Ctrl+' : 'Alt+') + e.key + (e.defaultPrevented ? ' kept' : ' passed'));
+});
 window.addEventListener('copy', (e) => { copied = e.clipboardData.getData('text/plain'); });
 """
 
@@ -496,10 +498,8 @@ def shortcuts_and_focus(browser):
         chain.key_down(mod).send_keys(k).key_up(mod)
     chain.key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
     time.sleep(0.5)
-    log = [l for l in d.execute_script("return keyLog") if "+" in l and "Control" not in l
-           and "Alt passed" not in l and "Alt kept" not in l]
-    kept = [l for l in log if l.endswith(" kept") and not l.startswith("Ctrl+c")]
-    if len(log) != len(combos) + 1 or kept:
+    log = d.execute_script("return keyLog")
+    if len(log) != len(combos) + 1 or any(l.endswith(" kept") for l in log):
         fail(where, "every Ctrl and Alt combination passed to the browser", log)
     copied = d.execute_script("return copied") or ""
     if "SELECT THE ENTRY POINT" not in copied or "Q)uit" not in copied:
