@@ -16,14 +16,19 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
-// These two may suspend the program until the page calls back (they are listed in
+// These three may suspend the program until the page calls back (they are listed in
 // ASYNCIFY_IMPORTS).
 EM_JS(void, jsWaitForKey, (),
       { Asyncify.handleSleep(function(wakeUp) { Floxen.whenKey(wakeUp); }); });
 EM_JS(void, jsStore, (), { Asyncify.handleSleep(function(wakeUp) { Floxen.store(wakeUp); }); });
+EM_JS(void, jsWaitWhilePaused, (),
+      { Asyncify.handleSleep(function(wakeUp) { Floxen.whenGoingOn(wakeUp); }); });
+EM_JS(int, jsPaused, (), { return Floxen.paused ? 1 : 0; });
+EM_JS(double, jsRunningMs, (), { return Floxen.runningMs(); });
 EM_JS(void, jsSetFrame, (const uint8_t *pixels, const uint32_t *rgb, int w, int h, int graphics),
       { Floxen.setFrame(pixels, rgb, w, h, graphics); });
 EM_JS(void, jsFrameChanged, (), { Floxen.frameChanged(); });
@@ -50,6 +55,11 @@ void announceScreenText() {
 
 uint64_t realUs() {
     return uint64_t(emscripten_get_now() * 1000.0);
+}
+
+// Real time less the time spent paused: the era's clock of a person's run is held to it.
+uint64_t runningUs() {
+    return uint64_t(jsRunningMs() * 1000.0);
 }
 
 // Tells the page which DOM keys (by `KeyboardEvent.code`, or `.key` where no code matches) are
@@ -105,22 +115,21 @@ class Page final : public Platform {
     void sleepUs(uint64_t us) override {
         announceScreenText();
         clock_ += us;
-        uint64_t real = realUs();
+        uint64_t real = runningUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         canvas_.noteChanges();
         if (clock_ > real + 1000) {
             // Ahead of the era's machine: the browser has the time until the model catches up.
-            emscripten_sleep(unsigned((clock_ - real) / 1000));
-            lastYield_ = realUs();
+            yield(unsigned((clock_ - real) / 1000));
         } else if (real - lastYield_ >= kYieldUs) {
-            yield();
+            yield(0);
         }
     }
 
     void show(const FrameView &frame, bool) override { canvas_.show(frame); }
 
     bool keyPending() override {
-        if (realUs() - lastYield_ >= kYieldUs) yield();
+        if (runningUs() - lastYield_ >= kYieldUs) yield(0);
         return jsKeyCount() > 0;
     }
 
@@ -129,7 +138,7 @@ class Page final : public Platform {
         canvas_.noteChanges();
         jsStore();
         while (jsKeyCount() == 0) jsWaitForKey();
-        lastYield_ = realUs();
+        lastYield_ = runningUs();
         // A person took their time: the era's clock starts again from now.
         clock_ = std::max(clock_, lastYield_);
         return uint8_t(jsTakeKey());
@@ -145,13 +154,16 @@ class Page final : public Platform {
     }
 
   private:
-    void yield() {
-        emscripten_sleep(0);
-        lastYield_ = realUs();
+    // Gives the browser `ms`, then holds the program for as long as the page is paused: the
+    // clock stands still meanwhile, since it is held to the running time.
+    void yield(unsigned ms) {
+        emscripten_sleep(ms);
+        while (jsPaused()) jsWaitWhilePaused();
+        lastYield_ = runningUs();
     }
 
     Canvas canvas_;
-    uint64_t clock_ = realUs(), lastYield_ = 0;
+    uint64_t clock_ = runningUs(), lastYield_ = 0;
 };
 
 // A key script on the headless backend's virtual clock, its frames shown on the page: the same
@@ -213,6 +225,14 @@ std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string 
     std::unique_ptr<Platform> inner = makeHeadlessPlatform(opt, error);
     if (!inner) return nullptr;
     return std::make_unique<ScriptedPage>(std::move(inner));
+}
+
+// The page's Ctrl+C: the page on the screen and the texts written since, as the window copies
+// them. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *floxenScreenText() {
+    static std::string text; // the last text handed to the page
+    text = screenText();
+    return text.c_str();
 }
 
 void endPage(int exitCode) {

@@ -11,8 +11,15 @@ Chromium, compared with the headless harness running the same keys.
 - The tone: a square wave at the program's frequency, no sound before the first key.
 - Pages that end at once (no graphics mode, a bad option or script) say why in the page and
   set the title to the exit code.
+- Keyboard only: Ctrl and Alt combinations left to the browser, Ctrl+C copying the screen's
+  text, Tab to the controls and Esc back; pause (F9 and the button) and the Sound switch; the
+  end of a run and "Start again".
+- Touch: a phone run on the on-screen keys alone, and the picture's size on a phone, a phone
+  held sideways and a tablet.
+- Pages that cannot load (opened as a file, no .wasm) say why; a slow link shows progress.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
-  stored file is damaged, with the same trace as the native program in a folder of its own.
+  stored file is damaged, with the same trace as the native program in a folder of its own;
+  damaged entries of the store, and no IndexedDB at all.
 
 usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
 Exit code 77: skipped (no Chromium or chromedriver).
@@ -485,6 +492,7 @@ def early_ends(browser):
         ("floxenma.html", {"adapter": "herc"}, "exit 1", "NO GRAPHICS MODE FOR THIS ADAPTER"),
         ("floxenli.html", {"adapter": "xga"}, "exit 2", "unknown adapter 'xga'"),
         ("floxenma.html", {"keys": "<wait:x>"}, "exit 2", "bad wait '<wait:x>'"),
+        ("floxenma.html", {"keys": "a\0b"}, "exit 2", "character 0 is not a key"),
     ]
     for page, params, title, text in cases:
         where = f"{page} {params}"
@@ -496,54 +504,434 @@ def early_ends(browser):
         shown = browser.driver.execute_script("return document.getElementById('status').textContent")
         if text not in shown:
             fail(where + ": the page's status line", repr(text), repr(shown))
+        if "--help" in shown:
+            fail(where + ": the page's status line", "advice worded for the page", repr(shown))
+
+
+def load_failures(browser, site, work):
+    """A page whose program cannot load says what failed and what to do instead of staying
+    black: opened as a file, or served without its .wasm; on a slow link it shows progress."""
+    partial = tempfile.mkdtemp(dir=work)
+    for f in ["floxenli.html", "page.js", "floxenli.js"]:
+        shutil.copy(os.path.join(site, f), partial)
+    server, base = serve(partial)
+    cases = [
+        # where, address, texts the loading line must hold
+        ("opened as a file", "file://" + os.path.abspath(site) + "/floxenli.html",
+         ["FLOXENLI could not be loaded", "floxenli.wasm did not load", "web server"]),
+        ("served without its .wasm", base + "/floxenli.html",
+         ["FLOXENLI could not be loaded", "floxenli.wasm did not load", "404"]),
+    ]
+    try:
+        for where, url, texts in cases:
+            browser.driver.get(url)
+            line = lambda: browser.driver.execute_script(
+                "return document.getElementById('loadtext').textContent")
+            if not browser.wait_for(where + ": the loading line's message",
+                                    lambda: "could not" in line(), seconds=20):
+                continue
+            for text in texts:
+                if text not in line():
+                    fail(where + ": the loading line", repr(text), repr(line()))
+    finally:
+        server.shutdown()
+    # On a slow link the loading line counts the program's bytes as they come.
+    d = browser.driver
+    d.execute_cdp_cmd("Network.enable", {})
+    d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 400, "downloadThroughput": 50 * 1024,
+        "uploadThroughput": 50 * 1024})
+    try:
+        d.get(browser.base + "/floxenli.html")
+        browser.wait_for("a slow link: the loading line's progress", lambda: re.search(
+            r"^Loading FLOXENLI\u2026 [1-9]\d* of \d+ KB$", d.execute_script(
+                "return document.getElementById('loadtext').textContent")), seconds=20)
+    finally:
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+        d.get("about:blank")
+
+
+def menu_page(browser, where, page="floxenli.html"):
+    """Opens the light tutor and types Enter past its title; True once the entry menu shows."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    browser.open(page, trace=1)
+    if not browser.wait_for(where + ": the title", lambda: any('"C+"' in l for l in browser.log)):
+        return False
+    time.sleep(0.3)
+    ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+    return browser.wait_for(where + ": the entry menu",
+                            lambda: any("Q)uit" in l for l in browser.log))
+
+
+def keys_read(browser):
+    return [l.split(" ", 1)[1] for l in browser.drain() if l.split(" ")[1] == "key"]
+
+
+# Notes every Ctrl or Alt combination as it leaves the page: its key and whether the page kept
+# it from the browser; and the text a copy puts on the clipboard.
+KEY_PROBE = """
+window.keyLog = []; window.copied = null;
+window.addEventListener('keydown', (e) => {
+  if ((e.ctrlKey || e.altKey) && e.key !== 'Control' && e.key !== 'Alt')
+    keyLog.push((e.ctrlKey ? 'Ctrl+' : 'Alt+') + e.key + (e.defaultPrevented ? ' kept' : ' passed'));
+});
+window.addEventListener('copy', (e) => { copied = e.clipboardData.getData('text/plain'); });
+"""
+
+
+def shortcuts_and_focus(browser):
+    """Ctrl and Alt combinations are the browser's (Ctrl+R reloads), Ctrl+C copies the text on
+    the screen, and Tab takes the focus to the controls, which show it; Esc brings it back."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli shortcuts"
+    if not menu_page(browser, where):
+        return
+    d = browser.driver
+    d.execute_script(KEY_PROBE)
+    before = keys_read(browser)
+    combos = [(Keys.CONTROL, "r"), (Keys.CONTROL, "l"), (Keys.CONTROL, "f"), (Keys.CONTROL, "p"),
+              (Keys.CONTROL, "s"), (Keys.CONTROL, "d"), (Keys.CONTROL, "t"), (Keys.CONTROL, "w"),
+              (Keys.ALT, "f"), (Keys.ALT, Keys.ARROW_LEFT)]
+    chain = ActionChains(d)
+    for mod, k in combos:
+        chain.key_down(mod).send_keys(k).key_up(mod)
+    chain.key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+    time.sleep(0.5)
+    log = d.execute_script("return keyLog")
+    if len(log) != len(combos) + 1 or any(l.endswith(" kept") for l in log):
+        fail(where, "every Ctrl and Alt combination passed to the browser", log)
+    copied = d.execute_script("return copied") or ""
+    if "SELECT THE ENTRY POINT" not in copied or "Q)uit" not in copied:
+        fail(where + ": Ctrl+C", "the menu's text on the clipboard", repr(copied))
+    # Tab leaves the picture for the first control; a key typed there is not the program's.
+    ActionChains(d).send_keys(Keys.TAB).perform()
+    focus = d.execute_script("const e = document.activeElement; return [e.tagName, e.id, "
+                             "getComputedStyle(e).outlineStyle]")
+    if focus[0] != "BUTTON" or focus[2] == "none":
+        fail(where + ": Tab from the picture", "a button with a visible focus outline", focus)
+    ActionChains(d).send_keys("a").send_keys(Keys.ESCAPE).perform()
+    time.sleep(0.3)
+    if d.execute_script("return document.activeElement.id") != "canvas":
+        fail(where + ": Esc on a control", "the focus back on the picture",
+             d.execute_script("return document.activeElement.outerHTML.slice(0, 80)"))
+    ActionChains(d).send_keys("a").perform()
+    browser.wait_for(where + ": a key on the picture", lambda: len(keys_read(browser)) > len(before))
+    after = keys_read(browser)[len(before):]
+    if after != ["key 97"]:
+        fail(where + ": keys the program read", "only the a typed on the picture", after)
+
+
+def pause_run(browser):
+    """F9 and the Pause button hold the light-speed device's ticking: no tick meanwhile, a key
+    typed then is dropped, and the clock leaves the pause out."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli pause"
+    if not menu_page(browser, where):
+        return
+    # The menu waits already: the probe of key waits goes in before its key.
+    browser.type_at_waits(where, [])
+    ActionChains(browser.driver).send_keys("2").perform()
+    if not browser.type_at_waits(where, [Keys.ENTER]):
+        return
+    ticks = lambda: [l for l in browser.drain() if l.endswith(" sound 1000")]
+    if not browser.wait_for(where + ": the first tick", lambda: ticks()):
+        return
+    d = browser.driver
+    def button():
+        d.find_element("id", "pause").click()
+        # Enter on the focused button would press it: the key goes to the picture.
+        d.execute_script("document.getElementById('canvas').focus()")
+
+    for toggle in [lambda: ActionChains(d).send_keys(Keys.F9).perform(), button]:
+        toggle()
+        time.sleep(0.2)
+        held = len(ticks())
+        ActionChains(d).send_keys(Keys.ENTER).perform()
+        time.sleep(0.8)
+        state = d.execute_script("return [Floxen.paused, document.getElementById('pause')"
+                                 ".getAttribute('aria-pressed')]")
+        if len(ticks()) != held or state != [True, "true"]:
+            fail(where, "no tick while held and the Pause button pressed",
+                 f"{len(ticks()) - held} ticks, paused and pressed {state}")
+        toggle()
+    if not browser.wait_for(where + ": the stopwatch at C",
+                            lambda: any(l.endswith('"C"') for l in browser.log)):
+        return
+    times = [int(l.split(" ")[0]) for l in browser.log if l.endswith(" sound 1000")]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    if len(times) != 8 or max(gaps) > 300:
+        fail(where + ": the ticks' times", "8 ticks about 123 ms apart, the pauses left out", times)
+    if keys_read(browser)[-1:] != ["key 13"] or len(keys_read(browser)) != 3:
+        fail(where + ": keys read", "Enter, 2, Enter and none typed while held", keys_read(browser))
+
+
+def sound_switch_run(browser):
+    """With the Sound button off the light-speed device ticks in silence: the program's tones
+    (in the trace) reach no oscillator."""
+    from selenium.webdriver.common.keys import Keys
+
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    where = "floxenli sound off"
+    forget = on_new_pages(browser, AUDIO_PROBE)
+    try:
+        if not menu_page(browser, where):
+            return
+        d = browser.driver
+        d.find_element("id", "sound").click()
+        d.execute_script("document.getElementById('canvas').focus()")
+        browser.type_at_waits(where, [])
+        ActionChains(d).send_keys("2").perform()
+        if not browser.type_at_waits(where, [Keys.ENTER]):
+            return
+        if not browser.wait_for(where + ": the stopwatch at C",
+                                lambda: any(l.endswith('"C"') for l in browser.log)):
+            return
+        ticks = sum(l.endswith(" sound 1000") for l in browser.log)
+        log = d.execute_script("return audioLog")
+        pressed = d.find_element("id", "sound").get_attribute("aria-pressed")
+        if ticks != 8 or any(l.startswith("square") for l in log) or pressed != "false":
+            fail(where, "8 ticks in the trace, no frequency set, the button not pressed",
+                 f"{ticks} ticks, audio {log}, pressed {pressed}")
+    finally:
+        forget()
+
+
+def end_run(browser):
+    """Q at the menu ends the program: the picture goes, the page says so, and "Start again"
+    starts it again."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    where = "floxenli end"
+    if not menu_page(browser, where):
+        return
+    ActionChains(browser.driver).send_keys("q").perform()
+    if not browser.wait_end(where):
+        return
+    d = browser.driver
+    state = d.execute_script(
+        "const c = document.getElementById('canvas');"
+        "return [document.title, getComputedStyle(c).display, c.getBoundingClientRect().width,"
+        " document.getElementById('ended').hidden, document.getElementById('endtext').textContent,"
+        " document.activeElement.id];")
+    if state != ["exit 0", "none", 0, False, "FLOXENLI has ended.", "again"]:
+        fail(where, "title exit 0, the canvas gone, 'FLOXENLI has ended.', Start again focused",
+             state)
+    browser.log = []
+    d.find_element("id", "again").click()
+    browser.wait_for(where + ": the title again after Start again",
+                     lambda: any('"C+"' in l for l in browser.log)
+                     and d.title == "floxenli")
+
+
+def tap(browser, name):
+    """Taps the on-screen key of that name with a finger (touch events at its centre)."""
+    x, y = browser.driver.execute_script(
+        "const b = document.querySelector(`#pad button[aria-label=\"${arguments[0]}\"]`);"
+        "if (!b || b.offsetParent === null) return [null, null];"
+        "const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
+        name)
+    if x is None:
+        fail(f"tap {name}", "a visible on-screen key", "none")
+        return False
+    for kind in ["touchStart", "touchEnd"]:
+        browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y}]})
+    return True
+
+
+def touch_runs(browser):
+    """On a phone the picture takes the width, smoothed, and on-screen keys alone take the light
+    tutor through its title, its menu and a lesson; a tablet shows the picture pixel for pixel."""
+    d = browser.driver
+    sizes = [
+        # where, width, height, device pixels per CSS pixel, canvas width, smoothed
+        ("phone", 390, 844, 3, 390, True),
+        ("phone held sideways", 844, 390, 3, 520, True),  # the whole height, keys beside
+        ("tablet", 820, 1180, 2, 640, False),
+    ]
+    d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    try:
+        for where, w, h, dpr, want_w, smooth in sizes:
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": w, "height": h, "deviceScaleFactor": dpr, "mobile": True})
+            browser.open("floxenli.html", trace=1)
+            if not browser.wait_for(where + ": the title",
+                                    lambda: any('"C+"' in l for l in browser.log)):
+                continue
+            got = d.execute_script(
+                "const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                "const pad = document.getElementById('pad').getBoundingClientRect();"
+                "return [r.width, r.height, c.classList.contains('smooth'),"
+                " document.querySelectorAll('#pad button').length, pad.height > 0];")
+            if abs(got[0] - want_w) > 1 or got[2] != smooth:
+                fail(where + ": the picture", f"{want_w} CSS pixels wide, smoothed {smooth}",
+                     got[:3])
+            if got[3] < 44 or not got[4]:
+                fail(where + ": the on-screen keys", "44 keys shown", got[3:])
+            if where != "phone":
+                continue
+            time.sleep(0.3)
+            for name, done in [("Enter", "Q)uit"), ("2", "THIS DEVICE MEASURES"),
+                               ("Enter", '"C"')]:
+                if not tap(browser, name):
+                    break
+                if not browser.wait_for(f"{where}: tapping {name}",
+                                        lambda: any(done in l for l in browser.log)):
+                    break
+    finally:
+        d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def no_storage_runs(browser, bins, work):
+    """Without IndexedDB, or with storage switched off, both programs run; the lepton lesson
+    draws its model each time, as natively in an empty folder, and the page says that nothing
+    is stored."""
+    gone = "delete window.indexedDB; Object.defineProperty(window, 'indexedDB', {value: undefined});"
+    off = ("IDBFactory.prototype.open = () => { throw new DOMException("
+           "'The user denied permission to access the database.', 'SecurityError'); };")
+    runs = [
+        # what the browser lacks, the script run first on the page, program, keys
+        ("without IndexedDB", gone, "floxenli", LIGHT + "a"),
+        ("without IndexedDB", gone, "floxenma", lepton_keys("vga")),
+        ("without IndexedDB, again", gone, "floxenma", lepton_keys("vga")),
+        ("with storage switched off", off, "floxenma", lepton_keys("vga")),
+    ]
+    for label, probe, program, keys in runs:
+        where = f"{program} {label}"
+        want_trace, _ = harness(bins[program], keys, "vga", tempfile.mkdtemp(dir=work))
+        forget = on_new_pages(browser, probe)
+        try:
+            browser.open(program + ".html", keys=keys, trace=1)
+            if not browser.wait_end(where):
+                continue
+        finally:
+            forget()
+        compare_traces(where, want_trace, browser.drain())
+        shown = browser.driver.execute_script("return document.getElementById('status').textContent")
+        if "nothing is stored" not in shown:
+            fail(where + ": the page's status line", "'nothing is stored'", repr(shown))
+
+
+# Changes the page's stored files in IndexedDB (the layout the page reads: database "/store",
+# table FILE_DATA, one entry per path): arguments[0] maps keys to a JavaScript expression for
+# the new entry (it may use `old`, the entry there now), or to null to delete it. Answers '' or
+# what went wrong.
+IDB_EDIT = """
+const edits = arguments[0], done = arguments[arguments.length - 1];
+const req = indexedDB.open('/store', 21);
+req.onupgradeneeded = () =>
+  req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+req.onerror = () => done('open: ' + req.error);
+req.onsuccess = () => {
+  const db = req.result;
+  const tx = db.transaction('FILE_DATA', 'readwrite');
+  const files = tx.objectStore('FILE_DATA');
+  for (const [key, expr] of Object.entries(edits)) {
+    const get = files.get(key);
+    get.onsuccess = () => {
+      const old = get.result;
+      if (expr === null) files.delete(key);
+      else files.put(new Function('old', 'return (' + expr + ');')(old), key);
+    };
+  }
+  tx.oncomplete = () => { db.close(); done(''); };
+  tx.onerror = tx.onabort = () => { db.close(); done('write: ' + tx.error); };
+};
+"""
+
+# Runs `source` in the program's preRun, after the page's own set-up: the page's folder exists.
+PRERUN_PROBE = """
+Object.defineProperty(window, 'Module', { configurable: true, get() { return undefined; },
+  set(m) {
+    m.preRun.unshift(() => { %s });
+    Object.defineProperty(window, 'Module', { value: m, writable: true, configurable: true });
+  } });
+"""
+
+
+def on_new_pages(browser, source):
+    """Runs `source` first on every page opened until the returned function is called."""
+    probe = browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": source})
+    return lambda: browser.driver.execute_cdp_cmd(
+        "Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+
+
+def lepton_keys(adapter):
+    """The introduction (in two parts on CGA), L, the lesson's page, then two waited Enters: past
+    the file's making and the spinning model."""
+    intro = "<Enter> " * (3 if adapter == "cga" else 2)
+    return intro + "L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
 
 
 def cache_runs(browser, bins, work):
     """The lepton lesson's image cache file: written, used again, drawn again when it does not
-    fit, and a failed write, each with the native program's trace in a folder of its own."""
-    # The introduction (in two parts on CGA), L, the lesson's page, then two waited Enters: past
-    # the file's making and the spinning model.
-    def keys(adapter):
-        intro = "<Enter> " * (3 if adapter == "cga" else 2)
-        return intro + "L <Enter> <wait:1> <Enter> <wait:1> <Enter>"
+    fit or its stored entry is damaged, and a failed write, each with the native program's trace
+    in a folder of its own. Entries of the store other than the file's own are never read."""
     folder = tempfile.mkdtemp(dir=work)
     name, temp = "FLOXENFILE.BIN", "FLOXENFILE.TMP"
+    key = "/store/" + name
+    forged = "new Uint8Array([48, 32, 102, 111, 114, 103, 101, 100, 10])"  # "0 forged\n"
 
     def damage():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bytes([7]) * 100)
 
-    def block():
+    def remove():
         os.remove(os.path.join(folder, name))
+
+    def block():
+        remove()
         os.mkdir(os.path.join(folder, temp))
 
-    # label, adapter, what is done to the folder before (natively, in the browser), the file
-    # event expected, and one that must not happen
+    # label, adapter, what is done to the folder before (natively; in the browser's store; in
+    # the page's folder as the program starts), the file event expected, one that must not
+    # happen, and a text the status line must hold
     steps = [
-        ("first visit", "vga", None, None, f'create "{temp}"', None),
-        ("reload", "vga", None, None, f'read "{name}"', "create"),
+        ("first visit", "vga", None, None, None, f'create "{temp}"', None, None),
+        ("reload", "vga", None, None, None, f'read "{name}"', "create", None),
+        ("a timestamp that is no date, and an entry at the trace's name", "vga", None,
+         {key: "Object.assign(old, {timestamp: 'never'})",
+          "/dev/trace": f"{{timestamp: new Date(), mode: 33188, contents: {forged}}}"},
+         None, f'read "{name}"', "create", None),
         ("damaged file", "vga", damage,
-         f"Module.FS.writeFile('/store/{name}', new Uint8Array(100).fill(7));",
-         f'create "{temp}"', None),
-        ("file of the VGA screen on CGA", "cga", None, None, f'create "{temp}"', None),
-        ("temporary name taken by a folder", "vga", block,
-         f"Module.FS.unlink('/store/{name}'); Module.FS.mkdir('/store/{temp}');",
-         f'fail "{temp}"', f'create "{temp}"'),
+         {key: "{timestamp: new Date(), mode: 33206, contents: new Uint8Array(100).fill(7)}"},
+         None, f'create "{temp}"', None, None),
+        ("an entry that holds no bytes", "vga", remove,
+         {key: "{timestamp: new Date(), mode: 33206, contents: 'FLOXEN'}"},
+         None, f'create "{temp}"', None, "refused (it holds no bytes)"),
+        ("file of the VGA screen on CGA", "cga", None, None, None, f'create "{temp}"', None, None),
+        ("temporary name taken by a folder", "vga", block, {key: None},
+         f"Module.FS.mkdir('/store/{temp}');", f'fail "{temp}"', f'create "{temp}"', None),
     ]
-    for label, adapter, native, script, expect, never in steps:
+    for label, adapter, native, stored, planted, expect, never, said in steps:
         where = f"image cache, {label}"
         if native:
             native()
-            err = browser.driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                f"try {{ {script} }} catch (e) {{ done(String(e)); return; }}"
-                "Module.FS.syncfs(false, (e) => done(e ? String(e) : ''));")
+        if stored:
+            err = browser.driver.execute_async_script(IDB_EDIT, stored)
             if err:
-                fail(where, "the folder prepared in the browser", err)
-        want_trace, _ = harness(bins["floxenma"], keys(adapter), adapter, folder)
-        browser.open("floxenma.html", adapter=adapter, keys=keys(adapter), trace=1)
-        if not browser.wait_end(where):
-            return
+                fail(where, "the browser's store prepared", err)
+        want_trace, _ = harness(bins["floxenma"], lepton_keys(adapter), adapter, folder)
+        forget = on_new_pages(browser, PRERUN_PROBE % planted) if planted else None
+        try:
+            browser.open("floxenma.html", adapter=adapter, keys=lepton_keys(adapter), trace=1)
+            if not browser.wait_end(where):
+                return
+        finally:
+            if forget:
+                forget()
         seen = browser.drain()
         compare_traces(where, want_trace, seen)
         files = [l.split(" ", 1)[1] for l in seen if " file " in l]
@@ -551,6 +939,11 @@ def cache_runs(browser, bins, work):
             fail(where, f"a 'file {expect}' line", files)
         if never and any(never in l for l in files):
             fail(where, f"no 'file {never}' line", files)
+        shown = browser.driver.execute_script("return document.getElementById('status').textContent")
+        if said and said not in shown:
+            fail(where + ": the page's status line", repr(said), repr(shown))
+        if "no storage" in shown:
+            fail(where + ": the page's status line", "no word of missing storage", repr(shown))
 
 
 def main():
@@ -578,6 +971,13 @@ def main():
         sound_run(browser)
         tick_run(browser, bins, work)
         early_ends(browser)
+        load_failures(browser, site, work)
+        shortcuts_and_focus(browser)
+        pause_run(browser)
+        sound_switch_run(browser)
+        end_run(browser)
+        touch_runs(browser)
+        no_storage_runs(browser, bins, work)
         cache_runs(browser, bins, work)
     finally:
         browser.quit()

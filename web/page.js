@@ -3,11 +3,15 @@
 // options of the page's address, handed to the program as its command line.
 //
 // Address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1
+//
+// Besides: the loading line, the page's controls (pause, restart, sound, help, on-screen keys),
+// the focus order, and the end of a run.
 'use strict';
 
 (function () {
   const program = document.documentElement.dataset.program;
-  const STORE = '/store'; // the program's folder, kept in IndexedDB
+  const NAME = program.toUpperCase();
+  const STORE = '/store'; // the program's folder; its image cache file is kept in IndexedDB
   const TRACE = '/dev/trace'; // the trace, line by line to the page
   const MAXKEYS = 64; // a key held down for long does not pile up forever
   const LIVEITEMS = 200;
@@ -34,6 +38,10 @@
     return out;
   }
   const params = readParams();
+  // A NUL cannot reach the program's command line: it is refused as the key script reader
+  // refuses it in a file.
+  if (!addressError && (params.get('keys') || '').includes('\0'))
+    addressError = 'key script: character 0 is not a key';
   const bare = params.get('bare') === '1';
   const traceToConsole = params.get('trace') === '1';
 
@@ -120,14 +128,17 @@
       canvas.style.height = frame.h + 'px';
       return;
     }
-    // The largest whole multiple of 640x480 in device pixels, else the largest 4:3 that fits.
+    // The largest whole multiple of 640x480 in device pixels, sharp, where that is at least 512
+    // CSS pixels wide; else (a small window, a phone) the largest 4:3 that fits, smoothed, since
+    // thin letters garble when pixels are scaled by a fraction.
     const box = $('screen');
     const dpr = window.devicePixelRatio || 1;
     const bw = box.clientWidth * dpr;
     const bh = box.clientHeight * dpr;
     const k = Math.min(Math.floor(bw / 640), Math.floor(bh / 480));
     let w, h;
-    if (k >= 1) {
+    const sharp = k >= 1 && (640 * k) / dpr >= 512;
+    if (sharp) {
       w = 640 * k;
       h = 480 * k;
     } else if (bw * 3 <= bh * 4) {
@@ -137,13 +148,14 @@
       h = bh;
       w = (bh * 4) / 3;
     }
+    canvas.classList.toggle('smooth', !sharp);
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
   }
   function draw() {
     drawPending = false;
     if (!frame) return;
-    canvas.hidden = !frame.graphics;
+    canvas.hidden = !frame.graphics || (ended && !endOfScript);
     if (!frame.graphics || frame.w <= 0 || frame.h <= 0) return;
     if (canvas.width !== frame.w || canvas.height !== frame.h || !image) {
       canvas.width = frame.w;
@@ -165,6 +177,8 @@
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('first-frame'); // read by the benchmark
+      const focus = document.activeElement;
+      if (!bare && (!focus || focus === document.body)) canvas.focus({ preventScroll: true });
     }
   }
 
@@ -186,21 +200,22 @@
     let t = now;
     if (toneAt !== null) {
       // A tone after silence sets the two clocks in step again if they have drifted apart (a
-      // context just made or woken, a program clock that fell behind real time).
+      // context just made or woken, a program clock that fell behind real time, a pause).
       const late = toneOffset === null || toneAt + toneOffset < now;
       if (starting && (late || toneAt + toneOffset > now + 4 * TONE_LEAD))
         toneOffset = now + TONE_LEAD - toneAt;
       if (toneOffset !== null) t = Math.max(now, toneAt + toneOffset);
     }
-    if (toneHz > 0) osc.frequency.setValueAtTime(toneHz, t);
-    gain.gain.setValueAtTime(toneHz > 0 ? 0.06 : 0, t);
+    const hz = toneHeld() ? 0 : toneHz;
+    if (hz > 0) osc.frequency.setValueAtTime(hz, t);
+    gain.gain.setValueAtTime(hz > 0 ? 0.06 : 0, t);
     // A running audio context costs CPU even when silent: it sleeps between tones.
     clearTimeout(quietTimer);
-    if (toneHz > 0) {
+    if (hz > 0) {
       if (audio.state === 'suspended') audio.resume().catch(() => {});
     } else {
       quietTimer = setTimeout(() => {
-        if (toneHz === 0 && audio.state === 'running') audio.suspend().catch(() => {});
+        if ((toneHz === 0 || toneHeld()) && audio.state === 'running') audio.suspend().catch(() => {});
       }, 500);
     }
   }
@@ -238,7 +253,7 @@
   const named = new Map();
   let keyWaiter = null;
   function pushKey(bytes) {
-    if (Floxen.keys.length > MAXKEYS) return;
+    if (Floxen.keys.length > MAXKEYS || Floxen.paused) return; // held: keys are dropped
     for (const b of bytes) Floxen.keys.push(b);
     const w = keyWaiter;
     keyWaiter = null;
@@ -252,42 +267,188 @@
     return c >= 32 && c < 256 && c !== 127 ? [c] : null;
   }
   function toggleFullScreen() {
-    const box = bare ? canvas : $('screen');
+    // With the on-screen keys shown the whole page fills the screen, so that they stay.
+    const box = bare ? canvas : $('pad').hidden ? $('screen') : document.documentElement;
     if (document.fullscreenElement) document.exitFullscreen();
     else if (box.requestFullscreen) box.requestFullscreen().catch(() => {});
   }
   document.addEventListener('keydown', (e) => {
     startAudio();
+    if (e.key === 'Pause' || e.key === 'F9') {
+      e.preventDefault();
+      if (!e.repeat) togglePause();
+      return;
+    }
     if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
       return;
     }
     if (/^F\d+$/.test(e.key)) return; // the other function keys belong to the browser
-    let bytes = null;
-    if (!e.metaKey) bytes = named.get(e.code) || named.get(e.key) || null;
-    if (!bytes && e.ctrlKey && !e.altKey && /^[a-z]$/i.test(e.key))
-      bytes = [e.key.toLowerCase().charCodeAt(0) - 96];
-    if (!bytes) bytes = typed(e);
+    if (e.key === 'Tab') {
+      // Tab moves through the page's controls (no lesson reads it), from the picture to the first.
+      if (!bare && !e.shiftKey && (e.target === canvas || e.target === document.body)) {
+        e.preventDefault();
+        const first = document.querySelector('header button:enabled, header a');
+        if (first) first.focus();
+      }
+      return;
+    }
+    if (onControl(e.target)) {
+      // A control has the keys; Esc gives them back to the program.
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        focusPicture();
+      }
+      return;
+    }
+    const altGr = e.getModifierState && e.getModifierState('AltGraph');
+    // Ctrl and Alt combinations are the browser's (Ctrl+C: see the copy event below).
+    if ((e.ctrlKey || e.altKey || e.metaKey) && !altGr) return;
+    const bytes = named.get(e.code) || named.get(e.key) || typed(e);
     if (!bytes) return;
     e.preventDefault();
     pushKey(bytes);
   });
   canvas.addEventListener('pointerdown', startAudio);
 
-  // --- The program's folder in IndexedDB: loaded before the program starts, stored again
-  // whenever the program is about to wait and a file in it has changed.
-  let storedState = '';
+  // --- The image cache file in IndexedDB, by hand: its one entry is read before the program
+  // starts and checked as the program checks the file on disk (a plain file of a sane size);
+  // a damaged entry is dropped, and the program draws the model again. The database keeps the
+  // layout of earlier versions of the page (Emscripten's IDBFS) so that their files still count.
+  const CACHE = 'FLOXENFILE.BIN';
+  const CACHEPATH = STORE + '/' + CACHE;
+  const DBNAME = STORE;
+  const DBVERSION = 21;
+  const DBFILES = 'FILE_DATA';
+  const MAXCACHE = 16 << 20; // far above the largest cache the lessons make
+  const STOREWAIT = 5000; // ms the storage may take to open
+  let db = null; // the open database; null: nothing is kept
+  let storedState = ''; // the cache file as last stored ('' when there is none)
   let storeBroken = false;
-  function folderState() {
+  function cacheState() {
     const FS = Module.FS;
-    const parts = [];
-    for (const name of FS.readdir(STORE).sort()) {
-      if (name === '.' || name === '..') continue;
-      const st = FS.stat(STORE + '/' + name);
-      parts.push(name + ':' + st.size + ':' + st.mtime.getTime());
+    try {
+      const st = FS.lstat(CACHEPATH);
+      return FS.isFile(st.mode) ? st.size + ':' + st.mtime.getTime() : 'not a file';
+    } catch (e) {
+      return '';
     }
-    return parts.join('/');
+  }
+  function openStore() {
+    return new Promise((resolve, reject) => {
+      // A storage that never answers must not keep the program from starting.
+      setTimeout(() => reject(new Error('the storage does not answer')), STOREWAIT);
+      let idb;
+      try {
+        idb = window.indexedDB;
+      } catch (e) {
+        idb = null;
+      }
+      if (!idb) {
+        reject(new Error('no IndexedDB'));
+        return;
+      }
+      let req;
+      try {
+        req = idb.open(DBNAME, DBVERSION);
+      } catch (e) {
+        reject(e);
+        return;
+      }
+      req.onupgradeneeded = () => {
+        const d = req.result;
+        if (!d.objectStoreNames.contains(DBFILES))
+          d.createObjectStore(DBFILES).createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onsuccess = () => {
+        if (req.result.objectStoreNames.contains(DBFILES)) resolve(req.result);
+        else reject(new Error('the database has no file table'));
+      };
+      req.onerror = () => reject(req.error);
+      req.onblocked = () => reject(new Error('the database is held by another page'));
+    });
+  }
+  // The entry's bytes, or a reason it is refused.
+  function checkEntry(entry) {
+    if (!entry || typeof entry !== 'object') return { why: 'it is not a file entry' };
+    const mode = entry.mode;
+    if (typeof mode !== 'number' || (mode & 0o170000) !== 0o100000)
+      return { why: 'it is not a plain file' };
+    let bytes = entry.contents;
+    if (bytes instanceof ArrayBuffer) bytes = new Uint8Array(bytes);
+    if (!(bytes instanceof Uint8Array)) return { why: 'it holds no bytes' };
+    if (bytes.length > MAXCACHE) return { why: 'it is ' + bytes.length + ' bytes long' };
+    return { bytes };
+  }
+  function dbRequest(mode, use) {
+    return new Promise((resolve, reject) => {
+      const tx = db.transaction(DBFILES, mode);
+      let result;
+      const req = use(tx.objectStore(DBFILES));
+      req.onsuccess = () => {
+        result = req.result;
+      };
+      tx.oncomplete = () => resolve(result);
+      tx.onerror = tx.onabort = () => reject(tx.error || req.error || new Error('refused'));
+    });
+  }
+  async function loadCache() {
+    try {
+      db = await openStore();
+    } catch (e) {
+      db = null;
+      storeBroken = true;
+      status('This browser keeps no storage for the page: nothing is stored, and the lepton lesson draws its model on every visit.');
+      return;
+    }
+    let entry;
+    try {
+      entry = await dbRequest('readonly', (files) => files.get(CACHEPATH));
+    } catch (e) {
+      entry = undefined;
+    }
+    if (entry === undefined) return;
+    const checked = checkEntry(entry);
+    if (checked.bytes) {
+      Module.FS.writeFile(CACHEPATH, checked.bytes);
+      return;
+    }
+    status('The stored image cache file is refused (' + checked.why + '): the lepton lesson draws it again.');
+    try {
+      await dbRequest('readwrite', (files) => files.delete(CACHEPATH));
+    } catch (e) {
+      // Left as it is: it is refused again on the next visit.
+    }
+  }
+  // Stores the cache file when it has changed since it was last stored; then `done`.
+  function saveCache(done) {
+    const now = cacheState();
+    if (!db || storeBroken || now === storedState) {
+      done();
+      return;
+    }
+    let write;
+    try {
+      if (now === '' || now === 'not a file') {
+        write = (files) => files.delete(CACHEPATH);
+      } else {
+        const FS = Module.FS;
+        const entry = { timestamp: new Date(), mode: FS.stat(CACHEPATH).mode, contents: FS.readFile(CACHEPATH) };
+        write = (files) => files.put(entry, CACHEPATH);
+      }
+    } catch (e) {
+      done();
+      return;
+    }
+    dbRequest('readwrite', write).then(() => {
+      storedState = now;
+      resume(done);
+    }, () => {
+      storeBroken = true;
+      status('The image cache file cannot be kept in this browser\'s storage; it is drawn again on the next visit.');
+      resume(done);
+    });
   }
 
   // --- Saving the picture: the screen as shown, in its 4:3 shape.
@@ -313,10 +474,223 @@
     }, 'image/png');
   }
 
+  // --- Loading: the program's .wasm fetched with a progress line; when it fails, what failed
+  // and what to do.
+  let loading = true;
+  function loaded() {
+    if (!loading) return;
+    loading = false;
+    const box = $('loading');
+    if (box) box.hidden = true;
+  }
+  function loadFailed(what) {
+    loading = false;
+    const local = location.protocol === 'file:';
+    const text = NAME + ' could not be loaded: ' + what + '. ' + (local
+      ? 'The page is opened as a file, and browsers load its program only from a web server: serve its folder (for example ./run.sh web, or python3 -m http.server in it) and open the address it prints.'
+      : 'Check the connection and reload the page; if it fails again, the site lacks some of its files.');
+    const line = $('loadtext');
+    if (line) line.textContent = text;
+    const bar = $('loadbar');
+    if (bar) bar.hidden = true;
+  }
+  window.FloxenLoadFailed = (src) => loadFailed(src + ' did not load');
+  function loadProgress(got, total) {
+    const bar = $('loadbar');
+    const line = $('loadtext');
+    if (!bar || !line || !loading) return;
+    const kb = (n) => Math.round(n / 1024);
+    if (total > 0) {
+      bar.value = Math.min(got / total, 1);
+      line.textContent = 'Loading ' + NAME + '\u2026 ' + kb(got) + ' of ' + kb(total) + ' KB';
+    } else {
+      line.textContent = 'Loading ' + NAME + '\u2026 ' + kb(got) + ' KB';
+    }
+  }
+  async function fetchWasm(url) {
+    const res = await fetch(url, { credentials: 'same-origin' });
+    if (!res.ok) throw new Error('the server answered ' + res.status + ' ' + res.statusText);
+    const total = Number(res.headers.get('Content-Length')) || 0;
+    if (!res.body || !res.body.getReader) return new Uint8Array(await res.arrayBuffer());
+    const reader = res.body.getReader();
+    const parts = [];
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      got += value.length;
+      loadProgress(got, total);
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const p of parts) {
+      bytes.set(p, at);
+      at += p.length;
+    }
+    return bytes;
+  }
+  // Emscripten's hook: the module is compiled here so that the page can show its progress and
+  // say what failed (Emscripten's own loading fails silently on a file:// page). A page that
+  // carries the program in itself sets window.FloxenWasmBinary to its bytes.
+  function instantiateWasm(imports, receive) {
+    const file = program + '.wasm';
+    const embedded = window.FloxenWasmBinary;
+    const bytes = embedded ? Promise.resolve(embedded) : fetchWasm(file).catch((e) => {
+      throw new Error(file + ' did not load (' + (e && e.message ? e.message : e) + ')');
+    });
+    bytes.then((b) => WebAssembly.instantiate(b, imports).catch((e) => {
+      throw new Error(file + ' is damaged (' + (e && e.message ? e.message : e) + ')');
+    })).then((r) => receive(r.instance, r.module)).catch((e) => loadFailed(e.message || String(e)));
+    return {};
+  }
+
+  // --- Pause: F9, Pause or the button hold the program at its next yield to the browser. The
+  // running time, the clock of a person's run, stands still meanwhile; keys are dropped.
+  let pausedAt = 0; // performance.now() when the pause began
+  let pausedMs = 0; // the time spent paused before that
+  let goingOn = null; // wakes the program held by the pause
+  let muted = false; // the Sound button is off
+  function toneHeld() {
+    return muted || Floxen.paused;
+  }
+  function runningMs() {
+    return (Floxen.paused ? pausedAt : performance.now()) - pausedMs;
+  }
+  function whenGoingOn(wakeUp) {
+    if (Floxen.paused) goingOn = wakeUp;
+    else wakeUp();
+  }
+  let statusBeforePause = '';
+  function setPaused(on) {
+    if (on === Floxen.paused) return;
+    Floxen.paused = on;
+    const button = bare ? null : $('pause');
+    if (button) button.setAttribute('aria-pressed', String(on));
+    if (on) {
+      pausedAt = performance.now();
+      statusBeforePause = lastStatus;
+      status('Paused: F9, Pause or the Pause button goes on.');
+    } else {
+      pausedMs += performance.now() - pausedAt;
+      status(statusBeforePause);
+    }
+    applyTone();
+    if (!on && goingOn) {
+      const w = goingOn;
+      goingOn = null;
+      resume(w);
+    }
+  }
+  function togglePause() {
+    // A key script runs on its own clock: it is never held.
+    if (ended || params.has('keys')) return;
+    setPaused(!Floxen.paused);
+  }
+
+  // --- Focus: the picture has the keys; Tab moves on to the controls, and Esc or a click on
+  // the picture brings the keys back.
+  function onControl(el) {
+    return !!(el && el !== canvas && el.closest &&
+      el.closest('button, a, input, select, textarea, summary, [contenteditable]'));
+  }
+  function focusPicture() {
+    if (!canvas.hidden) canvas.focus();
+  }
+
+  // --- Ctrl+C copies the text on the screen, as in the window, unless the person has selected
+  // some of the page's own text.
+  function screenText() {
+    if (!window.Module || !Module._floxenScreenText || !Module.HEAPU8) return '';
+    const heap = Module.HEAPU8;
+    let at = Module._floxenScreenText();
+    let text = '';
+    while (heap[at]) text += String.fromCharCode(heap[at++]);
+    return text;
+  }
+  document.addEventListener('copy', (e) => {
+    if (String(window.getSelection ? window.getSelection() : '') !== '') return;
+    let text = '';
+    try {
+      text = screenText();
+    } catch (err) {
+      text = '';
+    }
+    if (!text) {
+      status('There is no text on the screen to copy.');
+      return;
+    }
+    e.clipboardData.setData('text/plain', text);
+    e.preventDefault();
+    status('The text on the screen is copied.');
+  });
+
+  // --- On-screen keys, for touch screens and on request: each types its key as a key press.
+  // The names are the key script's, without brackets.
+  const PAD = [
+    // name, DOM key it stands for, text on the button
+    ['Esc', 'Escape', 'Esc'], ['Enter', 'Enter', 'Enter'], ['Space', ' ', 'Space'],
+    ['PgDn', 'PageDown', 'PgDn'], ['Left', 'ArrowLeft', '\u2190'], ['Up', 'ArrowUp', '\u2191'],
+    ['Down', 'ArrowDown', '\u2193'], ['Right', 'ArrowRight', '\u2192'],
+  ];
+  function buildPad() {
+    const pad = $('pad');
+    const add = (name, text, bytes) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = text;
+      b.setAttribute('aria-label', name);
+      if (text.length > 1) b.className = 'wide';
+      // A tap or click keeps the focus where it was, so typed keys still reach the program.
+      b.addEventListener('mousedown', (e) => e.preventDefault());
+      b.addEventListener('click', () => {
+        startAudio();
+        pushKey(bytes());
+      });
+      pad.appendChild(b);
+    };
+    for (const [name, dom, text] of PAD) add(name, text, () => named.get(dom) || [dom.charCodeAt(0)]);
+    for (const c of '1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ') add(c, c, () => [c.charCodeAt(0)]);
+  }
+  function showPad(on) {
+    $('pad').hidden = !on;
+    document.body.classList.toggle('padded', on);
+    $('keys').setAttribute('aria-pressed', String(on));
+    fit();
+  }
+
+  // --- The page's controls.
+  function setUpControls() {
+    buildPad();
+    const touch = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+    showPad(!!touch);
+    $('keys').addEventListener('click', () => showPad($('pad').hidden));
+    $('pause').addEventListener('click', togglePause);
+    if (params.has('keys')) $('pause').disabled = true;
+    $('restart').addEventListener('click', () => location.reload());
+    $('again').addEventListener('click', () => location.reload());
+    $('sound').addEventListener('click', () => {
+      muted = !muted;
+      $('sound').setAttribute('aria-pressed', String(!muted));
+      startAudio();
+      applyTone();
+    });
+    $('helpbutton').addEventListener('click', () => {
+      const help = $('help');
+      help.hidden = !help.hidden;
+      $('helpbutton').setAttribute('aria-expanded', String(!help.hidden));
+      fit();
+    });
+    for (const el of document.querySelectorAll('[data-for]')) el.hidden = el.dataset.for !== program;
+    canvas.addEventListener('pointerdown', () => canvas.focus());
+  }
+
   let ended = false;
   const Floxen = {
     keys: [],
+    paused: false,
     setFrame(pixels, rgb, w, h, graphics) {
+      loaded();
       const sized = !frame || frame.w !== w || frame.h !== h || frame.graphics !== !!graphics;
       frame = { pixels, rgb, w, h, graphics: !!graphics };
       if (sized) image = null;
@@ -342,37 +716,27 @@
       toneAt = atMs / 1000;
       applyTone(starting);
     },
-    store(wakeUp) {
-      let now;
-      try {
-        now = folderState();
-      } catch (e) {
-        wakeUp();
-        return;
-      }
-      if (now === storedState || storeBroken) {
-        wakeUp();
-        return;
-      }
-      Module.FS.syncfs(false, (err) => {
-        if (err) {
-          storeBroken = true;
-          status('The image cache file cannot be kept in this browser\'s storage; it is drawn again on the next visit.');
-        } else {
-          storedState = now;
-        }
-        resume(wakeUp);
-      });
-    },
+    store: saveCache,
+    runningMs,
+    whenGoingOn,
     ended(code) {
       if (ended) return;
       ended = true;
+      setPaused(false);
+      loaded();
       flushLive();
       draw();
       document.title = endOfScript ? 'end-of-script' : 'exit ' + code;
-      if (!bare && !params.has('keys'))
-        status((lastStatus ? lastStatus + ' \u2014 ' : '') + program +
-          ' has ended. Reload the page to start it again.');
+      if (bare || endOfScript) return;
+      // The run is over: the picture goes, and the page offers a new one.
+      canvas.hidden = true;
+      $('endtext').textContent = NAME + ' has ended.';
+      $('ended').hidden = false;
+      $('pause').disabled = true;
+      const focus = document.activeElement;
+      if (!focus || focus === document.body || focus === canvas) $('again').focus();
+      if (!params.has('keys'))
+        status((lastStatus ? lastStatus + ' \u2014 ' : '') + NAME + ' has ended.');
     },
   };
   window.Floxen = Floxen;
@@ -385,19 +749,10 @@
     const FS = Module.FS;
     FS.createDevice('/dev', 'trace', null, traceByte);
     FS.mkdir(STORE);
-    FS.mount(FS.filesystems.IDBFS, {}, STORE);
     FS.chdir(STORE);
     Module.addRunDependency('store');
-    FS.syncfs(true, (err) => {
-      if (err) {
-        storeBroken = true;
-        status('This browser keeps no storage for the page: the image cache file is drawn on every visit.');
-      }
-      try {
-        storedState = folderState();
-      } catch (e) {
-        storedState = '';
-      }
+    loadCache().catch(() => {}).finally(() => {
+      storedState = cacheState();
       Module.removeRunDependency('store');
     });
   }
@@ -408,7 +763,13 @@
     say(text);
   }
 
+  // The command line's advice, worded for the page.
+  function forPage(text) {
+    return text.replace(/; try --help$/, ' in the page\'s address (the README lists its parameters)');
+  }
+
   if (addressError) {
+    loaded();
     status(program + ': ' + addressError);
     document.title = 'exit 2';
     window.Module = { noInitialRun: true, preRun: [] };
@@ -419,14 +780,18 @@
     arguments: args,
     thisProgram: program,
     preRun: [setUp],
+    instantiateWasm,
     print,
     printErr: (text) => {
       console.warn(text);
-      status(text);
+      status(forPage(text));
     },
     // The programs read a line only to wait after a start-up failure: there is none to read.
     stdin: () => null,
-    onAbort: (what) => status(program + ' stopped: ' + what),
+    onAbort: (what) => {
+      if (loading) loadFailed(program + '.wasm did not load (' + what + ')');
+      else status(program + ' stopped: ' + what);
+    },
   };
 
   if (!bare) {
@@ -434,6 +799,7 @@
     $('save').addEventListener('click', savePicture);
     window.addEventListener('resize', fit);
     document.addEventListener('fullscreenchange', fit);
+    setUpControls();
   } else {
     document.addEventListener('fullscreenchange', fit);
   }
