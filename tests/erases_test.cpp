@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The row between the copyright circle and "ALL RIGHTS RESERVED".
         Leftover{"copyright circle", "ega", "<wait:1000><shot:s><Enter>Q", 160, 190, 200, 190},
         Leftover{"copyright circle", "cga", "<wait:1000><shot:s><Enter>Q", 78, 109, 100, 109}),
-    [](const auto &test) { return caseName({test.param.what, test.param.adapter}); });
+    [](const auto &test) {
+        return caseName({test.param.what, test.param.adapter});
+    });
 
 // Pictures that must stay whole: every pixel of a line lit, some of a text, or none of the colour
 // that XOR drawing over a yellow line leaves.

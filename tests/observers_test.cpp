@@ -73,8 +73,8 @@ struct Watching {
 const std::vector<Watching> kWatching = {
     {"nothing", {}},
     {"a trace", {"--trace=trace.txt"}},
-    {"text boxes", {"--trace-text-boxes"}},
-    {"heap lines", {"--trace-heap"}},
+    {"text boxes", {"--trace=trace.txt", "--trace-text-boxes"}}, // they go into a trace
+    {"heap lines", {"--trace=trace.txt", "--trace-heap"}},
     {"a transcript", {"--transcript=run.txt"}},
     {"snapshots", {"--shots=shots"}},
     {"all of them",
