@@ -83,11 +83,17 @@ void startGraphics() {
 int nearest(double v) {
     return int(std::lround(v));
 }
+double designScaleX() {
+    return GETMAXX() / 319.0;
+}
+double designScaleY() {
+    return GETMAXY() / 199.0;
+}
 int designX(double x) {
-    return nearest(GETMAXX() / 319.0 * x);
+    return nearest(designScaleX() * x);
 }
 int designY(double y) {
-    return nearest(GETMAXY() / 199.0 * y);
+    return nearest(designScaleY() * y);
 }
 int grid640X(double x) {
     return nearest(GETMAXX() / 639.0 * x);

@@ -10,6 +10,9 @@ int nearest(double v);
 // A point of the 320 by 200 design grid, and of the 640 by 480 grid, in pixels.
 int designX(double x);
 int designY(double y);
+// Pixels per design unit across and down: designX(x) is nearest(designScaleX() * x).
+double designScaleX();
+double designScaleY();
 int grid640X(double x);
 int grid480Y(double y);
 

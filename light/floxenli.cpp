@@ -29,18 +29,6 @@ void *POINTCOUNT = nullptr;
 
 namespace {
 
-double gxp() {
-    return GETMAXX() / 319.0;
-}
-double gyp() {
-    return GETMAXY() / 199.0;
-}
-int LIGHT() {
-    return D == 1 ? 3 : 14;
-}
-int textColour() {
-    return D == 1 ? 15 : 14;
-}
 void fullView() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
 }
@@ -61,7 +49,7 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
     (void)xdim1; // accepted with the window corners, which the plate does not use
     (void)ydim1;
     (void)xloc1;
-    double gy = gyp();
+    double gy = designScaleY();
     const int PLATEX = x1line + nearest(GETMAXX() * 0.27), PLATE2X = PLATEX;
     const int PLATEHIY = 0, PLATELOY = yloc1;
     const int PLATE2HIY = nearest(gy * 10), PLATE2LOY = yloc1 - nearest(gy * 10);
@@ -137,10 +125,10 @@ void PHOTONONLY(char &ch) {
 namespace {
 
 // One showing of the photon lesson.
-class PhotonLesson {
+class PhotonRun {
   public:
-    PhotonLesson(void *single, void *twice) : GAMMAP3(single), DOUBLE(twice) {}
-    void RUN();
+    PhotonRun(void *single, void *twice) : GAMMAP3(single), DOUBLE(twice) {}
+    void run();
 
   private:
     struct Spot {
@@ -158,7 +146,7 @@ class PhotonLesson {
     Spot cancelLower(int n) const {
         return {SPEED1 + n * SPEED2 + D, SPEED3 - nearest(gy * 20 - n * gy * 0.15)};
     }
-    void PUT(Spot s, void *picture) const { PUTIMAGE(s.x, s.y, picture, XORPUT); }
+    void put(Spot s, void *picture) const { PUTIMAGE(s.x, s.y, picture, XORPUT); }
     void pair(int n) const; // the two pictures of frame n (a second call removes them)
     int packetX(int m) const { return LOCPHOTX + D + (D == 1 ? nearest(m / 2.0) : m); }
     // The packet's height at a sample; past the end of the table the packet lies on the axis.
@@ -168,10 +156,9 @@ class PhotonLesson {
     bool inPhaseEnd();   // true when the user quit
     bool cancelScript(); // true when the user quit
     void catchPhotons(); // run 3's counter and the closing pages
-    int Y(double v) const { return nearest(gy * v); }
 
     void *GAMMAP3, *DOUBLE;
-    double gx = gxp(), gy = gyp();
+    double gx = designScaleX(), gy = designScaleY();
     int N = 0, M = 0, K = 1;
     int SPEED1 = 0, SPEED2 = 0, SPEED3 = 0;
     double SPEED4 = 0;
@@ -179,21 +166,21 @@ class PhotonLesson {
     bool FIRST = true, FIRSTBIGWAVE = true, INTERFERE = false;
 };
 
-void PhotonLesson::pair(int n) const {
+void PhotonRun::pair(int n) const {
     if (!INTERFERE) {
-        PUT(inPhaseUpper(n), GAMMAP3);
+        put(inPhaseUpper(n), GAMMAP3);
         SETCOLOR(15);
-        PUT(inPhaseLower(n), GAMMAP3);
-        SETCOLOR(LIGHT());
+        put(inPhaseLower(n), GAMMAP3);
+        SETCOLOR(lightColour());
     } else {
         SETCOLOR(15);
-        PUT(cancelUpper(n), GAMMAP3);
+        put(cancelUpper(n), GAMMAP3);
         SETCOLOR(14);
-        PUT(cancelLower(n), GAMMAP3);
+        put(cancelLower(n), GAMMAP3);
     }
 }
 
-bool PhotonLesson::packet() {
+bool PhotonRun::packet() {
     if (FIRST) {
         // The packet standing in front of the laser.
         for (M = 1; M <= 84; ++M) PUTPIXEL(packetX(M), LOCPHOTY + height(M + D + 1 - K), COLORIT);
@@ -217,7 +204,7 @@ bool PhotonLesson::packet() {
     return false;
 }
 
-bool PhotonLesson::frames() {
+bool PhotonRun::frames() {
     while (N < 62) {
         if (FIRSTBIGWAVE && packet()) return true;
         FIRSTBIGWAVE = false;
@@ -237,7 +224,7 @@ bool PhotonLesson::frames() {
             }
         }
         SETCOLOR(14);
-        COLORIT = LIGHT();
+        COLORIT = lightColour();
         SETCOLOR(textColour());
         if (D == 2) DELAY(10);
         pair(N);
@@ -249,64 +236,64 @@ bool PhotonLesson::frames() {
     return false;
 }
 
-bool PhotonLesson::inPhaseEnd() {
+bool PhotonRun::inPhaseEnd() {
     WAVETEXT(17);
-    PUT(inPhaseUpper(N), GAMMAP3);
+    put(inPhaseUpper(N), GAMMAP3);
     SETCOLOR(15);
-    PUT(inPhaseLower(N), GAMMAP3);
+    put(inPhaseLower(N), GAMMAP3);
     if (waitKeys("\rQ") == 'Q') return true;
-    PUT(inPhaseUpper(N), GAMMAP3);
+    put(inPhaseUpper(N), GAMMAP3);
     SETCOLOR(15);
-    PUT(inPhaseLower(N), GAMMAP3);
+    put(inPhaseLower(N), GAMMAP3);
     return false;
 }
 
-bool PhotonLesson::cancelScript() {
+bool PhotonRun::cancelScript() {
     const int x0 = nearest(SPEED1 + 62 * SPEED4 + D);
     const Spot moved{x0, SPEED3 - nearest(gy * 50 - 62 * gy * 0.45)};
-    PUT(cancelUpper(62), GAMMAP3);
+    put(cancelUpper(62), GAMMAP3);
     SETCOLOR(14);
-    PUT(cancelLower(62), GAMMAP3);
-    SETCOLOR(LIGHT());
+    put(cancelLower(62), GAMMAP3);
+    SETCOLOR(lightColour());
     WAVETEXT(18);
     if (waitKeys("Q\r") == 'Q') return true;
     WAVETEXT(19);
     if (waitKeys("HQ") == 'Q') return true;
     // One picture moved up: only a half cycle of the two still cancels.
-    PUT(cancelUpper(62), GAMMAP3);
-    PUT(moved, GAMMAP3);
+    put(cancelUpper(62), GAMMAP3);
+    put(moved, GAMMAP3);
     SETWRITEMODE(0);
-    LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
-    OUTTEXTXY(x0 + 21 * D, Y(78), "^");
-    OUTTEXTXY(x0 - 35 * D, Y(100), "cancels");
-    OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
-    OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
+    LINE(x0 + 25 * D, designY(100), x0 + 25 * D, designY(80));
+    OUTTEXTXY(x0 + 21 * D, designY(78), "^");
+    OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
+    OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
+    OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
     WAVETEXT(20);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
     if (waitKeys("HQ") == 'Q') return true;
     // Both photons again at twice the frequency.
     SETCOLOR(14);
-    PUT(cancelLower(62), GAMMAP3);
-    PUT(moved, GAMMAP3);
-    PUT({nearest(SPEED1 + SPEED2 * 0.93 * 62 + D), cancelLower(62).y}, DOUBLE);
-    PUT({x0, SPEED3 - nearest(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
+    put(cancelLower(62), GAMMAP3);
+    put(moved, GAMMAP3);
+    put({nearest(SPEED1 + SPEED2 * 0.93 * 62 + D), cancelLower(62).y}, DOUBLE);
+    put({x0, SPEED3 - nearest(gy * 55 - 62 * gy * 0.45)}, DOUBLE);
     // The pointer moves left: its old line goes in XOR, the new one comes; the page's frame and
     // the counter after it are drawn in copy mode again.
     SETWRITEMODE(1);
-    LINE(x0 + 25 * D, Y(100), x0 + 25 * D, Y(80));
-    LINE(x0 + 21 * D, Y(100), x0 + 21 * D, Y(80));
+    LINE(x0 + 25 * D, designY(100), x0 + 25 * D, designY(80));
+    LINE(x0 + 21 * D, designY(100), x0 + 21 * D, designY(80));
     SETWRITEMODE(0);
     SETCOLOR(0);
-    OUTTEXTXY(x0 + 21 * D, Y(78), "^");
+    OUTTEXTXY(x0 + 21 * D, designY(78), "^");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 + 17 * D, Y(78), "^");
-    OUTTEXTXY(x0 - 35 * D, Y(100), "cancels");
+    OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
     SETCOLOR(0);
-    OUTTEXTXY(x0 - 35 * D, Y(110), "  here ");
+    OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 - 43 * D, Y(110), "near center");
-    OUTTEXTXY(x0 - 35 * D, Y(120), "  only ");
+    OUTTEXTXY(x0 - 43 * D, designY(110), "near center");
+    OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
     WAVETEXT(22);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(23);
@@ -314,11 +301,11 @@ bool PhotonLesson::cancelScript() {
     if (waitKeys("HQ") == 'Q') return true;
     // Everything right of the barrier above the prompt goes; the plate and a photo counter
     // behind it come.
-    clearRect(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), Y(190) - 1);
+    clearRect(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), designY(190) - 1);
     int plate = X1LINE + nearest(GETMAXX() * 0.27);
     LINE(plate, 0, plate, YLOC1);
     PHCNTST = 2 * LASERLENGTH + X1LINE + 10 * (GETMAXX() / 319);
-    int x1 = PHCNTST + LASERLENGTH, y0 = LOCPHOTY + Y(20), y1 = LOCPHOTY + Y(30);
+    int x1 = PHCNTST + LASERLENGTH, y0 = LOCPHOTY + designY(20), y1 = LOCPHOTY + designY(30);
     LINE(PHCNTST, y0, x1, y0);
     LINE(PHCNTST, y1, x1, y1);
     LINE(PHCNTST, y0, PHCNTST, y1);
@@ -330,9 +317,9 @@ bool PhotonLesson::cancelScript() {
     return false;
 }
 
-void PhotonLesson::catchPhotons() {
+void PhotonRun::catchPhotons() {
     int COUNTX = 0, COUNTY = 0;
-    const int homeY = LOCPHOTY + Y(20);
+    const int homeY = LOCPHOTY + designY(20);
     // Seven up-arrow pushes bring the counter in front of the lower photon. They are counted:
     // the height reached, compared with 13 pixels per 199 lines in whole multiples, took five
     // pushes on 350 lines and left the counter short of the photon.
@@ -352,9 +339,9 @@ void PhotonLesson::catchPhotons() {
     if (waitKeys("HQ") == 'Q') return;
     // The upper photon blinks until a key comes; the next page's wait reads that key.
     do {
-        PUT(cancelUpper(N), GAMMAP3);
+        put(cancelUpper(N), GAMMAP3);
         DELAY(500);
-        PUT(cancelUpper(N), GAMMAP3);
+        put(cancelUpper(N), GAMMAP3);
         DELAY(500);
     } while (!KEYPRESSED());
     WAVETEXT(26);
@@ -374,7 +361,7 @@ void PhotonLesson::catchPhotons() {
     CLEARVIEWPORT();
 }
 
-void PhotonLesson::RUN() {
+void PhotonRun::run() {
     CATCHPHOTON = false;
     INTERFERE = false;
     WAVETEXT(14);
@@ -408,7 +395,7 @@ void PhotonLesson::RUN() {
         N = 1;
         M = 1;
         SETWRITEMODE(0);
-        COLORIT = LIGHT();
+        COLORIT = lightColour();
         if (frames()) return;
         if (!INTERFERE ? inPhaseEnd() : cancelScript()) return;
         if (!INTERFERE) N = 1;
@@ -424,8 +411,8 @@ void PhotonLesson::RUN() {
 } // namespace
 
 void MYSTERY(void *gammap3, void *twice) {
-    PhotonLesson lesson(gammap3, twice);
-    lesson.RUN();
+    PhotonRun lesson(gammap3, twice);
+    lesson.run();
     // The counter picture is the lesson's own; the shell would give it back at the entry menu,
     // but a second showing from the same menu must not pile them up.
     FREEMEM(POINTCOUNT);
@@ -441,7 +428,7 @@ char readUpper() {
 }
 
 void drawingColourAndStyle() {
-    SETCOLOR(D == 1 ? 15 : 14);
+    SETCOLOR(textColour());
     lessonTextStyle();
 }
 
@@ -616,7 +603,7 @@ void secondMenu() {
 
 void entryMenu() {
     for (;;) {
-        SETCOLOR(D == 1 ? 15 : 14);
+        SETCOLOR(textColour());
         CLEARDEVICE();
         SETTEXTJUSTIFY(0, 2);
         CH1 = kBlank;

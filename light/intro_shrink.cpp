@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace INTRO_SHRINK {
 
@@ -18,7 +19,6 @@ int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
 int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
 void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 
-const double PI = 3.14159265358979323846;
 const char *const kEnterPrompt = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
 char readUpper() {
@@ -152,11 +152,11 @@ void LITEVELOCITY(char &CHMAIN) {
     YADJUST2 = designY(95);
     YADJUST3 = designY(125);
     SETLINESTYLE(0, 0, 1);
-    COLORIT = D == 1 ? 3 : 14;
+    COLORIT = lightColour();
     // A little more than one wavelength of 80 * D pixels, 15 pixels high on every adapter.
     for (int k = 0; k <= 21; ++k) {
         X = 4 * D * k;
-        SWAVE = nearest(15 * std::sin(2 * PI * (double(X) / D) / 80));
+        SWAVE = nearest(15 * std::sin(2 * std::numbers::pi * (double(X) / D) / 80));
         PUTPIXEL(X, YADJUST1 + SWAVE, COLORIT);
     }
     SIZE = IMAGESIZE(0, YADJUST2, 88 * D, YADJUST3);
@@ -185,9 +185,9 @@ void LITEVELOCITY(char &CHMAIN) {
     // The run. The wave is a saved picture put in XOR mode, shown as two copies a pixel apart.
     const int firstDetector = post1 - 88 * D, tickEvery = nearest(0.05 * W);
     const double a = double(XASP) / YASP;
-    int GAMMAXO = 0, TICKS = 0;
+    int GAMMAXO = 0, tickCount = 0;
     bool FIRST = true, STOPCLOCK = false;
-    auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
+    auto angleOf = [](int ticks) { return (2 - ticks) * std::numbers::pi / 4; };
     auto hand = [&](int ticks) {
         double t = angleOf(ticks);
         LINE(CIRCLEX, CIRCLEY, CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
@@ -196,7 +196,7 @@ void LITEVELOCITY(char &CHMAIN) {
     auto initialize = [&] {
         GAMMAX = 0;
         GAMMAXO = firstDetector;
-        TICKS = 0; // the hand points at 12 o'clock first
+        tickCount = 0; // the hand points at 12 o'clock first
         FIRST = true;
         STOPCLOCK = false;
     };
@@ -211,25 +211,25 @@ void LITEVELOCITY(char &CHMAIN) {
         put(GAMMAX + 1);
         if (GAMMAX >= firstDetector && !STOPCLOCK && GAMMAX - GAMMAXO >= tickEvery) {
             SETWRITEMODE(1);
-            if (!FIRST) hand(TICKS - 1);
-            hand(TICKS);
+            if (!FIRST) hand(tickCount - 1);
+            hand(tickCount);
             FIRST = false;
             GAMMAXO = GAMMAX;
-            ++TICKS;
+            ++tickCount;
             SOUND(1000);
             DELAY(20);
             NOSOUND();
             // The eighth tick leaves the hand at 10:30, pointing at the mark C. The mark of a
             // squashed dial lies lower, level with "FIRST DETECTOR": the letter stands no lower
             // than it does on square pixels, 10/16 of a line above that label's middle.
-            if (TICKS == 8) {
+            if (tickCount == 8) {
                 int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
                 int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
                 OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
                           std::min(markY, aboveLabel), "C");
                 CH = readUpper();
                 STOPCLOCK = true;
-                if (CH == 'R') hand(TICKS - 1);
+                if (CH == 'R') hand(tickCount - 1);
             }
         }
         if (GAMMAX < W - 88 * D && CH != 'Q') continue;
@@ -403,7 +403,7 @@ void SHRINKIT(char &CHMAIN) {
         CHMAIN = CH;
         CLEARVIEWPORT();
     };
-    COLORIT = D == 1 ? 3 : 14;
+    COLORIT = lightColour();
 
     // B's light: the half-size wave at twice its frequency, drawn as connected dots, in copy
     // mode and thin solid lines (in XOR mode the segments' joints would vanish).
@@ -420,7 +420,8 @@ void SHRINKIT(char &CHMAIN) {
         OLDSWAVE = SWAVE;
         PUTPIXEL(SPEEDWAVE + nearest(X / 2.0), SPEEDWAVEY + SWAVE, COLORIT);
         X += 4 * D;
-        SWAVE = nearest((H * 15.0) / 199 / 2 * std::sin(4 * PI * (double(X) / D) / 80));
+        SWAVE =
+            nearest((H * 15.0) / 199 / 2 * std::sin(4 * std::numbers::pi * (double(X) / D) / 80));
     } while (X < 85 * D);
     const int wy = SPEEDWAVEY - nearest(0.04 * H);
     SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2),

@@ -82,3 +82,12 @@ inline int placedDialY() {
 inline int markTopOver(int armY, int designTop) {
     return std::max(0, std::min(designTop, armY - TEXTHEIGHT("C") - 1));
 }
+
+// The light's colour: cyan on CGA, yellow on EGA and VGA.
+inline int lightColour() {
+    return D == 1 ? 3 : 14;
+}
+// The colour of the lessons' text: white on CGA, yellow elsewhere.
+inline int textColour() {
+    return D == 1 ? 15 : 14;
+}

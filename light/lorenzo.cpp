@@ -25,28 +25,19 @@ unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
 // Every page of the module is 35 characters wide.
 constexpr size_t kPageWidth = 35;
 
-int DX(double x) {
-    return designX(x);
-}
-int DY(double y) {
-    return designY(y);
-}
 void textAt(double x, double y, const std::string &text) {
-    OUTTEXTXY(DX(x), DY(y), text);
+    OUTTEXTXY(designX(x), designY(y), text);
 }
 void lineAt(double x1, double y1, double x2, double y2) {
-    LINE(DX(x1), DY(y1), DX(x2), DY(y2));
+    LINE(designX(x1), designY(y1), designX(x2), designY(y2));
 }
 
-int brightColour() {
-    return D == 1 ? 3 : 14;
-}
 void defaultFont() {
     SETTEXTSTYLE(0, 0, D == 2 ? 2 : 1);
 }
 
 void clearDesign(double x1, double y1, double x2, double y2) {
-    clearRect(DX(x1), DY(y1), DX(x2), DY(y2));
+    clearRect(designX(x1), designY(y1), designX(x2), designY(y2));
 }
 
 void buildPage(std::initializer_list<const char *> lines) {
@@ -75,7 +66,7 @@ void showPromptedPage() {
         for (int i = last + 1; i <= 24; ++i) S[i] = std::string(56, ' ');
     }
     int xdim = 0, ydim = 0;
-    centredPageAbove(S, DY(187) - 3, xdim, ydim);
+    centredPageAbove(S, designY(187) - 3, xdim, ydim);
     showPage(xdim, ydim, true);
 }
 
@@ -93,7 +84,7 @@ void release(void *&picture) {
 
 // Every moving picture goes through here: XOR, and one trace line naming where it went (a
 // picture that is not built yet is still reported, and draws nothing).
-void PUT(const char *name, const void *picture, int x, int y) {
+void put(const char *name, const void *picture, int x, int y) {
     if (tracing())
         trace(std::string("put ") + name + " " + std::to_string(x) + " " + std::to_string(y));
     PUTIMAGE(x, y, picture, XORPUT);
@@ -192,7 +183,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
         textAt(160, 20, "WHAT CAN YOU DO");
         textAt(160, 50, "WHEN YOUR COMMON");
         textAt(160, 80, "SENSE FAILS??");
-        SETCOLOR(brightColour());
+        SETCOLOR(lightColour());
         defaultFont();
         SETTEXTJUSTIFY(1, 2);
         textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
@@ -203,7 +194,7 @@ void NEWCOMMONSENSE(char &CHMAIN) {
         DELAY(500);
         SETCOLOR(0);
         textAt(160, 110, "GET A NEW ONE!");
-        SETCOLOR(brightColour());
+        SETCOLOR(lightColour());
     } while (!KEYPRESSED());
     defaultFont();
     SETTEXTJUSTIFY(0, 2);
@@ -267,7 +258,7 @@ void drawEquations(bool paced) {
     lineAt(302, 171, 310, 171);
     textAt(302, 175, "C");
     textAt(310, 172, "2");
-    ROOTPTR = capture(DX(245), DY(149), DX(319), DY(185), SIZE4);
+    ROOTPTR = capture(designX(245), designY(149), designX(319), designY(185), SIZE4);
 
     textAt(14, 170, "V is velocity of B in A.");
     textAt(14, 179, "X + to right. V + to left.");
@@ -288,19 +279,19 @@ void drawEquations(bool paced) {
     textAt(104, 142, "2");
     textAt(218, 146, "C");
     textAt(226, 142, "2");
-    static const int TIMES[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
-    for (const auto &t : TIMES) textAt(t[0], t[1], "x");
+    static const int kTimes[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
+    for (const auto &t : kTimes) textAt(t[0], t[1], "x");
     lineAt(48, 155, 120, 155);
     lineAt(168, 155, 240, 155);
     textAt(204, 157, "Z");
     textAt(84, 157, "Z");
 
     textAt(14, 152, "TB1=");
-    TB1PTR = capture(DX(14), DY(152), DX(38), DY(158), SIZE5);
+    TB1PTR = capture(designX(14), designY(152), designX(38), designY(158), SIZE5);
     textAt(132, 152, "TB2=");
     textAt(44, 136, "TA1+");
     textAt(166, 136, "TA2+");
-    TBEQUATION = capture(DX(14), DY(132), DX(240), DY(167), SIZE7);
+    TBEQUATION = capture(designX(14), designY(132), designX(240), designY(167), SIZE7);
     if (paced) DELAY(1000);
 }
 
@@ -348,8 +339,8 @@ void ARROWLEFT(int &NEWEQUAT, char &key) {
 enum Row { kTimeRow, kXaRow, kBottomRow };
 
 // One run of the lesson.
-struct RUN {
-    explicit RUN(char &chMain) : CHMAIN(chMain) {}
+struct DilationRun {
+    explicit DilationRun(char &chMain) : CHMAIN(chMain) {}
     char &CHMAIN;
     int XDIM1 = 0, YDIM1 = 0;
     int NEWEQUAT = 0;
@@ -363,12 +354,12 @@ struct RUN {
     void cursor(bool draw) {
         static const int top[] = {140, 122, 179}, bottom[] = {145, 127, 184};
         int x1 = 20 * D + NEWEQUAT, x2 = 25 * D + NEWEQUAT;
-        int y1 = DY(top[row]), y2 = DY(bottom[row]);
+        int y1 = designY(top[row]), y2 = designY(bottom[row]);
         if (draw && tracing())
             trace("cursor " + std::to_string(x1) + " " + std::to_string(y1) + " " +
                   std::to_string(x2) + " " + std::to_string(y2));
         int colour = GETCOLOR();
-        SETCOLOR(brightColour());
+        SETCOLOR(lightColour());
         RECTANGLE(x1, y1, x2, y2);
         SETCOLOR(colour);
     }
@@ -380,7 +371,7 @@ struct RUN {
     void changePrompt(const std::string &p) {
         SETCOLOR(0);
         textAt(160, 191, prompt);
-        SETCOLOR(brightColour());
+        SETCOLOR(lightColour());
         firstPrompt(p);
     }
 
@@ -392,7 +383,7 @@ struct RUN {
             YDIM1 = 0;
         } else {
             XDIM1 = 10 * D;
-            YDIM1 = DY(72);
+            YDIM1 = designY(72);
         }
         WIND = false;
         FINAL = true;
@@ -401,7 +392,9 @@ struct RUN {
 
     int lineHeight() { return TEXTHEIGHT(S[1].str()); }
     void clearTop() { clearRect(0, 0, GETMAXX(), 14 * lineHeight()); }
-    void clearMiddle(int rows) { clearRect(0, DY(72), GETMAXX(), DY(72) + rows * lineHeight()); }
+    void clearMiddle(int rows) {
+        clearRect(0, designY(72), GETMAXX(), designY(72) + rows * lineHeight());
+    }
 
     // Reads keys until one of `keys` (upper-cased), or a zero byte when `zero`. Q quits (true);
     // R shows reference page `refPage` and the lesson goes on.
@@ -427,14 +420,14 @@ struct RUN {
         bool first = true;
         do {
             CH = readWaitKey(false);
-            if (name && (eraseFirst || !first)) PUT(name, pic, NEWEQUAT + dx, y);
+            if (name && (eraseFirst || !first)) put(name, pic, NEWEQUAT + dx, y);
             cursor(false);
             if (right)
                 ARROWRIGHT(NEWEQUAT, CH);
             else
                 ARROWLEFT(NEWEQUAT, CH);
             cursor(true);
-            if (name) PUT(name, pic, NEWEQUAT + dx, y);
+            if (name) put(name, pic, NEWEQUAT + dx, y);
             CH = UPCASE(CH);
             first = false;
         } while (!done() && CH != 'Q' && stops.find(CH) == std::string::npos);
@@ -456,17 +449,17 @@ struct RUN {
         int x0 = nearest(0.6 * GETMAXX());
         bool first = true;
         do {
-            if (!first) PUT("SHRINK", SHRINK, x0 - GAMMAX, 0);
+            if (!first) put("SHRINK", SHRINK, x0 - GAMMAX, 0);
             GAMMAX += 2 * D;
-            PUT("SHRINK", SHRINK, x0 - GAMMAX, 0);
+            put("SHRINK", SHRINK, x0 - GAMMAX, 0);
             first = false;
         } while (GAMMAX < end);
     }
 
-    void lesson();
+    void run();
 };
 
-void RUN::lesson() {
+void DilationRun::run() {
     CLEARVIEWPORT();
     page(1, {"On this screen you will help work", "out what is called the dilation of",
              "time. The equations below give the", "times TB1 and TB2 of two events in",
@@ -476,7 +469,7 @@ void RUN::lesson() {
              "is a square cursor above TB1. Use", "the RIGHT ARROW to move the equa-",
              "tion as far to the right as you can"});
     SETTEXTJUSTIFY(1, 2);
-    PUT("TBEQUATION", TBEQUATION, DX(14), DY(132));
+    put("TBEQUATION", TBEQUATION, designX(14), designY(132));
     SETWRITEMODE(1);
     NEWEQUAT = 0;
     firstPrompt("RIGHT ARROW TO MOVE EQUATION,Q)UIT");
@@ -484,11 +477,11 @@ void RUN::lesson() {
 
     if (waitKeys("Q", true)) return;
     if (move(
-            true, [&] { return NEWEQUAT >= 40 * D; }, "TBEQUATION", TBEQUATION, DX(14), DY(132),
-            true, " \r"))
+            true, [&] { return NEWEQUAT >= 40 * D; }, "TBEQUATION", TBEQUATION, designX(14),
+            designY(132), true, " \r"))
         return;
 
-    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys(" QR")) return;
@@ -503,10 +496,10 @@ void RUN::lesson() {
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
     if (waitKeys("QR", true)) return;
     if (move(
-            false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, DX(14), DY(152)))
+            false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, designX(14), designY(152)))
         return;
 
-    clearRect(DX(160), DY(191), GETMAXX(), GETMAXY());
+    clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
     page(3, {"Now you will move the square cursor", "to the right until it stands above",
@@ -516,7 +509,7 @@ void RUN::lesson() {
              "two events is not the same in the", "systems A and B. Press the RIGHT",
              "ARROW key to move the cursor, and", "be sure to read carefully and to",
              "follow the instructions below."});
-    if (move(true, [&] { return NEWEQUAT >= DX(156); })) return;
+    if (move(true, [&] { return NEWEQUAT >= designX(156); })) return;
 
     clearTop();
     changePrompt("LEFT ARROW TO MOVE TB2 OR  Q)UIT");
@@ -527,12 +520,13 @@ void RUN::lesson() {
              "because it moves. It goes on until", "its first light detector lines up",
              "with the first light detector of", "the light-speed test device, that",
              "of A, which is standing still."});
-    TB2PTR = capture(6 * D + NEWEQUAT, DY(147), 39 * D + NEWEQUAT, DY(170), SIZE2);
-    clearRect(4 * D + NEWEQUAT, DY(150), 48 * D + NEWEQUAT, DY(172));
-    OUTTEXTXY(28 * D + NEWEQUAT, DY(152), "-");
+    TB2PTR = capture(6 * D + NEWEQUAT, designY(147), 39 * D + NEWEQUAT, designY(170), SIZE2);
+    clearRect(4 * D + NEWEQUAT, designY(150), 48 * D + NEWEQUAT, designY(172));
+    OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
     textAt(44, 152, "-");
     if (move(
-            false, [&] { return NEWEQUAT <= DX(36); }, "TB2PTR", TB2PTR, 6 * D, DY(147), false))
+            false, [&] { return NEWEQUAT <= designX(36); }, "TB2PTR", TB2PTR, 6 * D, designY(147),
+            false))
         return;
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
@@ -541,7 +535,7 @@ void RUN::lesson() {
 
     // The first event: B's first detector meets A's.
     int SYNCHROX = nearest(0.287 * GETMAXX());
-    PUT("SPEEDTESTA", SPEEDTESTA, SYNCHROX, nearest(0.18 * GETMAXY()));
+    put("SPEEDTESTA", SPEEDTESTA, SYNCHROX, nearest(0.18 * GETMAXY()));
     int GAMMAX = 0;
     slide(GAMMAX, nearest(0.255 * GETMAXX()));
 
@@ -553,7 +547,7 @@ void RUN::lesson() {
     clearMiddle(6);
 
     // The second event: B's second detector meets A's first.
-    PUT("SHRINK", SHRINK, nearest(0.6 * GETMAXX()) - GAMMAX, 0);
+    put("SHRINK", SHRINK, nearest(0.6 * GETMAXX()) - GAMMAX, 0);
     slide(GAMMAX, nearest(0.35 * GETMAXX()));
 
     page(6, {"Now the second event takes place.", "B's second detector lines up with",
@@ -567,13 +561,13 @@ void RUN::lesson() {
              "one, XA1 and XA2 are equal and both", "are zero. They can leave the equa-",
              "tion. Follow directions to do this."});
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
-    if (move(true, [&] { return NEWEQUAT >= DX(112); })) return;
+    if (move(true, [&] { return NEWEQUAT >= designX(112); })) return;
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
     if (RESPONSE(CHMAIN) == 'Q') return;
-    if (move(true, [&] { return NEWEQUAT >= DX(234); })) return;
+    if (move(true, [&] { return NEWEQUAT >= designX(234); })) return;
 
     clearDesign(231, 132, 282, 153);
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
@@ -586,16 +580,17 @@ void RUN::lesson() {
              "The extra Z is gone. The result is", "how time dilation is usually shown"});
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
     clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
-    XA22 = capture(DX(200), DY(132), DX(239), DY(148), SIZE3);
+    XA22 = capture(designX(200), designY(132), designX(239), designY(148), SIZE3);
     if (move(
-            false, [&] { return NEWEQUAT <= DX(148); }, "XA22", XA22, DX(200) - 236 * D, DY(132)))
+            false, [&] { return NEWEQUAT <= designX(148); }, "XA22", XA22, designX(200) - 236 * D,
+            designY(132)))
         return;
 
     textAt(112, 136, "-");
     clearDesign(80, 136, 152, 146);
     textAt(120, 144, "TA1 - TA2");
     clearDesign(175, 144, 215, 184);
-    PUT("ROOTPTR", ROOTPTR, DX(176), DY(144));
+    put("ROOTPTR", ROOTPTR, designX(176), designY(144));
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys("QR\r")) return;
@@ -617,10 +612,10 @@ void DILATION(char &CHMAIN) {
         drawEquations(false);
         SETTEXTJUSTIFY(1, 2);
     }
-    RUN run(CHMAIN);
-    run.lesson();
-    release(run.TB2PTR);
-    release(run.XA22);
+    DilationRun lesson(CHMAIN);
+    lesson.run();
+    release(lesson.TB2PTR);
+    release(lesson.XA22);
     if (own) releaseEquations();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 bool FIRSTIMAGE = false, READPROMPT = false, SYNCHRONIZE = false, VIEWOFB = false, SWOOSH = false,
      COPYDONE = false;
@@ -22,8 +23,6 @@ unsigned SIZE = 0;    // bytes of the last picture captured
 STRARRAYTYPE S;       // the text page handed to the page writer
 bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
 int XLOC1 = 0, YLOC1 = 0;       // the page window's corner
-
-const double PI = 3.14159265358979323846;
 
 // A new heap block holding the screen rectangle.
 void *capture(int x1, int y1, int x2, int y2) {
@@ -142,13 +141,14 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             SETVIEWPORT(0, 0, W, H, 1);
         }
         // The half-size light wave: half the width, the same wavelength in steps.
-        COLORIT = D == 1 ? 3 : 14;
+        COLORIT = lightColour();
         X = 0;
         SWAVE = 0;
         do {
             PUTPIXEL(nearest(X / 2.0), YADJUST1 + SWAVE, COLORIT);
             X += 4 * D;
-            SWAVE = nearest((H * 15.0) / 199 / 2 * std::sin(2 * PI * (double(X) / D) / 80));
+            SWAVE = nearest((H * 15.0) / 199 / 2 *
+                            std::sin(2 * std::numbers::pi * (double(X) / D) / 80));
         } while (X < 85 * D);
         GAMMAP = capture(0, YADJUST2, nearest(88.0 * D / 2), YADJUST3);
         PUTIMAGE(0, YADJUST2, GAMMAP, XORPUT);
@@ -162,8 +162,8 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     int GAMMAXO = TESTMOVE == 0 ? nearest(0.55 * W) : nearest(0.255 * W);
     // The angles are whole multiples of a quarter of pi: they are kept as tick counts, so that
     // no rounding can decide when a clock stops.
-    int TICKS = 0, TICKSOLD = 0;
-    auto angleOf = [](int ticks) { return (2 - ticks) * PI / 4; };
+    int tickCount = 0, oldTickCount = 0;
+    auto angleOf = [](int ticks) { return (2 - ticks) * std::numbers::pi / 4; };
     bool FIRST = true, FIRST2 = true, STOPCLOCK = false;
     CIRCLEX += nearest(0.55 * W);
     CIRCLEY = nearest(a * H / 10 / 2);
@@ -215,7 +215,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     const int stopTicks = TESTMOVE == 0 ? 8 : 5;
     const double E = (1 - TESTMOVE) * nearest(0.8 * W) + TESTMOVE * nearest(0.46 * W);
     auto bDevice = [&] { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; };
-    auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? TICKSOLD : TICKS; };
+    auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? oldTickCount : tickCount; };
 
     for (;;) {
         if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
@@ -248,24 +248,24 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
             }
             if (!STOPCLOCK) {
                 int cx = VIEWOFB ? CIRCLEX - LEAVEITTHERE : CIRCLEX - GAMMAX * TESTMOVE;
-                if (!FIRST) hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+                if (!FIRST) hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+                hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount));
             }
             if (SYNCHRONIZE && GAMMAX >= nearest(0.27 * W)) {
-                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                if (FIRST2) hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS - 1));
-                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(TICKS));
+                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+                if (FIRST2) hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount));
             }
             FIRST = false;
             FIRST2 = false;
             GAMMAXO = GAMMAX;
-            ++TICKS;
+            ++tickCount;
             SOUND(1000);
             DELAY(2);
             NOSOUND();
         }
 
-        if ((!VIEWOFB && !STOPCLOCK && TICKS >= stopTicks) || (VIEWOFB && TICKS >= 8)) {
+        if ((!VIEWOFB && !STOPCLOCK && tickCount >= stopTicks) || (VIEWOFB && tickCount >= 8)) {
             STOPCLOCK = true;
             if (TESTMOVE == 0) {
                 OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
@@ -279,7 +279,7 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
             PUTIMAGE(nearest(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
             ONCEENOUGH = true;
-            TICKSOLD = TICKS;
+            oldTickCount = tickCount;
         }
         if (TESTMOVE == 0 && D == 1) DELAY(10);
 

@@ -6,6 +6,7 @@
 #include "lessons.h"
 #include "wave.h"
 
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -257,14 +258,14 @@ const ThirdPage kThirdPages[14] = {
     {kPage13, 10, false}, {kPage14, 10, false},
 };
 
-constexpr char ENTER = 13;
+constexpr char kEnter = 13;
 
 // One run of the lesson, step by step. Every step returns true when the user quit.
 class ThirdRun {
   public:
     explicit ThirdRun(STRARRAYTYPE &page) : S(page) {}
     ~ThirdRun() { FREEMEM(TIPIMG); } // the arrowhead picture goes with the lesson, on every path
-    void RUN();
+    void run();
 
   private:
     bool intro();
@@ -275,29 +276,26 @@ class ThirdRun {
     void drawRecoil();
     bool amplitudes();
     bool fineStructure();
-    bool SPHERE();
-    bool PLANCK();
+    bool sphere();
+    bool planck();
     bool ending();
 
-    int toPixelX(double x) const { return nearest(gx * x); }
-    int toPixelY(double y) const { return nearest(gy * y); }
-    void text(double x, double y, const char *t) const { OUTTEXTXY(toPixelX(x), toPixelY(y), t); }
+    void text(double x, double y, const char *t) const { OUTTEXTXY(designX(x), designY(y), t); }
     void bar(double x1, double y1, double x2, double y2) const {
-        LINE(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
+        LINE(designX(x1), designY(y1), designX(x2), designY(y2));
     }
-    static int ink() { return D == 1 ? 15 : 14; }
     // On CGA page 7 takes 8 of the 199 design lines a line, not the 6.6 it takes on 480 lines, so
     // its last line reaches the formula laid out below it: the formula moves down a line.
     static int formulaDrop() { return D == 1 ? 8 : 0; }
     void showPage(int n);
     void prompt(const char *t, double y = 187) const { text(20, y, t); }
     void reprompt(const char *old, const char *now) const;
-    char KEY();
-    bool WAIT(std::string_view keys, bool right, int research);
-    bool REFERENCE(int page);
+    char readKey();
+    bool waitFor(std::string_view keys, bool right, int research);
+    bool showResearch(int page);
 
     STRARRAYTYPE &S;
-    double gx = GETMAXX() / 319.0, gy = GETMAXY() / 199.0;
+    double gx = designScaleX(), gy = designScaleY();
     bool GORIGHT = false;
     int ARROWX = 0;   // offset of the A-to-B arrow's head
     int PATHSTEP = 0; // step along the A-to-C path, then along the recoil
@@ -320,8 +318,8 @@ void ThirdRun::showPage(int n) {
     // Page 9's 22 lines of 8 pixels end right above its prompt on 200 lines: the page stands
     // higher there, so that a gap sets the prompt apart.
     if (n == 9 && D == 1) y0 = 5;
-    W::XDIM1 = toPixelX(12);
-    W::YDIM1 = toPixelY(y0);
+    W::XDIM1 = designX(12);
+    W::YDIM1 = designY(y0);
     lessonTextStyle();
     W::FINAL = true;
     W::WIND = p.frame;
@@ -332,11 +330,11 @@ void ThirdRun::showPage(int n) {
 void ThirdRun::reprompt(const char *old, const char *now) const {
     SETCOLOR(0);
     prompt(old);
-    SETCOLOR(ink());
+    SETCOLOR(textColour());
     prompt(now);
 }
 
-char ThirdRun::KEY() {
+char ThirdRun::readKey() {
     CH = readWaitKey();
     ARROWMOVE(GORIGHT, CH);
     return CH;
@@ -344,31 +342,31 @@ char ThirdRun::KEY() {
 
 // Reads keys until one of `keys` comes, or the right arrow when `right`. Q quits; R, where
 // `research` names a page, shows that research page over everything and reads one key.
-bool ThirdRun::WAIT(std::string_view keys, bool right, int research) {
+bool ThirdRun::waitFor(std::string_view keys, bool right, int research) {
     if (right) GORIGHT = false;
-    do KEY();
+    do readKey();
     while (!(right && GORIGHT) && keys.find(CH) == std::string_view::npos);
     if (CH == 'Q') return true;
-    if (CH == 'R' && research > 0) return REFERENCE(research);
+    if (CH == 'R' && research > 0) return showResearch(research);
     return false;
 }
 
 // The lesson goes on after a research page without drawing again what it covered. Its prompt
 // offers Q, and Q there ends the lesson as everywhere else.
-bool ThirdRun::REFERENCE(int page) {
+bool ThirdRun::showResearch(int page) {
     CLEARDEVICE();
     RESEARCH(page);
-    KEY();
-    if (CH != 'Q' && CH != 'R') CH = ENTER;
+    readKey();
+    if (CH != 'Q' && CH != 'R') CH = kEnter;
     return CH == 'Q';
 }
 
-void ThirdRun::RUN() {
+void ThirdRun::run() {
     // A run before this one left lines in XOR mode; every run draws as the first one did.
     SETWRITEMODE(0);
     CLEARDEVICE();
-    if (intro() || aToB() || aToC() || photon() || amplitudes() || fineStructure() || SPHERE() ||
-        PLANCK())
+    if (intro() || aToB() || aToC() || photon() || amplitudes() || fineStructure() || sphere() ||
+        planck())
         return;
     ending();
 }
@@ -377,13 +375,13 @@ void ThirdRun::RUN() {
 bool ThirdRun::intro() {
     showPage(1);
     prompt("PRESS ENTER TO CONTINUE, OR Q)UIT");
-    KEY();
+    readKey();
     if (CH == 'Q') return true;
-    if (CH == 'R' && REFERENCE(1)) return true;
+    if (CH == 'R' && showResearch(1)) return true;
     CLEARDEVICE();
     showPage(2);
     prompt("PRESS SPACE TO CONTINUE, OR Q)UIT");
-    return WAIT(" QR", false, 1);
+    return waitFor(" QR", false, 1);
 }
 
 // Step 3: the straight path from A to B, pushed along with the right arrow.
@@ -393,22 +391,22 @@ bool ThirdRun::aToB() {
     prompt("PRESS RIGHT ARROW  OR Q)UIT)");
     text(15, 16, "A . >");
     text(280, 16, ". B");
-    if (WAIT("QR", true, 1)) return true;
+    if (waitFor("QR", true, 1)) return true;
     ARROWX = 6;
     SETCOLOR(0);
     text(15, 16, "A . >");
-    SETCOLOR(ink());
+    SETCOLOR(textColour());
     text(15, 16, "A .");
     do {
         SETCOLOR(0);
-        OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
+        OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
         ARROWX += nearest(gx);
-        SETCOLOR(ink());
-        OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
-        OUTTEXTXY(nearest(gx * 39 + ARROWX), toPixelY(15), "_"); // the underscores trail the head
-        if (ARROWX % (60 * D) == 0 && WAIT("\rQ", true, 0)) return true;
+        SETCOLOR(textColour());
+        OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
+        OUTTEXTXY(nearest(gx * 39 + ARROWX), designY(15), "_"); // the underscores trail the head
+        if (ARROWX % (60 * D) == 0 && waitFor("\rQ", true, 0)) return true;
     } while (ARROWX < nearest(gx * 230));
-    SETCOLOR(ink());
+    SETCOLOR(textColour());
     return false;
 }
 
@@ -419,10 +417,10 @@ bool ThirdRun::aToC() {
     clearRect(0, W::YDIM1 - 10 * D, GETMAXX(), GETMAXY());
     showPage(4);
     prompt("PRESS ENTER  OR Q)UIT)");
-    if (WAIT("\rQR", false, 1)) return true;
+    if (waitFor("\rQR", false, 1)) return true;
     bar(37, 27, 43, 26);
     bar(43, 26, 40, 21);
-    int x1 = toPixelX(36), y1 = toPixelY(21), x2 = toPixelX(43), y2 = toPixelY(27);
+    int x1 = designX(36), y1 = designY(21), x2 = designX(43), y2 = designY(27);
     MAKEWAVU::SIZE = IMAGESIZE(x1, y1, x2, y2);
     TIPIMG = GETMEM(MAKEWAVU::SIZE);
     GETIMAGE(x1, y1, x2, y2, TIPIMG);
@@ -434,25 +432,25 @@ bool ThirdRun::aToC() {
         DELAY(10 * D);
         tip();
         PATHSTEP += D;
-    } while (PATHSTEP < toPixelX(54));
+    } while (PATHSTEP < designX(54));
     tip(); // it stays at C
-    LINE(toPixelX(35), toPixelY(21), 2 * PATHSTEP + toPixelX(42), PATHSTEP / 2 + toPixelY(25));
+    LINE(designX(35), designY(21), 2 * PATHSTEP + designX(42), PATHSTEP / 2 + designY(25));
     OUTTEXTXY(nearest(gx * 43 + 2 * PATHSTEP) - 3 * D, nearest(gy * 21 + PATHSTEP / 2), ".");
-    OUTTEXTXY(5 * D + 2 * PATHSTEP + toPixelX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
+    OUTTEXTXY(5 * D + 2 * PATHSTEP + designX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
     reprompt("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
-    return WAIT("QR", true, 5);
+    return waitFor("QR", true, 5);
 }
 
 // Step 5: a photon comes up to C and the electron recoils towards B.
 bool ThirdRun::photon() {
     namespace W = MAKEWAVU;
-    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), toPixelY(199));
+    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), designY(199));
     showPage(5);
     prompt("PRESS UP ARROW  OR Q)UIT)");
-    if (WAIT("HQR", false, 6)) return true;
+    if (waitFor("HQR", false, 6)) return true;
     drawPhotonWave();
     reprompt("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
-    if (WAIT("QR", true, 5)) return true;
+    if (waitFor("QR", true, 5)) return true;
     drawRecoil();
     return false;
 }
@@ -461,15 +459,15 @@ bool ThirdRun::photon() {
 // wave stays for two frames and is then cleared; the last one stays.
 void ThirdRun::drawPhotonWave() {
     namespace W = MAKEWAVU;
-    int PHOTONCOLOR = D == 1 ? 3 : 14;
-    int WAVEX0 = toPixelX(40), WAVEXSTEP = nearest(gx), WAVEBASE = W::YDIM1 - 35 * D;
+    int PHOTONCOLOR = lightColour();
+    int WAVEX0 = designX(40), WAVEXSTEP = nearest(gx), WAVEBASE = W::YDIM1 - 35 * D;
     int clearTop = W::YDIM1 - nearest(gy * (11 * D + 32));
     if (D == 2 && GETMAXY() != 479) {
         // On 480 lines the wave hangs 70 pixels and the rectangle cleared behind it 10 below the
         // end of the path to C, so that the wave's front rises to just below C. On 350 lines
         // those pixels are shorter: taken at the height of 480 lines from the photon's page the
         // wave rose past C and above the rectangle, which took the path to C away.
-        int cEnd = toPixelY(21) + toPixelX(54) / 2;
+        int cEnd = designY(21) + designX(54) / 2;
         WAVEBASE = cEnd + nearest(70 * GETMAXY() / 479.0);
         clearTop = cEnd + nearest(10 * GETMAXY() / 479.0);
     }
@@ -504,38 +502,38 @@ void ThirdRun::drawRecoil() {
     PATHSTEP = 0;
     do {
         SETCOLOR(0);
-        OUTTEXTXY(nearest(gx * 160 + PATHSTEP), toPixelY(45) - rise(PATHSTEP), ">");
-        PATHSTEP += toPixelX(3);
-        SETCOLOR(ink());
-        if (PATHSTEP < toPixelX(90))
-            OUTTEXTXY(nearest(gx * 160 + PATHSTEP), toPixelY(45) - rise(PATHSTEP), ">");
+        OUTTEXTXY(nearest(gx * 160 + PATHSTEP), designY(45) - rise(PATHSTEP), ">");
+        PATHSTEP += designX(3);
+        SETCOLOR(textColour());
+        if (PATHSTEP < designX(90))
+            OUTTEXTXY(nearest(gx * 160 + PATHSTEP), designY(45) - rise(PATHSTEP), ">");
         if (D == 2) DELAY(10);
-    } while (PATHSTEP < toPixelX(120));
+    } while (PATHSTEP < designX(120));
     SETWRITEMODE(1);
-    LINE(2 * toPixelX(54) + toPixelX(42), toPixelX(54) / 2 + toPixelY(26),
-         nearest(gx * 160 + PATHSTEP), toPixelY(46) - rise(PATHSTEP));
+    LINE(2 * designX(54) + designX(42), designX(54) / 2 + designY(26), nearest(gx * 160 + PATHSTEP),
+         designY(46) - rise(PATHSTEP));
     // The moving electron may have rubbed out the head of the A-to-B arrow.
-    OUTTEXTXY(nearest(gx * 47 + ARROWX), toPixelY(18), ">");
+    OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
 }
 
 // Steps 6 and 7: amplitudes, and the one for absorbing a photon.
 bool ThirdRun::amplitudes() {
     namespace W = MAKEWAVU;
-    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), toPixelY(199));
+    clearRect(0, W::YDIM1 - 2 * D, GETMAXX(), designY(199));
     showPage(6);
     prompt("PRESS ENTER OR Q)UIT)");
-    if (WAIT("\rQR", false, 6)) return true;
+    if (waitFor("\rQR", false, 6)) return true;
     CLEARDEVICE();
     showPage(7);
     prompt("PRESS SPACE TO CONTINUE, OR Q)UIT");
-    // 2 PI E squared over h C.
+    // 2 std::numbers::pi E squared over h C.
     int dy = formulaDrop();
     text(132, 101 + dy, "2PI x E");
     bar(132, 111 + dy, 192, 111 + dy);
     text(190, 94 + dy, "2");
     text(140, 114 + dy, "h x C");
     showPage(8);
-    return WAIT(" QR", false, 5);
+    return waitFor(" QR", false, 5);
 }
 
 // Steps 8 and 9: the fine structure constant, and the same number as a fraction of fractions.
@@ -544,12 +542,12 @@ bool ThirdRun::fineStructure() {
     CLEARDEVICE();
     showPage(9);
     prompt("PRESS ENTER OR R)EFERENCE, OR Q)UIT", 190);
-    if (WAIT("\rQR", false, 5)) return true;
+    if (waitFor("\rQR", false, 5)) return true;
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARDEVICE();
     showPage(10);
     prompt("PRESS SPACE R)EFERENCE OR Q)UIT");
-    // 2 PI E squared over C, all over h.
+    // 2 std::numbers::pi E squared over C, all over h.
     text(132, 90, "2PI x E");
     bar(132, 98, 192, 98);
     text(190, 85, "2");
@@ -557,12 +555,12 @@ bool ThirdRun::fineStructure() {
     bar(127, 109, 197, 109);
     text(164, 113, "h");
     showPage(11);
-    return WAIT(" QR", false, 6);
+    return waitFor(" QR", false, 6);
 }
 
 // Step 10: the energy of a charged sphere that grows at the speed of light; the user cancels
 // the time T.
-bool ThirdRun::SPHERE() {
+bool ThirdRun::sphere() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
     text(156, 20, "E");
@@ -586,7 +584,7 @@ bool ThirdRun::SPHERE() {
     text(12, 179, "CANCEL T BY PRESSING C.");
     // The two T's blink for twenty seconds; keys pressed meanwhile wait for the C.
     for (int i = 0; i < 10; ++i) {
-        SETCOLOR(ink());
+        SETCOLOR(textColour());
         text(228, 127, " x T");
         text(140, 137, "2 x C x T");
         SETCOLOR(0);
@@ -597,22 +595,22 @@ bool ThirdRun::SPHERE() {
     }
     SETCOLOR(0);
     CH = ' ';
-    if (WAIT("CQ", false, 0)) {
-        SETCOLOR(ink()); // the menu that follows draws in the current colour
+    if (waitFor("CQ", false, 0)) {
+        SETCOLOR(textColour()); // the menu that follows draws in the current colour
         return true;
     }
     // The multiplication signs go, and the fraction bar shrinks to the denominator 2 x C.
     text(228, 127, " x  ");
     text(140, 137, "      x  ");
-    clearRect(toPixelX(190), toPixelY(131), toPixelX(229), toPixelY(133));
+    clearRect(designX(190), designY(131), designX(229), designY(133));
     text(12, 179, "CANCEL T BY PRESSING C.");
-    SETCOLOR(ink());
+    SETCOLOR(textColour());
     text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
-    return WAIT("\rQ", false, 0);
+    return waitFor("\rQ", false, 0);
 }
 
 // Step 11: the fraction times the proton's mass in electron masses, set equal to h.
-bool ThirdRun::PLANCK() {
+bool ThirdRun::planck() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
     text(12, 10, "NOW MULTIPLY THIS LAST FRACTION BY ");
@@ -630,7 +628,7 @@ bool ThirdRun::PLANCK() {
     text(212, 74, "Me");
     showPage(12);
     prompt("PRESS SPACE, OR Q)UIT");
-    return WAIT(" QR", false, 5);
+    return waitFor(" QR", false, 5);
 }
 
 // Steps 12 and 13: what the new h means, and why the idea fails.
@@ -638,16 +636,16 @@ bool ThirdRun::ending() {
     CLEARDEVICE();
     showPage(13);
     prompt("PRESS ENTER OR R)EFERENCE, OR Q)UIT");
-    if (WAIT("\rQR", false, 6)) return true;
+    if (waitFor("\rQR", false, 6)) return true;
     CLEARDEVICE();
     showPage(14);
     prompt("PRESS SPACE OR R)EFEREMCE, OR Q)UIT");
-    return WAIT(" QR", false, 5);
+    return waitFor(" QR", false, 5);
 }
 
 } // namespace
 
 // The keys read stay in CH; the lesson hands none back.
 void THIRDMYST(STRARRAYTYPE &page) {
-    ThirdRun(page).RUN();
+    ThirdRun(page).run();
 }

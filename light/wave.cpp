@@ -34,8 +34,6 @@ using MAKEWAVU::SIZE;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 void *COUNTIMG = nullptr; // the counter box of the current counter run
 
 } // namespace
@@ -182,19 +180,6 @@ const char *const kWavePrompts[10] = {
 const int kWavePromptOf[27] = {0, 1, 0, 2, 0, 3, 0, 4, 5, 6, 6, 7, 8, 7,
                                4, 6, 6, 7, 5, 7, 5, 7, 5, 7, 5, 7, 9};
 
-double gx0() {
-    return GETMAXX() / 319.0;
-}
-double gy0() {
-    return GETMAXY() / 199.0;
-}
-int ny(double v) {
-    return nearest(gy0() * v);
-} // design y on the 200-line grid
-int lightColour() {
-    return D == 1 ? 3 : 14;
-}
-
 // A path height; an index past the table (never reached by the frame rules) reads the fill.
 template <size_t N> int pathAt(const std::array<int, N> &t, int i, int fill) {
     return i >= 0 && i < int(N) ? t[size_t(i)] : fill;
@@ -207,10 +192,10 @@ int beamAt(int i) {
 // The barrier stretch about the beam and its two holes, as the waves leave it.
 void redrawBarrier() {
     SETWRITEMODE(0);
-    LINE(X1LINE, ny(15), X1LINE, ny(80));
+    LINE(X1LINE, designY(15), X1LINE, designY(80));
     SETWRITEMODE(1);
-    LINE(X1LINE, ny(70), X1LINE, ny(65));
-    LINE(X1LINE, ny(50), X1LINE, ny(45));
+    LINE(X1LINE, designY(70), X1LINE, designY(65));
+    LINE(X1LINE, designY(50), X1LINE, designY(45));
     SETWRITEMODE(0);
 }
 
@@ -225,7 +210,7 @@ class WaveRun {
     }
     WaveRun(const WaveRun &) = delete;
     WaveRun &operator=(const WaveRun &) = delete;
-    void RUN();
+    void run();
 
   private:
     bool pass();     // one pass; true when the user quit
@@ -236,12 +221,12 @@ class WaveRun {
     void MOVECOUNTER(int p);
     void plotPoint(int J);
     void clearBeam() { clearRect(START, BEAMTOP, START + (xs / D) * BEAMLEN - D, BEAMBOTTOM); }
-    int slotY(int k) const { return ny(27) * (k - 1); }
+    int slotY(int k) const { return designY(27) * (k - 1); }
     // Keys of the waits.
-    char KEY(bool upper) { return readArrowKey(upper, GORIGHT); }
+    char readKey(bool upper) { return readArrowKey(upper, GORIGHT); }
 
     char &CH;
-    double gx = gx0(), gy = gy0();
+    double gx = designScaleX(), gy = designScaleY();
     int xs = 0, START = 0, BEAMTOP = 0, BEAMBOTTOM = 0, Y37 = 0, Y80 = 0, Y81 = 0, Y76 = 0, Y61 = 0;
     static constexpr int SPAN = 80;
     int FRONT = 0, BACK = 1, STEP = 0, BEAMPHASE = 0, BEAMLEN = 0, CYCLE = 0, CYCLETICK = 0;
@@ -250,14 +235,14 @@ class WaveRun {
     bool PLOTSTART = false, FIRSTSLOT = true, GORIGHT = false;
 };
 
-void WaveRun::RUN() {
+void WaveRun::run() {
     while (AGAIN) {
         AGAIN = false;
         POS = 0;
         PLOTJ = 1;
         FIRSTSLOT = true;
         WAVETEXT(SHOWCOUNTER ? 7 : 1);
-        do CH = KEY(true);
+        do CH = readKey(true);
         while (CH != 13 && CH != 'Q');
         if (CH == 'Q') return;
         DRAWHOLES(X1LINE, MAKEWAVU::YLOC1);
@@ -266,7 +251,7 @@ void WaveRun::RUN() {
         WAVETEXT(SHOWCOUNTER ? 8 : 2);
         FIRSTTEXT = true;
         GORIGHT = false;
-        do CH = KEY(true);
+        do CH = readKey(true);
         while (!GORIGHT && CH != 'R' && CH != 'Q');
         if (CH == 'Q') return;
 
@@ -275,11 +260,11 @@ void WaveRun::RUN() {
         START = X1LINE - nearest(0.9 * WAVELENGTH);
         BEAMTOP = LOCPHOTY - nearest(AMPLITUDE);
         BEAMBOTTOM = LOCPHOTY + nearest(AMPLITUDE);
-        Y37 = ny(37);
-        Y80 = ny(80);
-        Y81 = ny(80.5);
-        Y76 = ny(75.5);
-        Y61 = Y76 - ny(15);
+        Y37 = designY(37);
+        Y80 = designY(80);
+        Y81 = designY(80.5);
+        Y76 = designY(75.5);
+        Y61 = Y76 - designY(15);
         FIRSTPASS = true;
         CANCEL = false;
         COUNTING = false;
@@ -301,7 +286,7 @@ void WaveRun::RUN() {
             int ya = LOCPHOTY - nearest(gy * 12);
             LINE(x, ya, x + nearest(gx * 35), ya);
             OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != 13 && CH != ' ');
             if (AGAIN) {
                 CLEARDEVICE();
@@ -371,10 +356,12 @@ void WaveRun::drawPair(int s) {
     };
     if ((FRONT < 4 * D + SPAN && !CANCEL) || (SHOWCOUNTER && FRONT - s >= 1 && FRONT - s <= SPAN)) {
         int x = X1LINE + xs * (FRONT - s);
-        pair(x, Y81 - ny(20) - nearest(0.3 * gy * (pathAt(WAVE553ARRAY, s + 2, 0) - 2 * CYCLE)),
+        pair(x,
+             Y81 - designY(20) - nearest(0.3 * gy * (pathAt(WAVE553ARRAY, s + 2, 0) - 2 * CYCLE)),
              int(COLORIT));
         COLORIT = 15;
-        pair(x, Y76 + ny(15) - nearest(0.3 * gy * (pathAt(WAVE552ARRAY, s + 2, 0) + 2 * CYCLE)),
+        pair(x,
+             Y76 + designY(15) - nearest(0.3 * gy * (pathAt(WAVE552ARRAY, s + 2, 0) + 2 * CYCLE)),
              15);
         COLORIT = lightColour();
     } else if (!SHOWCOUNTER && FRONT < SPAN) {
@@ -393,7 +380,7 @@ bool WaveRun::frame() {
         drawPair(STEP);
         SETCOLOR(14);
         COLORIT = lightColour();
-        SETCOLOR(D == 1 ? 15 : 14);
+        SETCOLOR(textColour());
         ++STEP;
     }
     if (++CYCLETICK == 6) {
@@ -422,7 +409,7 @@ bool WaveRun::frame() {
         if (FIRSTTEXT) {
             WAVETEXT(10);
             // Q does not quit here: the page only names Enter.
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != 13 && CH != 'Q');
             FIRSTTEXT = false;
         }
@@ -445,7 +432,7 @@ bool WaveRun::frame() {
         if (FRONT >= SPAN + 6) {
             int plate = X1LINE + nearest(0.27 * GETMAXX());
             SETWRITEMODE(0);
-            LINE(plate, ny(15), plate, ny(80));
+            LINE(plate, designY(15), plate, designY(80));
         }
     }
     fullViewport();
@@ -492,16 +479,16 @@ bool WaveRun::dialogue() {
     if (!CANCEL) {
         if (!SHOWCOUNTER) {
             WAVETEXT(3);
-            do CH = KEY(false);
+            do CH = readKey(false);
             while (CH != 13);
         } else if (!COUNTING) {
             WAVETEXT(9);
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != UPARROW && CH != 'Q');
             if (CH == 'Q') return true;
         } else {
             WAVETEXT(12);
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != 13 && CH != 'Q');
             if (CH == 'Q') return true;
         }
@@ -514,21 +501,21 @@ bool WaveRun::dialogue() {
         }
         if (!SHOWCOUNTER) {
             WAVETEXT(4);
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != ' ' && CH != 'Q');
             if (CH == 'Q') return true;
             GORIGHT = false;
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (!GORIGHT && CH != 'Q');
             if (CH == 'Q') return true;
         } else if (COUNTING && POS < 6) {
             WAVETEXT(11);
-            do CH = KEY(false);
+            do CH = readKey(false);
             while (CH != 13);
             waitRightArrow();
         } else if (POS >= 6) {
             WAVETEXT(13);
-            do CH = KEY(true);
+            do CH = readKey(true);
             while (CH != ' ' && CH != 'Q' && CH != 'R');
             if (CH == 'Q') return true;
             AGAIN = CH == 'R';
@@ -543,7 +530,7 @@ bool WaveRun::dialogue() {
     // The angled pass: after a right arrow only Enter, Q or the down arrow go on.
     WAVETEXT(5);
     GORIGHT = false;
-    do CH = KEY(true);
+    do CH = readKey(true);
     while (GORIGHT && CH != 13 && CH != 'Q');
     return CH == 'Q';
 }
@@ -564,7 +551,7 @@ void WaveRun::DRAWCOUNTER() {
 }
 
 void WaveRun::plotPoint(int J) {
-    double s = std::sin(PI * J / 120), c = std::cos(PI * J / 30);
+    double s = std::sin(std::numbers::pi * J / 120), c = std::cos(std::numbers::pi * J / 30);
     PUTPIXEL(CNTX + 2 * SPEED0 + nearest(s * s * c * c * SPEED0 * 0.17 * 5),
              nearest(J * gy * 27 / 30), COLORIT);
 }
@@ -579,7 +566,7 @@ void WaveRun::MOVECOUNTER(int p) {
         OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
         OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
     }
-    SETCOLOR(D == 1 ? 3 : 14);
+    SETCOLOR(lightColour());
     if (!FIRSTSLOT) {
         int J = PLOTJ;
         if (PLOTSTART) {
@@ -608,8 +595,8 @@ void ARROWMOVE(bool &GORIGHT, char &key) {
     if (key == 'P') GORIGHT = false;
 }
 
-char readArrowKey(bool UPPER, bool &GORIGHT) {
-    char c = readWaitKey(UPPER);
+char readArrowKey(bool upper, bool &GORIGHT) {
+    char c = readWaitKey(upper);
     ARROWMOVE(GORIGHT, c);
     return c;
 }
@@ -623,15 +610,15 @@ void WAVETEXT(int TEXTNO) {
     namespace W = MAKEWAVU;
     if (TEXTNO < 1 || TEXTNO > 27) return;
     clearRect(W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1);
-    clearRect(0, ny(190), GETMAXX(), GETMAXY());
+    clearRect(0, designY(190), GETMAXX(), GETMAXY());
     fullViewport();
     for (int i = 1; i <= 25; ++i) W::S[i] = std::string(56, ' ');
     for (int i = 1; i <= 12; ++i) W::S[i] = kWavePages[TEXTNO - 1][i - 1];
     lessonTextStyle();
     W::XDIM1 = nearest(GETMAXX() * 5 / 319.0);
-    W::YDIM1 = ny(83);
-    W::XLOC1 = nearest(gx0() * 180);
-    W::YLOC1 = ny(160);
+    W::YDIM1 = designY(83);
+    W::XLOC1 = nearest(designScaleX() * 180);
+    W::YLOC1 = designY(160);
     W::FINAL = true;
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
@@ -647,12 +634,13 @@ void MAKEWAVEARRAY() {
     int X = 0;
     do {
         X += D;
-        WAVEARRAY[size_t(X)] = nearest(AMPLITUDE * std::sin(4 * PI * (double(X) / D) / 80));
+        WAVEARRAY[size_t(X)] =
+            nearest(AMPLITUDE * std::sin(4 * std::numbers::pi * (double(X) / D) / 80));
     } while (X < 450);
 }
 
 void LASER() {
-    double gx = gx0(), gy = gy0();
+    double gx = designScaleX(), gy = designScaleY();
     WAVELENGTH = nearest(gx * 88 / 2);
     LOCPHOTX = X1LINE - WAVELENGTH;
     SPEED0 = nearest(GETMAXX() * 0.125);
@@ -696,7 +684,7 @@ void MAKEPHOTON() {
     do {
         PUTPIXEL(x(I), LOCPHOTY + Y, COLORIT);
         ++I;
-        Y = nearest(A * std::sin(PI * I / 20) * std::sin(PI * I / 80));
+        Y = nearest(A * std::sin(std::numbers::pi * I / 20) * std::sin(std::numbers::pi * I / 80));
         WAVEPHOARRAY[size_t(I)] = Y;
     } while (I < 84);
     GAMMAP3 = savePhoton(hb);
@@ -705,7 +693,8 @@ void MAKEPHOTON() {
     do {
         PUTPIXEL(x(I), LOCPHOTY + Y, COLORIT);
         ++I;
-        Y = nearest(A * std::sin(PI * 8 * I / 80) * std::sin(PI * I / 80));
+        Y = nearest(A * std::sin(std::numbers::pi * 8 * I / 80) *
+                    std::sin(std::numbers::pi * I / 80));
     } while (I < 84);
     DOUBLE = savePhoton(hb);
 }
@@ -717,12 +706,12 @@ void DRAWHOLES(int x1line, int yloc1) {
     LINE(plate, 0, plate, yloc1);
     // Drawing the barrier again in XOR over these stretches opens the two holes.
     SETWRITEMODE(1);
-    LINE(x1line, ny(70), x1line, ny(65));
-    LINE(x1line, ny(50), x1line, ny(45));
+    LINE(x1line, designY(70), x1line, designY(65));
+    LINE(x1line, designY(50), x1line, designY(45));
     SETWRITEMODE(0);
 }
 
 void MAKEWAVE(char &ch) {
-    WaveRun run(ch);
-    run.RUN();
+    WaveRun lesson(ch);
+    lesson.run();
 }

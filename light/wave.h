@@ -37,8 +37,8 @@ extern bool WIND, FINAL;
 // Completes an arrow key: when `key` is 0 the scan code is read into it; the right arrow sets
 // GORIGHT, the down arrow clears it.
 void ARROWMOVE(bool &GORIGHT, char &key);
-// One key of a wait: read, upper-cased when UPPER, an arrow key completed by ARROWMOVE.
-char readArrowKey(bool UPPER, bool &GORIGHT);
+// One key of a wait: read, upper-cased when upper, an arrow key completed by ARROWMOVE.
+char readArrowKey(bool upper, bool &GORIGHT);
 // Waits for the right arrow; no other key ends the wait and nothing is upper-cased.
 void waitRightArrow();
 // Shows page TEXTNO (1 to 27) of the second mystery and its prompt; reads no key.

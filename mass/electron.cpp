@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,9 @@ double scaleX() {
 double scaleY() {
     return GETMAXY() / 479.0;
 }
-// A fixed pixel of the 640 by 480 layout, and a radius (the layer keeps circles round).
-int toPixelX(double x) {
-    return nearest(x * scaleX());
-}
-int toPixelY(double y) {
-    return nearest(y * scaleY());
-}
+// A radius of the 640 by 480 layout, scaled across so that circles stay round.
 int pr(double r) {
-    return nearest(r * scaleX());
+    return grid640X(r);
 }
 // The Small font at the size that takes the room a size took on 480 lines, but never so small
 // that its letters and digits run together (M as W, 4 as "+", 6 as 8): at least size 5 on 350
@@ -138,16 +133,16 @@ constexpr double kLastAngle = 1.8944; // generation stops once the next angle re
 // spheres' column 308, their radii, and the frame rectangle (247, 35) to (369, 275).
 constexpr double kLeftX = (4000 - 1.33 * UNITSPH) / 13, kRightX = (4000 + 1.33 * UNITSPH) / 13;
 int X1() {
-    return toPixelX(kLeftX);
+    return grid640X(kLeftX);
 }
 int X3() {
-    return toPixelX(kRightX);
+    return grid640X(kRightX);
 }
 int Y1() {
-    return toPixelY(130);
+    return grid480Y(130);
 }
 int X2() {
-    return toPixelX(308);
+    return grid640X(308);
 }
 int axisRad() {
     return pr(50);
@@ -159,16 +154,16 @@ int RAD4() {
     return pr(48);
 }
 int fx1() {
-    return toPixelX(kLeftX - 10);
+    return grid640X(kLeftX - 10);
 }
 int fy1() {
-    return toPixelY(130 - 95);
+    return grid480Y(130 - 95);
 }
 int fx2() {
-    return toPixelX(kRightX + 10);
+    return grid640X(kRightX + 10);
 }
 int fy2() {
-    return toPixelY(130 + 145);
+    return grid480Y(130 + 145);
 }
 
 // Blanks a disk with concentric circles, every other radius on the full-size screen.
@@ -208,10 +203,10 @@ size_t frameSize() {
 }
 
 int frontRow(double insy) {
-    return toPixelY((1000 + insy) / 9.5 + 10);
+    return grid480Y((1000 + insy) / 9.5 + 10);
 }
 int backRow(double insy) {
-    return toPixelY((1000 + insy) / 9.5 + 25);
+    return grid480Y((1000 + insy) / 9.5 + 25);
 }
 
 void axisOutlines() {
@@ -233,7 +228,7 @@ void drawFrames(FrameSet &F) {
     // The angle is counted in whole degrees so that frame 9 falls on 90 degrees exactly.
     int degrees = 0;
     for (int k = 1; k <= kFrames; ++k) {
-        double phi = degrees * M_PI / 180;
+        double phi = degrees * std::numbers::pi / 180;
         if (phi >= kLastAngle) break;
         double INSY2 = UNITSPH * CON1 * std::cos(phi);
         double INSY4 = UNITSPH * CON1 * std::cos(phi - LAG);
@@ -316,7 +311,7 @@ void loadingPage() {
     clearBandFrom(grid480Y(340));
     showPage({"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE ",
               "MEMORY..........................................."},
-             toPixelX(10), grid480Y(340));
+             grid640X(10), grid480Y(340));
 }
 
 // No usable file: the frames are drawn while the user watches, then saved if the directory
@@ -324,14 +319,14 @@ void loadingPage() {
 void generate(FrameSet &F, bool missing) {
     CLEARVIEWPORT(); // the loading page may be there, from a file that was no good
     if (missing)
-        writeLines(toPixelX(40), {toPixelY(300), toPixelY(320)},
+        writeLines(grid640X(40), {grid480Y(300), grid480Y(320)},
                    {"THERE IS NO FLOXENFILE.BIN IN YOUR CURRENT ",
                     "DIRECTORY. YOUR PROGRAM WILL GENERATE ONE"});
     else
-        writeLines(toPixelX(40), {toPixelY(300), toPixelY(320)},
+        writeLines(grid640X(40), {grid480Y(300), grid480Y(320)},
                    {"THE FLOXENFILE.BIN IN YOUR CURRENT DIRECTORY",
                     "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"});
-    writeLines(toPixelX(40), {toPixelY(340), toPixelY(360), toPixelY(380), toPixelY(400)},
+    writeLines(grid640X(40), {grid480Y(340), grid480Y(360), grid480Y(380), grid480Y(400)},
                {"IN YOUR CURRENT DIRECTORY. IT WILL TAKE A FEW",
                 "SECONDS TO DO THIS. YOU ARE WATCHING THOSE",
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
@@ -340,11 +335,11 @@ void generate(FrameSet &F, bool missing) {
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
-        writeLines(toPixelX(40), {toPixelY(400), toPixelY(420), toPixelY(440), toPixelY(460)},
+        writeLines(grid640X(40), {grid480Y(400), grid480Y(420), grid480Y(440), grid480Y(460)},
                    {"THE IMAGE FILE HAS BEEN CREATED IN", "YOUR CURRENT DIRECTORY,(WHERE THE",
                     "FLOXENMA.EXE FILE SHOULD NOW BE.)", "PRESS ENTER "});
     else
-        OUTTEXTXY(toPixelX(40), toPixelY(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
+        OUTTEXTXY(grid640X(40), grid480Y(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
     READLN();
     if (saved) {
         // Played from the file just written, as every later run will play it.
@@ -362,7 +357,7 @@ void replay(const FrameSet &F) {
               "NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE  ",
               "OF SPHERES YOU SAW IN THE TUTORIAL? STOP THE     ",
               "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ", "THE OTHER----PRESS ENTER"},
-             toPixelX(10), grid480Y(340));
+             grid640X(10), grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
     // The key is looked at only after a whole swing forwards and back.
@@ -416,7 +411,7 @@ void axisSpheres() {
 }
 
 int proX(double units) {
-    return toPixelX(units / 14.75 / 1.65);
+    return grid640X(units / 14.75 / 1.65);
 }
 int neutronY() {
     return halfH(-41.66666667 + 60);
@@ -426,8 +421,8 @@ int muonY() {
 }
 
 void neutronSpheres() {
-    CIRCLE(toPixelX(236), neutronY(), pr(170));
-    CIRCLE(toPixelX(575), neutronY(), pr(170));
+    CIRCLE(grid640X(236), neutronY(), pr(170));
+    CIRCLE(grid640X(575), neutronY(), pr(170));
 }
 
 void captionBox() {
@@ -435,16 +430,16 @@ void captionBox() {
 }
 
 void captions(std::initializer_list<const char *> lines) {
-    writeLines(toPixelX(5), {grid480Y(35), grid480Y(55), grid480Y(75), grid480Y(95), grid480Y(115)},
+    writeLines(grid640X(5), {grid480Y(35), grid480Y(55), grid480Y(75), grid480Y(95), grid480Y(115)},
                lines);
 }
 
 void prompt2(const char *a, const char *b) {
-    writeLines(toPixelX(80), {grid480Y(440), grid480Y(460)}, {a, b});
+    writeLines(grid640X(80), {grid480Y(440), grid480Y(460)}, {a, b});
 }
 
 void prompt3(const char *a, const char *b, const char *c) {
-    writeLines(toPixelX(50), {grid480Y(428), grid480Y(445), grid480Y(462)}, {a, b, c});
+    writeLines(grid640X(50), {grid480Y(428), grid480Y(445), grid480Y(462)}, {a, b, c});
 }
 
 void ownershipNotice() {
@@ -462,7 +457,7 @@ int promptTop() {
 }
 
 void chartText(std::initializer_list<const char *> lines) {
-    writeLines(toPixelX(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
+    writeLines(grid640X(50), {fy(0.76), fy(0.80), fy(0.84), fy(0.88), fy(0.92), fy(0.96)}, lines);
 }
 
 void multipletChart() {
@@ -470,16 +465,16 @@ void multipletChart() {
     // scale with the width like every other fixed pixel. Its five columns hold the multiplet,
     // A, R, n and the electron's share, each figure inside its own cell.
     const double h = 479;
-    const int xs[] = {toPixelX(0.0375 * h + 7.272727273), toPixelX(0.1625 * h + 212.1212121),
-                      toPixelX(0.0875 * h + 360.6060606), toPixelX(0.0875 * h + 427.8787879),
-                      toPixelX(0.05 * h + 492.1212121),   toPixelX(0.0375 * h + 590.9090909)};
+    const int xs[] = {grid640X(0.0375 * h + 7.272727273), grid640X(0.1625 * h + 212.1212121),
+                      grid640X(0.0875 * h + 360.6060606), grid640X(0.0875 * h + 427.8787879),
+                      grid640X(0.05 * h + 492.1212121),   grid640X(0.0375 * h + 590.9090909)};
     smallFont(6);
     // The rows' lines; each row's figures stand a pixel below the line above them, so that
     // even on 200 lines, where a row is as tall as its letters, no line runs through them.
     auto lineY = [](int k) {
         return nearest((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
     };
-    const int pad = toPixelX(6);
+    const int pad = grid640X(6);
     auto row = [&](int y, std::initializer_list<const char *> cells) {
         int col = 0;
         for (const char *c : cells) OUTTEXTXY(xs[col++] + pad, y, c);
@@ -492,7 +487,7 @@ void multipletChart() {
     row(lineY(5) + 1, {"XI-(1321.3)   XI0(1314.9)", "10.0846", "5.0423", "10", ".50423"});
     for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
     for (int k = 1; k <= 6; ++k)
-        LINE(toPixelX(0.0375 * h + 7.272727273), lineY(k), toPixelX(0.0375 * h + 592.1212121),
+        LINE(grid640X(0.0375 * h + 7.272727273), lineY(k), grid640X(0.0375 * h + 592.1212121),
              lineY(k));
 }
 
@@ -515,7 +510,7 @@ void lesson(char &CH, LessonPictures &P) {
               "MUCH SIMPLER USE OF PACKED SPHERES AND OF THE    ", gap,
               "MASSES OF THE NEUTRON AND THE PROTON, BY THEIR   ", gap,
               "RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER"},
-             toPixelX(10), grid480Y(2));
+             grid640X(10), grid480Y(2));
     READLN();
     CLEARVIEWPORT();
 
@@ -532,13 +527,13 @@ void lesson(char &CH, LessonPictures &P) {
               "BE REMOVED TO REVEAL THE MUON, THE CAVITY OF ",
               "THE TUTORIAL. THEN THE PICTURE IS TURNED AND ",
               "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ", "PRESS ENTER"},
-             toPixelX(10), grid480Y(340));
+             grid640X(10), grid480Y(340));
     if (quitKey(CH)) return;
 
     // 4. The muon in the lower notch.
     SETCOLOR(15);
     clearRect(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
-    const int muonX = toPixelX(289), muonY0 = toPixelY(130 + 50) - grid480Y(30);
+    const int muonX = grid640X(289), muonY0 = grid480Y(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
     READLN();
@@ -552,16 +547,16 @@ void lesson(char &CH, LessonPictures &P) {
               "THE MUON IS A LEPTON, A HEAVY COUSIN OF THE ",
               "ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER ",
               "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
-             toPixelX(50), grid480Y(340));
+             grid640X(50), grid480Y(340));
     int INT1 = 0;
     // The muon put in the notch is erased where its picture drew it: the circle's place in the
     // picture (drawn at x 20, y 450, captured from x 1, y 435) from the put's corner, so that
     // rounding on a smaller screen leaves no arc of it behind.
     SETCOLOR(0);
-    CIRCLE(muonX + toPixelX(20) - 1, muonY0 + grid480Y(450) - grid480Y(435), pr(11));
+    CIRCLE(muonX + grid640X(20) - 1, muonY0 + grid480Y(450) - grid480Y(435), pr(11));
     SETCOLOR(15);
     axisSpheres();
-    const int step = std::max(1, toPixelY(4)), top = toPixelY(2 * (50 - 15));
+    const int step = std::max(1, grid480Y(4)), top = grid480Y(2 * (50 - 15));
     do {
         PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
         DELAY(200);
@@ -577,19 +572,19 @@ void lesson(char &CH, LessonPictures &P) {
     showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
               "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
               "A PARTICLE THAT HAS A RADIUS OF .512 MEV.", "PRESS ENTER"},
-             toPixelX(50), grid480Y(340));
+             grid640X(50), grid480Y(340));
     if (quitKey(CH)) return;
 
     // 7. The enlarged diagram.
     CLEARVIEWPORT();
     const int yN = neutronY(), yM = muonY();
     neutronSpheres();
-    CIRCLE(toPixelX(407), yM, pr(50 * 0.224745 * 4));
-    LINE(toPixelX(236), yN, toPixelX(407), yM);
+    CIRCLE(grid640X(407), yM, pr(50 * 0.224745 * 4));
+    LINE(grid640X(236), yN, grid640X(407), yM);
     OUTTEXTXY(grid640X(320), grid480Y(220), "B");
-    LINE(toPixelX(236), yN, toPixelX(413), halfH(18.33333333));
+    LINE(grid640X(236), yN, grid640X(413), halfH(18.33333333));
     smallFont(6);
-    OUTTEXTXY(toPixelX(10), toPixelY(10), "THE ANGLE B IS 35.26438965 DEGREES");
+    OUTTEXTXY(grid640X(10), grid480Y(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
     if (quitKey(CH)) return;
@@ -597,12 +592,12 @@ void lesson(char &CH, LessonPictures &P) {
     // 8. The line of symmetry.
     SETLINESTYLE(2, 0, 1);
     const int arrowTip = halfH(166.6666667);
-    LINE(toPixelX(407), yM, toPixelX(407), arrowTip);
+    LINE(grid640X(407), yM, grid640X(407), arrowTip);
     SETLINESTYLE(0, 0, 1);
-    LINE(toPixelX(403), halfH(162.5), toPixelX(407), arrowTip);
-    LINE(toPixelX(411), halfH(162.5), toPixelX(407), arrowTip);
-    OUTTEXTXY(toPixelX(387), halfH(-136.25), "muon?");
-    OUTTEXTXY(toPixelX(549), yN, "neutron");
+    LINE(grid640X(403), halfH(162.5), grid640X(407), arrowTip);
+    LINE(grid640X(411), halfH(162.5), grid640X(407), arrowTip);
+    OUTTEXTXY(grid640X(387), halfH(-136.25), "muon?");
+    OUTTEXTXY(grid640X(549), yN, "neutron");
     captionBox();
     captions({"THE ARROW INDICATES A", "LINE OF SYMMETRY, OR OF", "CENTRIFUGAL FORCE IF THE",
               "MODEL ROTATES AS IT DID AT", "THE START OF THE LESSON."});
@@ -711,7 +706,7 @@ void lesson(char &CH, LessonPictures &P) {
     size_t SIZESCR = IMAGESIZE(0, bandTop, GETMAXX(), bandBottom);
     P.SCREENP = GETMEM(SIZESCR);
     GETIMAGE(0, bandTop, GETMAXX(), bandBottom, P.SCREENP);
-    const int shift = toPixelY(100);
+    const int shift = grid480Y(100);
     size_t SIZESCR2 = IMAGESIZE(0, bandTop - shift, GETMAXX(), bandTop);
     P.SCREENP2 = GETMEM(SIZESCR2);
     GETIMAGE(0, bandTop - shift, GETMAXX(), bandTop, P.SCREENP2);
@@ -719,12 +714,12 @@ void lesson(char &CH, LessonPictures &P) {
     CLEARVIEWPORT();
     PUTIMAGE(0, 0, P.SCREENP2, XORPUT);
     PUTIMAGE(0, shift, P.SCREENP, XORPUT); // the shared row lands twice on one row: left blank
-    LINE(toPixelX(288), halfH(-52.41666667), toPixelX(370), halfH(-52.41666667));
-    LINE(toPixelX(288), halfH(-147.5833333), toPixelX(370), halfH(-147.5833333));
-    LINE(toPixelX(288), halfH(-101.0416667), toPixelX(259), halfH(-66.66666667));
+    LINE(grid640X(288), halfH(-52.41666667), grid640X(370), halfH(-52.41666667));
+    LINE(grid640X(288), halfH(-147.5833333), grid640X(370), halfH(-147.5833333));
+    LINE(grid640X(288), halfH(-101.0416667), grid640X(259), halfH(-66.66666667));
     OUTTEXTXY(fx(0.425), fy(0.32), "R");
     OUTTEXTXY(fx(0.5875), fy(0.28), "A");
-    LINE(toPixelX(364), halfH(-52.41666667), toPixelX(364), halfH(-147.5833333));
+    LINE(grid640X(364), halfH(-52.41666667), grid640X(364), halfH(-147.5833333));
     multipletChart();
     smallFont(7);
     chartText({"THIS CHART SHOWS THAT THE GAP COMPUTED FOR THE",
@@ -755,7 +750,7 @@ void lesson(char &CH, LessonPictures &P) {
 
     // 19.
     clearBandFrom(fy(0.76));
-    writeLines(toPixelX(50), {fy(0.84), fy(0.88), fy(0.92)},
+    writeLines(grid640X(50), {fy(0.84), fy(0.88), fy(0.92)},
                {"NOW GO BACK TO THE MAIN MENU AND PLAY THE LITTLE",
                 "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
                 "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});
@@ -814,7 +809,7 @@ void ROTATE(char &CH) {
     fullViewport();
     LessonPictures P;
     // The muon: drawn, captured and put back in XOR mode, which removes it again.
-    CIRCLE(toPixelX(20), grid480Y(450), pr(11));
+    CIRCLE(grid640X(20), grid480Y(450), pr(11));
     const int mx1 = 1, my1 = grid480Y(435), mx2 = grid640X(35), my2 = GETMAXY() - 1;
     size_t SIZE = IMAGESIZE(mx1, my1, mx2, my2);
     P.MUONP = GETMEM(SIZE);

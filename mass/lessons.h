@@ -86,8 +86,6 @@ bool oneOf(char c, const char *keys);
 char waitFor(const char *keys);
 // Writes the text lines of a screen at x, each at its 480-grid y.
 void writeLines(int x, const int *ys, const char *const *lines, int count);
-int toPixelX(int x); // a fixed pixel x of a 640-wide layout on this screen
-int toPixelY(int y); // a fixed pixel y of a 480-line layout on this screen
 
 // The program's text style: the Small font, size 7 on a 480-line screen and smaller where the
 // lines stand closer.
@@ -128,7 +126,7 @@ extern bool FIRSTSCAN, SECONDSCAN, TOUCHIT, ALLTOUCHED, USEK, USEM;
 extern bool INKAON, INMUON, INPION, INETA, INLAMBDA;
 extern std::array<int, 11> MAXIMUMS;
 extern REALARRAY CARRAY;
-extern std::array<REALARRAY, 9> CARRAYS; // CARRAY1 .. CARRAY8
+extern std::array<REALARRAY, 9> cArrays; // CARRAY1 .. CARRAY8
 
 void INITIALIZE2();
 void AVLOCATION(double &RX, double &RY, double &RZ);
@@ -161,7 +159,7 @@ void CLEARQUIT();
 void CASEMENU();
 void TUTORPROMPT();
 void APPENDIX();
-void SUMMARY();
+void showSummary();
 
 // Light red, the colour of the marked spheres: 12 on EGA and VGA; on CGA, where 12 would be the
 // background, the palette's own red (2).

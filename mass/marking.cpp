@@ -65,9 +65,9 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             first = false;
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
-            OUTTEXTXY(toPixelX(20), toPixelY(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
-            OUTTEXTXY(toPixelX(20), toPixelY(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
-            OUTTEXTXY(toPixelX(20), toPixelY(460), "AND THEN--PRESS ENTER   or enter Q to quit");
+            OUTTEXTXY(grid640X(20), grid480Y(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
+            OUTTEXTXY(grid640X(20), grid480Y(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
+            OUTTEXTXY(grid640X(20), grid480Y(460), "AND THEN--PRESS ENTER   or enter Q to quit");
         }
         BLINKIT();
         cursorBox();
@@ -83,8 +83,8 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             cursorBox();
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
-            OUTTEXTXY(toPixelX(0), toPixelY(440), "USE ARROW KEYS TO MOVE THE CURSOR--");
-            OUTTEXTXY(toPixelX(0), toPixelY(460), "TRY USING ARROWS AGAIN.");
+            OUTTEXTXY(grid640X(0), grid480Y(440), "USE ARROW KEYS TO MOVE THE CURSOR--");
+            OUTTEXTXY(grid640X(0), grid480Y(460), "TRY USING ARROWS AGAIN.");
             continue;
         }
         if (key == 'Q') {
@@ -188,8 +188,8 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         keepPosition(XARRAY, YARRAY, XIND - 1, GOXMARK, GOYMARK);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(toPixelX(0), toPixelY(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
-        OUTTEXTXY(toPixelX(280), toPixelY(460), "CORRECT? Y/N or enter Q to quit");
+        OUTTEXTXY(grid640X(0), grid480Y(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
+        OUTTEXTXY(grid640X(280), grid480Y(460), "CORRECT? Y/N or enter Q to quit");
         ANSWER = waitFor("NQY");
         if (ANSWER != 'Y') {
             SETCOLOR(0);
@@ -210,7 +210,7 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         SETCOLOR(15);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(toPixelX(0), toPixelY(440),
+        OUTTEXTXY(grid640X(0), grid480Y(440),
                   " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
         ANSWER = waitFor("ENQY");
         if (ANSWER == 'N' || ANSWER == 'E') END = L;

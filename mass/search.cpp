@@ -26,7 +26,7 @@ bool USEK = false, USEM = false;
 bool INKAON = false, INMUON = false, INPION = false, INETA = false, INLAMBDA = false;
 std::array<int, 11> MAXIMUMS{};
 REALARRAY CARRAY{};
-std::array<REALARRAY, 9> CARRAYS{};
+std::array<REALARRAY, 9> cArrays{};
 
 namespace {
 
@@ -63,13 +63,13 @@ void CASEIT() {
 }
 
 void SCANCASE() {
-    CARRAY = CARRAYS[size_t(SCANREG)];
+    CARRAY = cArrays[size_t(SCANREG)];
 }
 void UNSCANCASE() {
-    CARRAYS[size_t(SCANREG)] = CARRAY;
+    cArrays[size_t(SCANREG)] = CARRAY;
 }
 void DISTANTSPHERE() {
-    CARRAY = CARRAYS[size_t(SPHEREMAXNO)];
+    CARRAY = cArrays[size_t(SPHEREMAXNO)];
 }
 
 void TOUCH() {
@@ -105,7 +105,7 @@ void MINSANDMAXS(bool buildFarSet) {
 
 // Moves the centre half of the averaged step toward the far marks.
 void DELTAXYZ() {
-    double DX = 0, DY = 0, DZ = 0;
+    double dx = 0, dy = 0, dz = 0;
     for (int f = 1; f <= NOMAXSPH; ++f) {
         SPHEREMAXNO = MAXIMUMS[size_t(f)];
         DISTANTSPHERE();
@@ -138,16 +138,16 @@ void DELTAXYZ() {
         } else {
             uy = qy > RY ? 1 : qy < RY ? -1 : 0;
         }
-        DX += s * ux;
-        DY += s * uy;
-        DZ += g * sinE;
+        dx += s * ux;
+        dy += s * uy;
+        dz += g * sinE;
     }
     // After a radius sweep the farthest mark always qualifies; should the set still be empty,
     // the centre stays where it is rather than moving by a division by zero.
     if (NOMAXSPH == 0) return;
-    RX += DX / NOMAXSPH / 2;
-    RY += DY / NOMAXSPH / 2;
-    RZ += DZ / NOMAXSPH / 2;
+    RX += dx / NOMAXSPH / 2;
+    RY += dy / NOMAXSPH / 2;
+    RZ += dz / NOMAXSPH / 2;
 }
 
 void GRAPHIT() {
@@ -195,7 +195,7 @@ void endPositionSweep(bool lastInContact) {
     if (lastInContact)
         for (int i = 1; i <= 4; ++i) LISTSPHERES[size_t(i)].MINB = 0;
     SCANREG = 1;
-    CARRAY = CARRAYS[1];
+    CARRAY = cArrays[1];
     FIRSTSCAN = true;
     SECONDSCAN = false;
 }

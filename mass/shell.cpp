@@ -34,9 +34,6 @@ void CLEARTEXT() {
     clearRect(0, 0, GETMAXX(), grid480Y(65));
 }
 
-int toPixelX(int x) {
-    return grid640X(x);
-}
 void quitLabel() {
     int x = grid640X(540);
     // Beside the kaon's cluster on the shorter screens the label's place lies in its lower
@@ -110,10 +107,6 @@ void massPage() {
 
 void massText(int direction) {
     SETTEXTSTYLE(2, direction, GETMAXY() >= 479 ? 7 : GETMAXY() >= 349 ? 5 : 4);
-}
-
-int toPixelY(int y) {
-    return grid480Y(y);
 }
 
 char getKey() {
@@ -196,19 +189,19 @@ void GAMEPROMPT() {
                                         "MARKS ARE USED, THERE MAY BE NO SPHERE. IF THE PRO-",
                                         "GRAM TAKES TOO MUCH TIME, PRESS THE SPACE KEY FOR A",
                                         "SPEED UP RESULT. MARK THE SPHERES CAREFULLY.    "};
-    for (int i = 0; i < 5; ++i) OUTTEXTXY(toPixelX(0), toPixelY(ys[i]), lines[i]);
+    for (int i = 0; i < 5; ++i) OUTTEXTXY(grid640X(0), grid480Y(ys[i]), lines[i]);
 }
 
 void GAMPRM3() {
     CLEARTEXT();
-    OUTTEXTXY(toPixelX(0), toPixelY(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
-    OUTTEXTXY(toPixelX(0), toPixelY(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
-    OUTTEXTXY(toPixelX(0), toPixelY(440),
+    OUTTEXTXY(grid640X(0), grid480Y(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
+    OUTTEXTXY(grid640X(0), grid480Y(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
+    OUTTEXTXY(grid640X(0), grid480Y(440),
               "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
     waitFor("\r");
 }
 
-void GAME() {
+void playGame() {
     DIAX = 4000;
     DIAY = 0;
     CLEARTEXT();
@@ -258,7 +251,7 @@ void GAME() {
             GAMPRM2();
         }
         CLEARTEXT();
-        OUTTEXTXY(toPixelX(60), toPixelY(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        OUTTEXTXY(grid640X(60), grid480Y(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
         YN = waitFor("NRY");
         if (YN == 'R') READXYZ(RX, RY, RZ, YN);
         if (YN == 'Y') CLEARDEVICE();
@@ -341,7 +334,7 @@ void INITSETTINGS(SPHERARRAY &SA, char &choice) {
                     {60, 350, "Q     QUIT"},
                     {60, 370, "A     APPENDIX"}};
         traceHeapNow();
-        for (const auto &e : menu) OUTTEXTXY(toPixelX(e.x), toPixelY(e.y), e.text);
+        for (const auto &e : menu) OUTTEXTXY(grid640X(e.x), grid480Y(e.y), e.text);
         choice = waitFor("AEGKLMOPQSTXYZ");
         YN = ' ';
         CLEARDEVICE();
@@ -370,7 +363,7 @@ void FLOXENMA() {
         CH = YN = ' ';
         VERYFIRST = true;
         INITSETTINGS(S, CHQ);
-        if (CHQ == 'G') GAME();
+        if (CHQ == 'G') playGame();
         if (oneOf(CHQ, "EKMOPSTXYZ")) tutorialLoop();
         if (CHQ == 'L') {
             ROTATE();

@@ -79,7 +79,7 @@ void CASEMENU() {
         return;
     }
     if (CH1 == 'T' || CH1 == 'Z') {
-        SUMMARY();
+        showSummary();
         return;
     }
     for (const auto &t : tutors) {
@@ -130,7 +130,7 @@ void cgaSummaryTable() {
     }
 }
 
-void SUMMARY() {
+void showSummary() {
     CLEARVIEWPORT();
     if (D == 1)
         cgaSummaryTable();
