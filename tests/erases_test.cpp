@@ -30,11 +30,6 @@ struct Screen {
     }
 };
 
-std::string fileBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 using namespace lightscripts;
 
 RunResult run(const char *adapter, const std::string &keys) {
@@ -173,7 +168,7 @@ TEST(DrawingModes, ALessonDrawsTheSameAfterAnyOther) {
         for (const char *lesson : {"2", "7<Enter>"}) {
             RunResult fresh = run(adapter, std::string(lesson) + "<shot:s>Q");
             RunResult after = run(adapter, std::string("3<Enter><Enter>x") + lesson + "<shot:s>Q");
-            std::string a = fileBytes(fresh.shot("s")), b = fileBytes(after.shot("s"));
+            std::string a = readFile(fresh.shot("s")), b = readFile(after.shot("s"));
             ASSERT_FALSE(a.empty()) << adapter << " " << lesson;
             EXPECT_TRUE(a == b) << "entry " << lesson << " on " << adapter
                                 << " after observer A's run: " << after.shot("s")

@@ -99,9 +99,7 @@ TEST(Options, ARefusedCommandLineChangesNoFile) {
         });
         EXPECT_EQ(r.exitCode, 2) << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
-        std::ifstream trace(r.shots + "/p.txt");
-        std::string seen((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(seen, kept) << c.what << ": the trace named was changed";
+        EXPECT_EQ(readFile(r.shots + "/p.txt"), kept) << c.what << ": the trace named was changed";
         EXPECT_FALSE(exists(r.shots + "/newdir")) << c.what << ": the snapshot folder was made";
         EXPECT_FALSE(exists(r.shots + "/new.out")) << c.what << ": a file was made";
     }

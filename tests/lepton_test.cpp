@@ -64,13 +64,6 @@ class Recorder final : public Platform {
     std::unique_ptr<Platform> inner_;
 };
 
-std::string readBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -137,7 +130,7 @@ class Lepton : public ::testing::Test {
     Trace stopTrace() {
         setTraceFile("");
         Trace t;
-        std::istringstream in(readBytes(tracePath_));
+        std::istringstream in(readFile(tracePath_));
         std::string line;
         while (std::getline(in, line)) {
             size_t sp = line.find(' ');
@@ -166,7 +159,7 @@ class Lepton : public ::testing::Test {
         fs::current_path(sub);
         start(adapter, "<Enter> <wait:1> <Enter>");
         LEPTONS();
-        Reference r{readBytes(kImageFileName), grab()};
+        Reference r{readFile(kImageFileName), grab()};
         stopTrace();
         fs::current_path(dir_);
         return r;
@@ -313,7 +306,7 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     Reference vga = reference("vga"), cga = reference("cga"), ega = reference("ega");
     Reference &own = std::string(c.adapter) == "cga" ? cga : vga;
     c.setup(vga.file, cga.file, ega.file);
-    std::string before = fs::is_regular_file(kImageFileName) ? readBytes(kImageFileName) : "";
+    std::string before = fs::is_regular_file(kImageFileName) ? readFile(kImageFileName) : "";
 
     start(c.adapter,
           c.regenerates ? "<Enter> <wait:1> <Enter> <Space>" : "<wait:1> <Enter> <Space>");
@@ -341,9 +334,9 @@ TEST_P(ImageFile, NeverPlaysABadPictureAndGoesOn) {
     EXPECT_FALSE(fs::is_regular_file(kImageTempName));
     if (!c.regenerates || c.saved) {
         ASSERT_TRUE(fs::is_regular_file(kImageFileName));
-        EXPECT_TRUE(readBytes(kImageFileName) == own.file) << "the file left is not this mode's";
+        EXPECT_TRUE(readFile(kImageFileName) == own.file) << "the file left is not this mode's";
     } else if (!before.empty()) {
-        EXPECT_EQ(readBytes(kImageFileName), before);
+        EXPECT_EQ(readFile(kImageFileName), before);
     } else if (!fs::is_directory(kImageFileName)) {
         EXPECT_FALSE(fs::exists(kImageFileName)) << "a file was left that was never completed";
     }
@@ -479,11 +472,11 @@ TEST_F(Lepton, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(kImageTempName)))
             << "the temporary name is left";
         EXPECT_FALSE(fs::is_symlink(kImageFileName)) << kImageFileName << " is a link";
-        EXPECT_TRUE(fs::is_regular_file(kImageFileName) && readBytes(kImageFileName) == vga.file)
+        EXPECT_TRUE(fs::is_regular_file(kImageFileName) && readFile(kImageFileName) == vga.file)
             << kImageFileName << " is not this mode's file";
         fs::current_path(dir_);
         if (c.outsideExists)
-            EXPECT_EQ(readBytes(outside.string()), outsideText) << "the outside file was written";
+            EXPECT_EQ(readFile(outside.string()), outsideText) << "the outside file was written";
         else
             EXPECT_FALSE(fs::exists(outside)) << "the link's target was created";
     }

@@ -15,11 +15,6 @@ std::vector<std::string> adapterArgs(const char *adapter) {
     return {std::string("--adapter=") + adapter};
 }
 
-std::string fileBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string enters(int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += "<Enter>";
@@ -35,7 +30,7 @@ TEST(BeginningChain, RepeatingObserverAsStepLooksLikeItsFirstRun) {
             runLight(kLightTitle + "1" + enters(4) + run + "<shot:first>r" + run + "<shot:again>Q",
                      adapterArgs(adapter));
         ASSERT_EQ(r.exitCode, 0) << adapter;
-        std::string first = fileBytes(r.shot("first")), again = fileBytes(r.shot("again"));
+        std::string first = readFile(r.shot("first")), again = readFile(r.shot("again"));
         ASSERT_FALSE(first.empty()) << adapter << ": no snapshot " << r.shot("first");
         EXPECT_TRUE(first == again)
             << adapter << ": the repeated run's closing screen " << r.shot("again")

@@ -316,10 +316,7 @@ TEST_F(Search, NoMarkingEverFaultsOrShowsANonNumber) {
     }
     setTraceFile("");
     EXPECT_GT(unsolved, 0);
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    std::string text = readFile(path);
     for (const char *bad : {"nan", "inf", "NAN", "INF"}) EXPECT_LACKS(text, bad);
 }
 
@@ -331,10 +328,7 @@ TEST_F(Search, MarkOnNoSphereEndsTheSearchWithItsMessage) {
     setTraceFile("");
     EXPECT_FALSE(o.touched);
     EXPECT_EQ(o.passes, 1);
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    EXPECT_HAS(all.str(), "\"TRY THAT AGAIN---PRESS ENTER\"");
+    EXPECT_HAS(readFile(path), "\"TRY THAT AGAIN---PRESS ENTER\"");
 }
 
 struct TextCase {

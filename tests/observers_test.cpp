@@ -94,7 +94,7 @@ Seen watch(const Row &row, const Watching &w) {
     args.insert(args.end(), w.options.begin(), w.options.end());
     Seen s;
     s.run = runArguments(row.light ? FLOXENLI_BIN : FLOXENMA_BIN, args);
-    s.gif = readAll(s.run.shots + "/run.gif");
+    s.gif = readFile(s.run.shots + "/run.gif");
     std::string error = s.movie.read(s.run.shots + "/run.gif");
     EXPECT_EQ(error, "") << row.name << " watched by " << w.name;
     return s;
@@ -139,7 +139,7 @@ TEST_P(Observers, NeverChangeTheRun) {
               {"--transcript=run.txt", "/run.txt"},
               {"--shots=shots", shotFile + ".png"}})
             if (std::find(w.options.begin(), w.options.end(), option) != w.options.end()) {
-                EXPECT_FALSE(readAll(seen.run.shots + file).empty())
+                EXPECT_FALSE(readFile(seen.run.shots + file).empty())
                     << row.name << " watched by " << w.name << ": nothing in " << file;
             }
         EXPECT_EQ(seen.movie.totalMs(), plain.movie.totalMs())

@@ -24,13 +24,6 @@
 
 namespace {
 
-std::string readText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string dirOf(const RunResult &r) {
     return r.shots.substr(0, r.shots.rfind('/'));
 }
@@ -115,7 +108,7 @@ TEST_P(Recording, ShowsTheRunAtItsPaceAndEndsOnItsLastPicture) {
     EXPECT_TRUE(shown[0] == menu) << "at " << stillMs << " ms the recording differs from "
                                   << r.shot("still");
 
-    expectPagesIn(readText(dirOf(r) + "/run.txt"), r);
+    expectPagesIn(readFile(dirOf(r) + "/run.txt"), r);
 }
 
 const std::string kLightKeys = kLightTitle + "<shot:still><wait:700>2<wait:3000><Enter>";
@@ -157,7 +150,7 @@ TEST_P(Transcript, HoldsWhatTheScreenShowsAtEachWait) {
     RunResult r = runLight(kLightTitle + c.keys,
                            {"--adapter=" + std::string(adapter), "--transcript=run.txt"});
     ASSERT_EQ(r.exitCode, kExitEndOfScript) << r.err;
-    std::string text = readText(dirOf(r) + "/run.txt");
+    std::string text = readFile(dirOf(r) + "/run.txt");
     for (const auto &[line, times] : c.lines)
         EXPECT_EQ(countLine(text, line), times) << "the line \"" << line << "\" in\n" << text;
     EXPECT_TRUE(text.size() >= c.ending.size() &&
@@ -247,7 +240,7 @@ TEST(Recording, ThatCannotBeWrittenIsOneLineAndTheLessonGoesOn) {
         EXPECT_NE(r.err.find(c.option.substr(c.option.find('=') + 1)), std::string::npos)
             << c.why << ": the message names no file: " << r.err;
     }
-    EXPECT_EQ(readText(target), "kept") << "the file behind the link was written";
+    EXPECT_EQ(readFile(target), "kept") << "the file behind the link was written";
 }
 
 // The recorder on its own, fed a small frame at chosen moments.
@@ -409,7 +402,7 @@ TEST(Transcript, ADashIsStandardOutput) {
     const std::string keys = kLightTitle + "2<wait:3000><Enter>";
     RunResult file = runLight(keys, {"--transcript=run.txt"});
     RunResult r = runLight(keys, {"--transcript=-"});
-    const std::string expected = readText(dirOf(file) + "/run.txt");
+    const std::string expected = readFile(dirOf(file) + "/run.txt");
     EXPECT_HAS(expected, "THIS DEVICE MEASURES LIGHT VELOCITY");
     EXPECT_EQ(r.out, expected) << "standard output should hold the transcript a file holds";
     EXPECT_FALSE(std::filesystem::exists(dirOf(r) + "/-")) << "a file named '-' was made";

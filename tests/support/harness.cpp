@@ -22,13 +22,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 namespace {
 
 // Folders made for the running test (or outside any test), removed when it passes.
@@ -252,9 +245,9 @@ RunResult launch(std::vector<std::string> argv, const std::string &dir, const st
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readAll(outPath);
-    r.err = readAll(errPath);
-    std::istringstream t(readAll(tracePath));
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    std::istringstream t(readFile(tracePath));
     std::string line;
     while (std::getline(t, line)) {
         size_t sp = line.find(' ');
@@ -310,7 +303,7 @@ std::string compareGolden(const std::string &png, const std::string &name) {
     if (got.w == 0) return "no image could be read at " + png;
     const char *update = std::getenv("FLOXEN_UPDATE_GOLDEN");
     if (update && std::strcmp(update, "1") == 0) {
-        std::ofstream(golden, std::ios::binary) << readAll(png);
+        std::ofstream(golden, std::ios::binary) << readFile(png);
         return "";
     }
     Pixels want(golden);
@@ -322,7 +315,7 @@ std::string compareGolden(const std::string &png, const std::string &name) {
         std::remove(diffPath.c_str());
         return "";
     }
-    std::ofstream(actualPath, std::ios::binary) << readAll(png);
+    std::ofstream(actualPath, std::ios::binary) << readFile(png);
     std::string marked =
         std::filesystem::exists(diffPath) ? ", differences marked in " + diffPath : std::string();
     return name + ": " + why + " (actual kept as " + actualPath + marked + ")";

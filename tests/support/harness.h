@@ -1,6 +1,8 @@
 // Test support: runs a program through the headless harness and reads what it left behind.
 #pragma once
 
+#include "readfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,8 +59,6 @@ inline RunResult runMass(const std::string &keys, const std::vector<std::string>
 
 // A fresh folder under $TMPDIR (or /tmp), removed like runProgram's when the test passes.
 std::string makeTestFolder();
-// The bytes of a file; empty when it cannot be read.
-std::string readAll(const std::string &path);
 
 // The quoted lines of a `page` event (the fields after the event word), with `\"` and `\\`
 // taken back to the characters they stand for.

@@ -17,6 +17,7 @@
 // line reads "N passed, M failed".
 
 #include "pagecheck.h"
+#include "readfile.h"
 
 #include <chrono>
 #include <csignal>
@@ -80,13 +81,6 @@ std::vector<Item> makeScript(unsigned seed, int keys) {
     return items;
 }
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Outcome {
     bool ok = true;
     std::string why;
@@ -140,7 +134,7 @@ int launch(const std::string &program, const std::string &adapter, const std::ve
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    trace = readAll(tracePath);
+    trace = readFile(tracePath);
     long bytes = 0;
     for (size_t at = trace.find(" key "); at != std::string::npos; at = trace.find(" key ", at + 1))
         ++bytes;
@@ -178,7 +172,7 @@ Outcome runOnce(const std::string &program, const std::string &adapter, unsigned
             break;
         }
         int code = WEXITSTATUS(status);
-        std::string errText = readAll(dir + "/stderr.txt");
+        std::string errText = readFile(dir + "/stderr.txt");
         if (code != 0 && code != 3) {
             o.ok = false;
             o.why = "exit code " + std::to_string(code) + (code == 4 ? " (stalled)" : "");
