@@ -42,6 +42,9 @@ struct NamedKey {
     bool extended;
 };
 
+// The arrows' scan codes, as they follow the 0 byte (the table of named keys gives the same).
+constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+
 // Every named key, in the order of `Key`.
 std::span<const NamedKey> namedKeys();
 const NamedKey &namedKey(Key key);

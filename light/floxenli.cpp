@@ -216,7 +216,7 @@ bool PhotonRun::frames() {
                 bool gor = false;
                 char c;
                 do c = readArrowKey(false, gor);
-                while (!gor && c != UPARROW);
+                while (!gor && c != kScanUp);
                 if (CATCHPHOTON) {
                     catchPhotons();
                     return true;
@@ -331,7 +331,7 @@ void PhotonRun::catchPhotons() {
         bool gor = false;
         char c;
         do c = readArrowKey(false, gor);
-        while (c != UPARROW);
+        while (c != kScanUp);
     }
     WAVETEXT(24);
     if (waitKeys("\rQ") == 'Q') return;

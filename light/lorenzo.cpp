@@ -3,6 +3,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/keys.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
@@ -328,12 +329,12 @@ void LORENZ(char &CHMAIN) {
 void ARROWRIGHT(int &NEWEQUAT, char &key) {
     if (key != 0) return;
     key = READKEY();
-    if (key == 0x4D) NEWEQUAT += 4 * D;
+    if (key == kScanRight) NEWEQUAT += 4 * D;
 }
 void ARROWLEFT(int &NEWEQUAT, char &key) {
     if (key != 0) return;
     key = READKEY();
-    if (key == 0x4B) NEWEQUAT -= 4 * D;
+    if (key == kScanLeft) NEWEQUAT -= 4 * D;
 }
 
 enum Row { kTimeRow, kXaRow, kBottomRow };

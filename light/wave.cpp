@@ -484,7 +484,7 @@ bool WaveRun::dialogue() {
         } else if (!COUNTING) {
             WAVETEXT(9);
             do CH = readKey(true);
-            while (CH != UPARROW && CH != 'Q');
+            while (CH != kScanUp && CH != 'Q');
             if (CH == 'Q') return true;
         } else {
             WAVETEXT(12);
@@ -591,8 +591,8 @@ void WaveRun::MOVECOUNTER(int p) {
 void ARROWMOVE(bool &GORIGHT, char &key) {
     if (key != 0) return;
     key = READKEY();
-    if (key == 'M') GORIGHT = true;
-    if (key == 'P') GORIGHT = false;
+    if (key == kScanRight) GORIGHT = true;
+    if (key == kScanDown) GORIGHT = false;
 }
 
 char readArrowKey(bool upper, bool &GORIGHT) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../framework/graphwrf.h"
+#include "../framework/keys.h"
 
 #include <array>
 
@@ -17,8 +18,6 @@ extern WAVETYPE5 WAVEPHOARRAY;
 extern void *GAMMAP3; // the single photon picture
 extern void *DOUBLE;  // the same packet at twice the frequency
 extern int WAVELENGTH, LOCPHOTX, LOCPHOTY, SPEED0, LASERLENGTH, GUNX;
-
-constexpr char UPARROW = 72; // scan code of the up arrow ('H')
 
 // Heights along the upper converging wave, read at index s + 2 for a point s steps behind its
 // front (entries after the last one listed are 0).

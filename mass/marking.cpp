@@ -5,6 +5,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/keys.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
         int scan = 0;
         if (key == 0 || key == 27) {
             scan = (unsigned char)READKEY();
-            if (scan != 72 && scan != 80 && scan != 75 && scan != 77) {
+            if (scan != kScanUp && scan != kScanDown && scan != kScanLeft && scan != kScanRight) {
                 cursorBox(); // leave no stray box behind
                 continue;
             }
@@ -95,13 +96,13 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
         SETCOLOR(15);
         if (key == 13) break;
         switch (scan) {
-        case 75:
+        case kScanLeft:
             cursorX -= 100;
             break;
-        case 77:
+        case kScanRight:
             cursorX += 100;
             break;
-        case 72:
+        case kScanUp:
             cursorY -= 100;
             break;
         default:
