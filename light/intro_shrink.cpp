@@ -19,6 +19,8 @@ int GAMMAX = 0, YADJUST1 = 0, YADJUST2 = 0, YADJUST3 = 0, COLORIT = 0;
 int SWAVE = 0, X = 0; // the wave being drawn: height of its dot at x position X (in half pixels)
 void *GAMMAP2 = nullptr, *GAMMAP3 = nullptr;
 
+namespace {
+
 const char *const kEnterPrompt = "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT";
 
 char readUpper() {
@@ -80,6 +82,8 @@ void introPage2() {
     S[20] = "                                     ";
     S[21] = "                                     ";
 }
+
+} // namespace
 
 void LITEVELOCITY(char &CHMAIN);
 
@@ -318,6 +322,8 @@ void ZIPBY() {
     MEASUREC(TESTMOVE, SWOOSH, CHMAIN);
 }
 
+namespace {
+
 void shrinkPage(int n) {
     clearPage(S);
     switch (n) {
@@ -393,6 +399,8 @@ char waitFor(const char *keys) {
             if (c == *k) return c;
     }
 }
+
+} // namespace
 
 void SHRINKIT(char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();

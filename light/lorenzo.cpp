@@ -23,6 +23,8 @@ char CH = ' ';                   // the last key a lesson of the module read
 void *ROOTPTR = nullptr, *TB1PTR = nullptr, *TBEQUATION = nullptr;
 unsigned SIZE4 = 0, SIZE5 = 0, SIZE7 = 0;
 
+namespace {
+
 // Every page of the module is 35 characters wide.
 constexpr size_t kPageWidth = 35;
 
@@ -91,6 +93,8 @@ void put(const char *name, const void *picture, int x, int y) {
     PUTIMAGE(x, y, picture, XORPUT);
 }
 
+} // namespace
+
 // --- the shared prompt answer and the reference screens ---
 
 void REFERENCE(int page, char CHMAIN);
@@ -106,6 +110,8 @@ char RESPONSE(char &CHMAIN) {
         REFERENCE(1, CHMAIN);
     return key;
 }
+
+namespace {
 
 void referencePage(int page) {
     if (page == 1) {
@@ -145,6 +151,8 @@ void referencePage(int page) {
                    "then the lorenz equations rule!",    ""});
     }
 }
+
+} // namespace
 
 // Saves the whole screen, shows reference page `page` and puts the screen back exactly. R on the
 // page opens page 1 over it; closing that one comes back here for another key.
@@ -241,6 +249,8 @@ void NEWCOMMONSENSE(char &CHMAIN) {
 
 // --- the Lorentz equations ---
 
+namespace {
+
 // The space and time rows of the transformation and the root factor, in the default font at
 // size D (the layout counts on cells 8 * D pixels wide), capturing the three pictures the
 // time-dilation lesson moves about. `paced` keeps the pauses of the equation screen itself.
@@ -302,6 +312,8 @@ void releaseEquations() {
     release(TBEQUATION);
 }
 
+} // namespace
+
 void DILATION(char &CHMAIN);
 
 void LORENZ(char &CHMAIN) {
@@ -336,6 +348,8 @@ void ARROWLEFT(int &NEWEQUAT, char &key) {
     key = READKEY();
     if (key == kScanLeft) NEWEQUAT -= 4 * D;
 }
+
+namespace {
 
 enum Row { kTimeRow, kXaRow, kBottomRow };
 
@@ -603,6 +617,8 @@ void DilationRun::run() {
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     waitKeys(" QR", false, 2);
 }
+
+} // namespace
 
 void DILATION(char &CHMAIN) {
     // Run alone (the menu's hidden key) the equation pictures are gone with the lesson memory:

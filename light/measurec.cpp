@@ -24,6 +24,8 @@ STRARRAYTYPE S;       // the text page handed to the page writer
 bool WIND = true, FINAL = true; // page writer flags: frame the page; it is the last of its run
 int XLOC1 = 0, YLOC1 = 0;       // the page window's corner
 
+namespace {
+
 // A new heap block holding the screen rectangle.
 void *capture(int x1, int y1, int x2, int y2) {
     SIZE = IMAGESIZE(x1, y1, x2, y2);
@@ -72,6 +74,8 @@ void observerPage(int testMove) {
         S[15] = "                                   ";
     }
 }
+
+} // namespace
 
 void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
     const int W = GETMAXX(), H = GETMAXY();

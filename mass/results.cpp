@@ -61,6 +61,8 @@ std::string xyzText(double v) {
     return w + "." + decimals(th);
 }
 
+namespace {
+
 // The head of both result pages: the strips cleared, the quit label and the radius line, whose
 // ending `unit` continues on the page's third line.
 void resultHead(const char *unit) {
@@ -71,6 +73,8 @@ void resultHead(const char *unit) {
     OUTTEXTXY(50, grid480Y(5), "THE SPACE BETWEEN THE MARKED SPHERES ALLOWS");
     OUTTEXTXY(50, grid480Y(25), "A SPHERE OF RADIUS " + numText(R) + unit);
 }
+
+} // namespace
 
 void DISPLAYIT(const PARTNAME &PARTICLE) {
     resultHead(" IF THE UNIT");

@@ -94,6 +94,8 @@ void CASEMENU() {
     // A letter that names no tutorial does nothing.
 }
 
+namespace {
+
 // The table of the tutorial summary on a 320-pixel screen, where its 49 columns of 8 pixels do
 // not fit: 40 columns from the left edge, the header on two lines, the lambda's searches on lines
 // of their own, the note wrapped; 8-pixel lines, all above the page that follows at y 120.
@@ -129,6 +131,8 @@ void cgaSummaryTable() {
         y += 8;
     }
 }
+
+} // namespace
 
 void showSummary() {
     CLEARVIEWPORT();
