@@ -112,7 +112,7 @@ void RESEARCH(int PAGENO) {
     MAKEWAVU::WIND = true;
     SCREENWRAP(researchPage, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(nearest(GETMAXX() / 319.0 * 20), promptY,
+    OUTTEXTXY(designX(20), promptY,
               PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
                               : "PRESS SPACE TO CONTINUE, or Q)UIT");
 }

@@ -165,7 +165,7 @@ void readout() {
     // The readout holds 16 bits; a larger radius shows the nearest value it can hold.
     double t = std::trunc(R);
     RIP = int(std::clamp(t, -32768.0, 32767.0));
-    int y = nearest(GETMAXY() / 479.0 * 60), y2 = nearest(GETMAXY() / 479.0 * 80);
+    int y = grid480Y(60), y2 = grid480Y(80);
     clearRect(20, y, 100, y2);
     SETCOLOR(15);
     OUTTEXTXY(20, y, std::to_string(RIP));
