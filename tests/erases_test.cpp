@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 struct Screen {

@@ -3,11 +3,10 @@
 // Exit 0 when they are equal, 1 when they differ (with a count), 2 when one cannot be read.
 #include "gifmovie.h"
 #include "png.h"
+#include "readfile.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,8 @@ int shiftOf(uint32_t mask) {
 
 // X window dumps of a true-colour visual with 32 bits per pixel, as xwd writes them.
 bool readXwd(const std::string &path, int &w, int &h, std::vector<uint32_t> &rgb) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(path);
+    std::vector<uint8_t> d(bytes.begin(), bytes.end());
     if (d.size() < 100) return false;
     uint32_t headerSize = be32(d, 0), version = be32(d, 4);
     if (version != 7) return false;
