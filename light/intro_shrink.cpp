@@ -105,7 +105,8 @@ void INTRODUCTION(char &CHMAIN) {
     introPage2();
     showPage(true);
     int h = TEXTHEIGHT(S[1].str());
-    OUTTEXTXY(nearest(0.4375 * W), nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+    OUTTEXTXY(nearest(0.4375 * W),
+              nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
               "PRESS ENTER  Q(UIT)");
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
@@ -194,7 +195,9 @@ void LITEVELOCITY(char &CHMAIN) {
     auto angleOf = [](int ticks) { return (2 - ticks) * std::numbers::pi / 4; };
     auto hand = [&](int ticks) {
         double t = angleOf(ticks);
-        LINE(CIRCLEX, CIRCLEY, CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
+        LINE(CIRCLEX,
+             CIRCLEY,
+             CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
              CIRCLEY - nearest(std::sin(t) * CIRCLERAD * a));
     };
     auto initialize = [&] {
@@ -230,7 +233,8 @@ void LITEVELOCITY(char &CHMAIN) {
                 int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
                 int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
                 OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                          std::min(markY, aboveLabel), "C");
+                          std::min(markY, aboveLabel),
+                          "C");
                 CH = readUpper();
                 STOPCLOCK = true;
                 if (CH == 'R') hand(tickCount - 1);
@@ -422,7 +426,9 @@ void SHRINKIT(char &CHMAIN) {
     X = 0;
     SWAVE = 0;
     do {
-        LINE(SPEEDWAVE + nearest(X / 2.0), SPEEDWAVEY + SWAVE, SPEEDWAVE + nearest(OLDX / 2.0),
+        LINE(SPEEDWAVE + nearest(X / 2.0),
+             SPEEDWAVEY + SWAVE,
+             SPEEDWAVE + nearest(OLDX / 2.0),
              SPEEDWAVEY + OLDSWAVE);
         OLDX = X;
         OLDSWAVE = SWAVE;
@@ -432,10 +438,13 @@ void SHRINKIT(char &CHMAIN) {
             nearest((H * 15.0) / 199 / 2 * std::sin(4 * std::numbers::pi * (double(X) / D) / 80));
     } while (X < 85 * D);
     const int wy = SPEEDWAVEY - nearest(0.04 * H);
-    SIZE = IMAGESIZE(SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2),
-                     SPEEDWAVEY + nearest(H * 30.0 / 199));
+    SIZE = IMAGESIZE(
+        SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2), SPEEDWAVEY + nearest(H * 30.0 / 199));
     GAMMAP3 = GETMEM(SIZE);
-    GETIMAGE(SPEEDWAVE, wy, SPEEDWAVE + nearest(88.0 * D / 2), SPEEDWAVEY + nearest(H * 30.0 / 199),
+    GETIMAGE(SPEEDWAVE,
+             wy,
+             SPEEDWAVE + nearest(88.0 * D / 2),
+             SPEEDWAVEY + nearest(H * 30.0 / 199),
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
     OUTTEXTXY(0, designY(190), kEnterPrompt);
@@ -486,8 +495,10 @@ void SHRINKIT(char &CHMAIN) {
         YDIM1 = nearest(0.36 * H) + D * lh;
         // Kept on the screen: on a screen shorter than the page area a viewport reaching past
         // its edge would be refused, and the clearing would take the whole screen.
-        SETVIEWPORT(std::max(0, XDIM1 - cw), std::max(0, YDIM1 - D * lh),
-                    std::min(W, XDIM1 + tw + 3 * cw), std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
+        SETVIEWPORT(std::max(0, XDIM1 - cw),
+                    std::max(0, YDIM1 - D * lh),
+                    std::min(W, XDIM1 + tw + 3 * cw),
+                    std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
                     1);
         CLEARVIEWPORT();
         SETVIEWPORT(0, 0, W, H, 1);

@@ -138,17 +138,30 @@ void referencePage(int page) {
                    "good books on relativity.",
                    ""});
     } else if (page == 2) {
-        buildPage({"         REFERENCE SCREEN",          "You must realize that if B stood",
-                   "still and A moved, B would find",    "that A's clocks run slow, by the",
-                   "very same factor Z. For many years", "this seemed so silly that many a",
-                   "physicist thought the dilation of",  "time could not be real. Some would",
-                   "accept that lengths shorten along",  "the motion, squeezed by the ether",
-                   "they thought filled all of space,",  "but not that clocks slow down.",
-                   "When no ether could be found, and",  "test after test of moving clocks,",
-                   "such as fast unstable particles",    "that live longer than slow ones,",
-                   "agreed with the equations, the",     "tests were accepted as conclusive.",
-                   "If nature is to be the same for A",  "and B, and light the same for both,",
-                   "then the lorenz equations rule!",    ""});
+        // clang-format off
+        buildPage({"         REFERENCE SCREEN",
+                   "You must realize that if B stood",
+                   "still and A moved, B would find",
+                   "that A's clocks run slow, by the",
+                   "very same factor Z. For many years",
+                   "this seemed so silly that many a",
+                   "physicist thought the dilation of",
+                   "time could not be real. Some would",
+                   "accept that lengths shorten along",
+                   "the motion, squeezed by the ether",
+                   "they thought filled all of space,",
+                   "but not that clocks slow down.",
+                   "When no ether could be found, and",
+                   "test after test of moving clocks,",
+                   "such as fast unstable particles",
+                   "that live longer than slow ones,",
+                   "agreed with the equations, the",
+                   "tests were accepted as conclusive.",
+                   "If nature is to be the same for A",
+                   "and B, and light the same for both,",
+                   "then the lorenz equations rule!",
+                   ""});
+        // clang-format on
     }
 }
 
@@ -210,17 +223,30 @@ void NEWCOMMONSENSE(char &CHMAIN) {
     if (RESPONSE(CHMAIN) == 'Q') return;
 
     CLEARVIEWPORT();
-    buildPage({"Your common sense must be replaced",  "by a principle that seems simple:",
-               "the laws of nature have the same",    "form for the traveller B as they",
-               "have for the observer A. Said more",  "correctly, the laws of nature have",
-               "the same form in all systems that",   "are not accelerated, however fast",
-               "they may move past one another.",     "If that is so, then light, which",
-               "the laws of electricity and mag-",    "netism describe, must have one and",
-               "the same velocity, C, in every one",  "of those systems. B measures C and",
-               "so does A, whatever the speed of B",  "in A. Nature cannot depend on who",
-               "happens to be A and who is B. No",    "unaccelerated system is better",
-               "than another; none is at rest in",    "some absolute sense.",
-               "There is no special place in space.", ""});
+    // clang-format off
+    buildPage({"Your common sense must be replaced",
+               "by a principle that seems simple:",
+               "the laws of nature have the same",
+               "form for the traveller B as they",
+               "have for the observer A. Said more",
+               "correctly, the laws of nature have",
+               "the same form in all systems that",
+               "are not accelerated, however fast",
+               "they may move past one another.",
+               "If that is so, then light, which",
+               "the laws of electricity and mag-",
+               "netism describe, must have one and",
+               "the same velocity, C, in every one",
+               "of those systems. B measures C and",
+               "so does A, whatever the speed of B",
+               "in A. Nature cannot depend on who",
+               "happens to be A and who is B. No",
+               "unaccelerated system is better",
+               "than another; none is at rest in",
+               "some absolute sense.",
+               "There is no special place in space.",
+               ""});
+    // clang-format on
     defaultFont();
     showPromptedPage();
     fullViewport();
@@ -229,17 +255,30 @@ void NEWCOMMONSENSE(char &CHMAIN) {
     if (RESPONSE(CHMAIN) == 'Q') return;
 
     CLEARVIEWPORT();
-    buildPage({"This principle is called a relativ-", "ity principle. It was put forward",
-               "at the turn of the century, and in",  "1905 Einstein made it the basis of",
-               "his special theory of relativity.",   "When the laws of electricity and",
-               "magnetism are made to keep their",    "form in two systems that move past",
-               "each other, the velocity of light",   "comes out the same in both. Before",
-               "that can hold, the distances and",    "the times of the two systems must",
-               "be related in one specific way.",     "Common sense expects the relation",
-               "to be simple. If B moves to the",     "left at speed V, as it did on the",
-               "earlier screens, a point fixed in",   "B would be found in A at",
-               "      x(A) = x(B) - V*t(A)",          "where x(A) is distance in A, t(A)",
-               "is time in A.  x is + to the right.", ""});
+    // clang-format off
+    buildPage({"This principle is called a relativ-",
+               "ity principle. It was put forward",
+               "at the turn of the century, and in",
+               "1905 Einstein made it the basis of",
+               "his special theory of relativity.",
+               "When the laws of electricity and",
+               "magnetism are made to keep their",
+               "form in two systems that move past",
+               "each other, the velocity of light",
+               "comes out the same in both. Before",
+               "that can hold, the distances and",
+               "the times of the two systems must",
+               "be related in one specific way.",
+               "Common sense expects the relation",
+               "to be simple. If B moves to the",
+               "left at speed V, as it did on the",
+               "earlier screens, a point fixed in",
+               "B would be found in A at",
+               "      x(A) = x(B) - V*t(A)",
+               "where x(A) is distance in A, t(A)",
+               "is time in A.  x is + to the right.",
+               ""});
+    // clang-format on
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
@@ -319,12 +358,18 @@ void DILATION(char &CHMAIN);
 void LORENZ(char &CHMAIN) {
     CLEARVIEWPORT();
     drawEquations(true);
-    buildPage({"The relationship between distances", "and times in two systems that move",
-               "past each other is not the one com-", "mon sense dictates. The true rela-",
-               "tionship, the Lorentz transforma-", "tion for the systems A and B, is",
-               "partly shown below. The distance", "XA1 to an event in A is related to",
-               "its distance XB1 and its time TB1", "in B. How time in B, as A sees it,",
-               "relates to A's time is also shown.", "Event 1 is on the left in the rows",
+    buildPage({"The relationship between distances",
+               "and times in two systems that move",
+               "past each other is not the one com-",
+               "mon sense dictates. The true rela-",
+               "tionship, the Lorentz transforma-",
+               "tion for the systems A and B, is",
+               "partly shown below. The distance",
+               "XA1 to an event in A is related to",
+               "its distance XB1 and its time TB1",
+               "in B. How time in B, as A sees it,",
+               "relates to A's time is also shown.",
+               "Event 1 is on the left in the rows",
                "below, Event 2 is on the right."});
     defaultFont();
     showPage(10, 0, false);
@@ -476,13 +521,20 @@ struct DilationRun {
 
 void DilationRun::run() {
     CLEARVIEWPORT();
-    page(1, {"On this screen you will help work", "out what is called the dilation of",
-             "time. The equations below give the", "times TB1 and TB2 of two events in",
-             "B from their times and places in", "A. The times of events on B, as A",
-             "sees them, are not the times that", "A's own clocks show for the same",
-             "events: seen from A, a clock that", "B carries runs more slowly. There",
-             "is a square cursor above TB1. Use", "the RIGHT ARROW to move the equa-",
-             "tion as far to the right as you can"});
+    page(1,
+         {"On this screen you will help work",
+          "out what is called the dilation of",
+          "time. The equations below give the",
+          "times TB1 and TB2 of two events in",
+          "B from their times and places in",
+          "A. The times of events on B, as A",
+          "sees them, are not the times that",
+          "A's own clocks show for the same",
+          "events: seen from A, a clock that",
+          "B carries runs more slowly. There",
+          "is a square cursor above TB1. Use",
+          "the RIGHT ARROW to move the equa-",
+          "tion as far to the right as you can"});
     SETTEXTJUSTIFY(1, 2);
     put("TBEQUATION", TBEQUATION, designX(14), designY(132));
     SETWRITEMODE(1);
@@ -492,8 +544,14 @@ void DilationRun::run() {
 
     if (waitKeys("Q", true)) return;
     if (move(
-            true, [&] { return NEWEQUAT >= 40 * D; }, "TBEQUATION", TBEQUATION, designX(14),
-            designY(132), true, " \r"))
+            true,
+            [&] { return NEWEQUAT >= 40 * D; },
+            "TBEQUATION",
+            TBEQUATION,
+            designX(14),
+            designY(132),
+            true,
+            " \r"))
         return;
 
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
@@ -501,13 +559,20 @@ void DilationRun::run() {
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys(" QR")) return;
 
-    page(2, {"Now you will move the square cursor", "and the letters TB1 back to the",
-             "left with the LEFT ARROW key. This", "makes ready for TB2 to be taken",
-             "away from TB1: TB1 - TB2 measures", "the time between the two events in",
-             "system B. The equations will show", "that this time, which A works out",
-             "for B, is greater than the time", "between the very same events that",
-             "the clock of A, present at both of", "them, measures. Be sure to follow",
-             "the instructions you receive."});
+    page(2,
+         {"Now you will move the square cursor",
+          "and the letters TB1 back to the",
+          "left with the LEFT ARROW key. This",
+          "makes ready for TB2 to be taken",
+          "away from TB1: TB1 - TB2 measures",
+          "the time between the two events in",
+          "system B. The equations will show",
+          "that this time, which A works out",
+          "for B, is greater than the time",
+          "between the very same events that",
+          "the clock of A, present at both of",
+          "them, measures. Be sure to follow",
+          "the instructions you receive."});
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
     if (waitKeys("QR", true)) return;
     if (move(
@@ -517,30 +582,49 @@ void DilationRun::run() {
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
-    page(3, {"Now you will move the square cursor", "to the right until it stands above",
-             "TB2. Then TB2 will be carried back", "to the left, next to TB1, and a",
-             "minus sign will be put between the", "two of them. This gets the equa-",
-             "tion ready for what is called the", "dilation of time: the time between",
-             "two events is not the same in the", "systems A and B. Press the RIGHT",
-             "ARROW key to move the cursor, and", "be sure to read carefully and to",
-             "follow the instructions below."});
+    page(3,
+         {"Now you will move the square cursor",
+          "to the right until it stands above",
+          "TB2. Then TB2 will be carried back",
+          "to the left, next to TB1, and a",
+          "minus sign will be put between the",
+          "two of them. This gets the equa-",
+          "tion ready for what is called the",
+          "dilation of time: the time between",
+          "two events is not the same in the",
+          "systems A and B. Press the RIGHT",
+          "ARROW key to move the cursor, and",
+          "be sure to read carefully and to",
+          "follow the instructions below."});
     if (move(true, [&] { return NEWEQUAT >= designX(156); })) return;
 
     clearTop();
     changePrompt("LEFT ARROW TO MOVE TB2 OR  Q)UIT");
-    page(4, {"Now you will move the square cursor", "and TB2 to the left with the LEFT",
-             "ARROW key until TB2 stands just", "after the minus sign. That shows",
-             "the equation for the time between", "the two events in B, TB1 - TB2. On",
-             "the next screen a test device of B", "comes in from the right, shortened",
-             "because it moves. It goes on until", "its first light detector lines up",
-             "with the first light detector of", "the light-speed test device, that",
-             "of A, which is standing still."});
+    page(4,
+         {"Now you will move the square cursor",
+          "and TB2 to the left with the LEFT",
+          "ARROW key until TB2 stands just",
+          "after the minus sign. That shows",
+          "the equation for the time between",
+          "the two events in B, TB1 - TB2. On",
+          "the next screen a test device of B",
+          "comes in from the right, shortened",
+          "because it moves. It goes on until",
+          "its first light detector lines up",
+          "with the first light detector of",
+          "the light-speed test device, that",
+          "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, designY(147), 39 * D + NEWEQUAT, designY(170), SIZE2);
     clearRect(4 * D + NEWEQUAT, designY(150), 48 * D + NEWEQUAT, designY(172));
     OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
     textAt(44, 152, "-");
     if (move(
-            false, [&] { return NEWEQUAT <= designX(36); }, "TB2PTR", TB2PTR, 6 * D, designY(147),
+            false,
+            [&] { return NEWEQUAT <= designX(36); },
+            "TB2PTR",
+            TB2PTR,
+            6 * D,
+            designY(147),
             false))
         return;
 
@@ -554,9 +638,12 @@ void DilationRun::run() {
     int GAMMAX = 0;
     slide(GAMMAX, nearest(0.255 * GETMAXX()));
 
-    page(5, {"You see B come in from the right.", "Its first light detector now lines",
-             "up with the first detector of A.", "This is the first event. Its XA1,",
-             "TA1, XB1, TB1 can be set to zero."});
+    page(5,
+         {"You see B come in from the right.",
+          "Its first light detector now lines",
+          "up with the first detector of A.",
+          "This is the first event. Its XA1,",
+          "TA1, XB1, TB1 can be set to zero."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys(" QR")) return;
     clearMiddle(6);
@@ -565,16 +652,22 @@ void DilationRun::run() {
     put("SHRINK", SHRINK, nearest(0.6 * GETMAXX()) - GAMMAX, 0);
     slide(GAMMAX, nearest(0.35 * GETMAXX()));
 
-    page(6, {"Now the second event takes place.", "B's second detector lines up with",
-             "the first detector of A. This event", "is described by XA2, TA2, XB2",
-             "and TB2. XA2 and XA1 are both zero."});
+    page(6,
+         {"Now the second event takes place.",
+          "B's second detector lines up with",
+          "the first detector of A. This event",
+          "is described by XA2, TA2, XB2",
+          "and TB2. XA2 and XA1 are both zero."});
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     if (waitKeys("QR\r")) return;
     clearMiddle(6);
 
-    page(7, {"Since the second event took place", "at the same spot in A as the first",
-             "one, XA1 and XA2 are equal and both", "are zero. They can leave the equa-",
-             "tion. Follow directions to do this."});
+    page(7,
+         {"Since the second event took place",
+          "at the same spot in A as the first",
+          "one, XA1 and XA2 are equal and both",
+          "are zero. They can leave the equa-",
+          "tion. Follow directions to do this."});
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
     if (move(true, [&] { return NEWEQUAT >= designX(112); })) return;
 
@@ -590,14 +683,22 @@ void DilationRun::run() {
 
     moveRow(kBottomRow);
     clearMiddle(6);
-    page(8, {"You now can use the square cursor", "to put the broken equation back in",
-             "one piece: move TA2 to the left,", "next to TA1, with the LEFT ARROW.",
-             "The extra Z is gone. The result is", "how time dilation is usually shown"});
+    page(8,
+         {"You now can use the square cursor",
+          "to put the broken equation back in",
+          "one piece: move TA2 to the left,",
+          "next to TA1, with the LEFT ARROW.",
+          "The extra Z is gone. The result is",
+          "how time dilation is usually shown"});
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
     clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
     XA22 = capture(designX(200), designY(132), designX(239), designY(148), SIZE3);
     if (move(
-            false, [&] { return NEWEQUAT <= designX(148); }, "XA22", XA22, designX(200) - 236 * D,
+            false,
+            [&] { return NEWEQUAT <= designX(148); },
+            "XA22",
+            XA22,
+            designX(200) - 236 * D,
             designY(132)))
         return;
 
@@ -611,9 +712,12 @@ void DilationRun::run() {
     if (waitKeys("QR\r")) return;
     clearMiddle(7);
 
-    page(9, {"Even though TA1 and TB1 could be", "set to zero for the two events, we",
-             "have kept them. Written with them,", "the equation has its usual form,",
-             "in which time dilation is shown."});
+    page(9,
+         {"Even though TA1 and TB1 could be",
+          "set to zero for the two events, we",
+          "have kept them. Written with them,",
+          "the equation has its usual form,",
+          "in which time dilation is shown."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     waitKeys(" QR", false, 2);
 }

@@ -66,7 +66,8 @@ int pr(double r) {
 // that its letters and digits run together (M as W, 4 as "+", 6 as 8): at least size 5 on 350
 // lines and 4 on 200.
 void smallFont(int size) {
-    SETTEXTSTYLE(2, 0,
+    SETTEXTSTYLE(2,
+                 0,
                  GETMAXY() >= 479   ? size
                  : GETMAXY() >= 349 ? std::max(size - 2, 5)
                                     : std::max(size - 3, 4));
@@ -311,7 +312,8 @@ void loadingPage() {
     clearBandFrom(grid480Y(340));
     showPage({"WAIT A SHORT TIME FOR AN IMAGE FILE TO ENTER THE ",
               "MEMORY..........................................."},
-             grid640X(10), grid480Y(340));
+             grid640X(10),
+             grid480Y(340));
 }
 
 // No usable file: the frames are drawn while the user watches, then saved if the directory
@@ -319,14 +321,17 @@ void loadingPage() {
 void generate(FrameSet &F, bool missing) {
     CLEARVIEWPORT(); // the loading page may be there, from a file that was no good
     if (missing)
-        writeLines(grid640X(40), {grid480Y(300), grid480Y(320)},
+        writeLines(grid640X(40),
+                   {grid480Y(300), grid480Y(320)},
                    {"THERE IS NO FLOXENFILE.BIN IN YOUR CURRENT ",
                     "DIRECTORY. YOUR PROGRAM WILL GENERATE ONE"});
     else
-        writeLines(grid640X(40), {grid480Y(300), grid480Y(320)},
+        writeLines(grid640X(40),
+                   {grid480Y(300), grid480Y(320)},
                    {"THE FLOXENFILE.BIN IN YOUR CURRENT DIRECTORY",
                     "CANNOT BE USED. YOUR PROGRAM WILL MAKE A NEW ONE"});
-    writeLines(grid640X(40), {grid480Y(340), grid480Y(360), grid480Y(380), grid480Y(400)},
+    writeLines(grid640X(40),
+               {grid480Y(340), grid480Y(360), grid480Y(380), grid480Y(400)},
                {"IN YOUR CURRENT DIRECTORY. IT WILL TAKE A FEW",
                 "SECONDS TO DO THIS. YOU ARE WATCHING THOSE",
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
@@ -335,9 +340,12 @@ void generate(FrameSet &F, bool missing) {
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
-        writeLines(grid640X(40), {grid480Y(400), grid480Y(420), grid480Y(440), grid480Y(460)},
-                   {"THE IMAGE FILE HAS BEEN CREATED IN", "YOUR CURRENT DIRECTORY,(WHERE THE",
-                    "FLOXENMA.EXE FILE SHOULD NOW BE.)", "PRESS ENTER "});
+        writeLines(grid640X(40),
+                   {grid480Y(400), grid480Y(420), grid480Y(440), grid480Y(460)},
+                   {"THE IMAGE FILE HAS BEEN CREATED IN",
+                    "YOUR CURRENT DIRECTORY,(WHERE THE",
+                    "FLOXENMA.EXE FILE SHOULD NOW BE.)",
+                    "PRESS ENTER "});
     else
         OUTTEXTXY(grid640X(40), grid480Y(400), "THE IMAGE FILE COULD NOT BE SAVED.  PRESS ENTER");
     READLN();
@@ -356,8 +364,10 @@ void replay(const FrameSet &F) {
               "OF THEM. IS IT A HELIUM NUCLEUS, A PIECE OF A    ",
               "NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE  ",
               "OF SPHERES YOU SAW IN THE TUTORIAL? STOP THE     ",
-              "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ", "THE OTHER----PRESS ENTER"},
-             grid640X(10), grid480Y(340));
+              "ROTATION BY PRESSING ENTER WHEN ONE SPHERE HIDES ",
+              "THE OTHER----PRESS ENTER"},
+             grid640X(10),
+             grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
     // The key is looked at only after a whole swing forwards and back.
@@ -430,7 +440,8 @@ void captionBox() {
 }
 
 void captions(std::initializer_list<const char *> lines) {
-    writeLines(grid640X(5), {grid480Y(35), grid480Y(55), grid480Y(75), grid480Y(95), grid480Y(115)},
+    writeLines(grid640X(5),
+               {grid480Y(35), grid480Y(55), grid480Y(75), grid480Y(95), grid480Y(115)},
                lines);
 }
 
@@ -465,9 +476,12 @@ void multipletChart() {
     // scale with the width like every other fixed pixel. Its five columns hold the multiplet,
     // A, R, n and the electron's share, each figure inside its own cell.
     const double h = 479;
-    const int xs[] = {grid640X(0.0375 * h + 7.272727273), grid640X(0.1625 * h + 212.1212121),
-                      grid640X(0.0875 * h + 360.6060606), grid640X(0.0875 * h + 427.8787879),
-                      grid640X(0.05 * h + 492.1212121),   grid640X(0.0375 * h + 590.9090909)};
+    const int xs[] = {grid640X(0.0375 * h + 7.272727273),
+                      grid640X(0.1625 * h + 212.1212121),
+                      grid640X(0.0875 * h + 360.6060606),
+                      grid640X(0.0875 * h + 427.8787879),
+                      grid640X(0.05 * h + 492.1212121),
+                      grid640X(0.0375 * h + 590.9090909)};
     smallFont(6);
     // The rows' lines; each row's figures stand a pixel below the line above them, so that
     // even on 200 lines, where a row is as tall as its letters, no line runs through them.
@@ -487,7 +501,9 @@ void multipletChart() {
     row(lineY(5) + 1, {"XI-(1321.3)   XI0(1314.9)", "10.0846", "5.0423", "10", ".50423"});
     for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
     for (int k = 1; k <= 6; ++k)
-        LINE(grid640X(0.0375 * h + 7.272727273), lineY(k), grid640X(0.0375 * h + 592.1212121),
+        LINE(grid640X(0.0375 * h + 7.272727273),
+             lineY(k),
+             grid640X(0.0375 * h + 592.1212121),
              lineY(k));
 }
 
@@ -510,7 +526,8 @@ void lesson(char &CH, LessonPictures &P) {
               "MUCH SIMPLER USE OF PACKED SPHERES AND OF THE    ", gap,
               "MASSES OF THE NEUTRON AND THE PROTON, BY THEIR   ", gap,
               "RATIO CAN PREDICT THE ELECTRON MASS. PRESS ENTER"},
-             grid640X(10), grid480Y(2));
+             grid640X(10),
+             grid480Y(2));
     READLN();
     CLEARVIEWPORT();
 
@@ -526,8 +543,10 @@ void lesson(char &CH, LessonPictures &P) {
               "HIDING THE OTHER. THE BOTTOM SPHERE CAN NOW  ",
               "BE REMOVED TO REVEAL THE MUON, THE CAVITY OF ",
               "THE TUTORIAL. THEN THE PICTURE IS TURNED AND ",
-              "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ", "PRESS ENTER"},
-             grid640X(10), grid480Y(340));
+              "BLOWN UP, SO THAT THE MUON COMES TO THE TOP. ",
+              "PRESS ENTER"},
+             grid640X(10),
+             grid480Y(340));
     if (quitKey(CH)) return;
 
     // 4. The muon in the lower notch.
@@ -547,7 +566,8 @@ void lesson(char &CH, LessonPictures &P) {
               "THE MUON IS A LEPTON, A HEAVY COUSIN OF THE ",
               "ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER ",
               "WAYS. GET READY TO MOVE THINGS. PRESS ENTER "},
-             grid640X(50), grid480Y(340));
+             grid640X(50),
+             grid480Y(340));
     int INT1 = 0;
     // The muon put in the notch is erased where its picture drew it: the circle's place in the
     // picture (drawn at x 20, y 450, captured from x 1, y 435) from the put's corner, so that
@@ -571,8 +591,10 @@ void lesson(char &CH, LessonPictures &P) {
     clearBandFrom(grid480Y(330));
     showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
               "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
-              "A PARTICLE THAT HAS A RADIUS OF .512 MEV.", "PRESS ENTER"},
-             grid640X(50), grid480Y(340));
+              "A PARTICLE THAT HAS A RADIUS OF .512 MEV.",
+              "PRESS ENTER"},
+             grid640X(50),
+             grid480Y(340));
     if (quitKey(CH)) return;
 
     // 7. The enlarged diagram.
@@ -599,8 +621,11 @@ void lesson(char &CH, LessonPictures &P) {
     OUTTEXTXY(grid640X(387), halfH(-136.25), "muon?");
     OUTTEXTXY(grid640X(549), yN, "neutron");
     captionBox();
-    captions({"THE ARROW INDICATES A", "LINE OF SYMMETRY, OR OF", "CENTRIFUGAL FORCE IF THE",
-              "MODEL ROTATES AS IT DID AT", "THE START OF THE LESSON."});
+    captions({"THE ARROW INDICATES A",
+              "LINE OF SYMMETRY, OR OF",
+              "CENTRIFUGAL FORCE IF THE",
+              "MODEL ROTATES AS IT DID AT",
+              "THE START OF THE LESSON."});
     clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
@@ -619,8 +644,11 @@ void lesson(char &CH, LessonPictures &P) {
     if (quitKey(CH)) return;
 
     // 10.
-    captions({"RADIUS OF THE PROTON WOULD", "BE 938.256/939.55 TIMES", "1000 OR 998.622. THIS IS",
-              "TOO CLOSE TO 1000 TO USE", "IN THE DIAGRAM"});
+    captions({"RADIUS OF THE PROTON WOULD",
+              "BE 938.256/939.55 TIMES",
+              "1000 OR 998.622. THIS IS",
+              "TOO CLOSE TO 1000 TO USE",
+              "IN THE DIAGRAM"});
     if (quitKey(CH)) return;
 
     // 11. The electron and its numbers.
@@ -640,8 +668,11 @@ void lesson(char &CH, LessonPictures &P) {
     // 12. The muon's and the unit sphere's numbers; the lepton factor blinks.
     clearBandFrom(grid480Y(420));
     captionBox();
-    captions({"THE ELECTRON IS ALSO OUT", "OF PROPORTION, AS MUCH AS", "THE PROTON. YET ITS MASS",
-              "COMES OUT .51012, CLOSE TO", "THE TRUE MASS OF .511 MEV."});
+    captions({"THE ELECTRON IS ALSO OUT",
+              "OF PROPORTION, AS MUCH AS",
+              "THE PROTON. YET ITS MASS",
+              "COMES OUT .51012, CLOSE TO",
+              "THE TRUE MASS OF .511 MEV."});
     OUTTEXTXY(fx(0.5625), fy(0.04), "224.745=RADIUS");
     OUTTEXTXY(fx(0.5625), fy(0.08), "x .93955 = 211.159MEV");
     OUTTEXTXY(fx(0.5), fy(0.12), "211.159/  = 105.579MEV");
@@ -694,7 +725,8 @@ void lesson(char &CH, LessonPictures &P) {
     // 15.
     clearBandFrom(promptTop());
     prompt3("PRESS ENTER AGAIN AND YOU WILL TO SEE THE STRANG-",
-            "EST COINCIDENCE OF ALL REGARDING THE MULTIPLETS", "NEUCLEON,PION,KAON,SIGMA,AND XI,");
+            "EST COINCIDENCE OF ALL REGARDING THE MULTIPLETS",
+            "NEUCLEON,PION,KAON,SIGMA,AND XI,");
     if (quitKey(CH)) return;
 
     // 16. The diagram moves up to make room for the multiplet chart.
@@ -726,7 +758,8 @@ void lesson(char &CH, LessonPictures &P) {
                "PROTON-NEUTRON MODEL YIELDS A PECULIAR SPACE",
                "WHEN THE MULTIPLET MASSES ARE USED THE SAME WAY.",
                "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
-               "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +", "OR -.   PRESS ENTER"});
+               "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
+               "OR -.   PRESS ENTER"});
     if (quitKey(CH)) return;
 
     // 17.
@@ -745,12 +778,14 @@ void lesson(char &CH, LessonPictures &P) {
                "MULTIPLE n OF THE ELECTRON SPACE, AS THE LAST",
                "COLUMN SHOWS. FOR ALL FIVE MULTIPLETS TO COME",
                "SO CLOSE TO WHOLE MULTIPLES BY CHANCE IS VERY",
-               "UNLIKELY, UNLESS THERE IS A GEOMETRIC CAUSE.", "PRESS ENTER"});
+               "UNLIKELY, UNLESS THERE IS A GEOMETRIC CAUSE.",
+               "PRESS ENTER"});
     if (quitKey(CH)) return;
 
     // 19.
     clearBandFrom(fy(0.76));
-    writeLines(grid640X(50), {fy(0.84), fy(0.88), fy(0.92)},
+    writeLines(grid640X(50),
+               {fy(0.84), fy(0.88), fy(0.92)},
                {"NOW GO BACK TO THE MAIN MENU AND PLAY THE LITTLE",
                 "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
                 "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});

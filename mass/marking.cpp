@@ -211,8 +211,8 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         SETCOLOR(15);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(grid640X(0), grid480Y(440),
-                  " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        OUTTEXTXY(
+            grid640X(0), grid480Y(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
         ANSWER = waitFor("ENQY");
         if (ANSWER == 'N' || ANSWER == 'E') END = L;
         if (ANSWER == 'Q') CH = 'Q';

@@ -196,8 +196,8 @@ void GAMPRM3() {
     CLEARTEXT();
     OUTTEXTXY(grid640X(0), grid480Y(10), "YOU HAVE MARKED LESS THAN 2 OR MORE THAN 4 SPHERES");
     OUTTEXTXY(grid640X(0), grid480Y(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
-    OUTTEXTXY(grid640X(0), grid480Y(440),
-              "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
+    OUTTEXTXY(
+        grid640X(0), grid480Y(440), "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
     waitFor("\r");
 }
 
@@ -291,7 +291,8 @@ void tutorialLoop() {
         if (CH != 'Q') {
             CLEARTEXT();
             massText(0);
-            OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40), grid480Y(410),
+            OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40),
+                      grid480Y(410),
                       "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
             YN = waitFor("NY");
         }

@@ -50,8 +50,21 @@ void markAll(std::initializer_list<Mark> marks) {
     int n = 0;
     for (const Mark &k : marks)
         if (n < 4) m[n++] = k;
-    MOVNMARK(m[0].mm, m[0].n, m[0].p, m[1].mm, m[1].n, m[1].p, m[2].mm, m[2].n, m[2].p, m[3].mm,
-             m[3].n, m[3].p, INMUON, INKAON, INETA);
+    MOVNMARK(m[0].mm,
+             m[0].n,
+             m[0].p,
+             m[1].mm,
+             m[1].n,
+             m[1].p,
+             m[2].mm,
+             m[2].n,
+             m[2].p,
+             m[3].mm,
+             m[3].n,
+             m[3].p,
+             INMUON,
+             INKAON,
+             INETA);
     for (int i = 0; i < n; ++i) {
         LISTRECORD &r = LISTSPHERES[size_t(i + 1)];
         r.XNUMB = int16_t(m[i].mm);
@@ -90,31 +103,35 @@ void WAITPROMPT() {
 
 void OMEGA() {
     lessonStart();
-    screen(380, {"COULD EMPTY SPACE BE GRANULAR, A DENSE PACKING OF",
-                 "SPHERES LIKE A SEA OF OCCUPIED ENERGY LEVELS? SUCH",
-                 "A SEA WOULD CAUSE THE VACUUM FLUCTUATIONS OF",
-                 "QUANTUM ELECTRODYNAMICS. AND COULD MASS DEPEND ON",
-                 "GEOMETRY? IS SPACE GRANULAR?       --PRESS SPACE"});
+    screen(380,
+           {"COULD EMPTY SPACE BE GRANULAR, A DENSE PACKING OF",
+            "SPHERES LIKE A SEA OF OCCUPIED ENERGY LEVELS? SUCH",
+            "A SEA WOULD CAUSE THE VACUUM FLUCTUATIONS OF",
+            "QUANTUM ELECTRODYNAMICS. AND COULD MASS DEPEND ON",
+            "GEOMETRY? IS SPACE GRANULAR?       --PRESS SPACE"});
     if (!waitSpace()) return;
-    screen(380, {"IT COULD BE SPHERES PACKED AT VERY HIGH DENSITY.",
-                 "ABOVE YOU SEE SUCH A SPACE FROM THE TOP: UNIT",
-                 "SPHERES OF RADIUS 1000, PACKED AS CLOSE AS THEY",
-                 "CAN BE, WITH THE LEVELS IN COLOURS AND A",
-                 "V-SHAPED TRENCH THROUGH FOUR LAYERS.--PRESS ENTER"});
+    screen(380,
+           {"IT COULD BE SPHERES PACKED AT VERY HIGH DENSITY.",
+            "ABOVE YOU SEE SUCH A SPACE FROM THE TOP: UNIT",
+            "SPHERES OF RADIUS 1000, PACKED AS CLOSE AS THEY",
+            "CAN BE, WITH THE LEVELS IN COLOURS AND A",
+            "V-SHAPED TRENCH THROUGH FOUR LAYERS.--PRESS ENTER"});
     CH = waitFor("\rQ");
     if (CH == 'Q') return;
-    screen(380, {"AT THE BOTTOM OF THE TRENCH THE HORIZONTAL ROWS ",
-                 "OF THE LOWEST LEVEL FACE EACH OTHER. EACH HIGHER",
-                 "LEVEL STANDS FURTHER OUT, SO THE WALLS SLOPE. WE",
-                 "SHALL FIND THE SPACES OF THE EARLY UNSTABLE",
-                 "PARTICLES IN THIS TRENCH AND NEARBY.--PRESS SPACE"});
+    screen(380,
+           {"AT THE BOTTOM OF THE TRENCH THE HORIZONTAL ROWS ",
+            "OF THE LOWEST LEVEL FACE EACH OTHER. EACH HIGHER",
+            "LEVEL STANDS FURTHER OUT, SO THE WALLS SLOPE. WE",
+            "SHALL FIND THE SPACES OF THE EARLY UNSTABLE",
+            "PARTICLES IN THIS TRENCH AND NEARBY.--PRESS SPACE"});
     if (!waitSpace()) return;
     CLEARQUIT();
-    screen(380, {"THE PROGRAM FINDS THESE PARTICLES BY THE SIZE OF",
-                 "THE SPHERE THAT FITS EXACTLY WITHIN THE SPHERES IT",
-                 "MARKS, TOUCHING EVERY ONE OF THEM. NOW LET IT",
-                 "FIND THE OMEGA PARTICLE. BUT FIRST LET THE",
-                 "PROGRAM MARK THE SPHERES IT TOUCHES---PRESS ENTER"});
+    screen(380,
+           {"THE PROGRAM FINDS THESE PARTICLES BY THE SIZE OF",
+            "THE SPHERE THAT FITS EXACTLY WITHIN THE SPHERES IT",
+            "MARKS, TOUCHING EVERY ONE OF THEM. NOW LET IT",
+            "FIND THE OMEGA PARTICLE. BUT FIRST LET THE",
+            "PROGRAM MARK THE SPHERES IT TOUCHES---PRESS ENTER"});
     if (!waitEnter()) return;
     WAITPROMPT();
     markAll({{4, 1, 4}, {14, 1, 4}});
@@ -130,9 +147,11 @@ void XI() {
 
 void SIGMA() {
     lessonStart();
-    screen(400, {"FIND THE SIGMA PARTICLE BY LETTING THE PROGRAM MARK", "THE SPHERES IT TOUCHES.",
-                 "HIDDEN LINES WILL ACTUALLY SHOW THROUGH THE TOP",
-                 "SPHERE                  PRESS ENTER or Q to quit"});
+    screen(400,
+           {"FIND THE SIGMA PARTICLE BY LETTING THE PROGRAM MARK",
+            "THE SPHERES IT TOUCHES.",
+            "HIDDEN LINES WILL ACTUALLY SHOW THROUGH THE TOP",
+            "SPHERE                  PRESS ENTER or Q to quit"});
     if (!waitEnter()) return;
     CLEARQUIT();
     WAITPROMPT();
@@ -144,10 +163,11 @@ void LAMBDA(bool inLambda) {
     (void)inLambda;
     lessonStart();
     if (Y1) {
-        screen(400, {"FIND THE LAMBDA PARTICLE BY LETTING THE PROGRAM MARK",
-                     "THE SPHERES IT TOUCHES. THERE ARE SEVERAL LAMBDAS:",
-                     "FIND A FIRST ONE JUST AS YOU DID FOR THE OMEGA.",
-                     "                         PRESS ENTER or Q to quit"});
+        screen(400,
+               {"FIND THE LAMBDA PARTICLE BY LETTING THE PROGRAM MARK",
+                "THE SPHERES IT TOUCHES. THERE ARE SEVERAL LAMBDAS:",
+                "FIND A FIRST ONE JUST AS YOU DID FOR THE OMEGA.",
+                "                         PRESS ENTER or Q to quit"});
         if (!waitEnter()) return;
         CLEARQUIT();
         WAITPROMPT();
@@ -163,47 +183,52 @@ void LAMBDA(bool inLambda) {
     // The levels' colours as the plan view draws them: CGA shows level 2 green, level 3 red.
     const bool cga = GETMAXCOLOR() == 3;
     if (Y2) {
-        screen(380, {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
-                     cga ? "MIND THAT THE SPHERES OF LEVEL 2 (GREEN) CAN BUMP"
-                         : "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
-                     "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
-                     cga ? "(RED). NOW THE PROGRAM MARKS THREE SPHERES,"
-                         : "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
-                     "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
+        screen(380,
+               {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
+                cga ? "MIND THAT THE SPHERES OF LEVEL 2 (GREEN) CAN BUMP"
+                    : "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
+                "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
+                cga ? "(RED). NOW THE PROGRAM MARKS THREE SPHERES,"
+                    : "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
+                "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
         if (!waitSpace()) return;
         CLEARQUIT();
         WAITPROMPT();
         markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}});
     } else if (Y3) {
         // No waiting prompt here: the marking waits for a further key of its own.
-        screen(380, {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
-                     "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
-                     cga ? "THE NEXT GREEN SPHERE OF LEVEL 2, SO NOW THE"
-                         : "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE",
-                     "PROGRAM MARKS FOUR SPHERES, WITH",
-                     "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
+        screen(380,
+               {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
+                "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
+                cga ? "THE NEXT GREEN SPHERE OF LEVEL 2, SO NOW THE"
+                    : "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE",
+                "PROGRAM MARKS FOUR SPHERES, WITH",
+                "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
         if (!waitEnter()) return;
         markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
     } else if (Y4) {
-        screen(380, {"THIS THIRD LAMBDA IS AGAIN QUITE CLOSE TO",
-                     "THE REAL ONE. NOW TRY ONE LEVEL 2 SPHERE ON",
-                     "EACH SIDE OF THE TRENCH INSTEAD OF TWO ON ONE",
-                     "SIDE. THE SPACE LOOKS ALMOST THE SAME, BUT",
-                     "IT IS DIFFERENT.  GO FOR FOUR--PRESS SPACE."});
+        screen(380,
+               {"THIS THIRD LAMBDA IS AGAIN QUITE CLOSE TO",
+                "THE REAL ONE. NOW TRY ONE LEVEL 2 SPHERE ON",
+                "EACH SIDE OF THE TRENCH INSTEAD OF TWO ON ONE",
+                "SIDE. THE SPACE LOOKS ALMOST THE SAME, BUT",
+                "IT IS DIFFERENT.  GO FOR FOUR--PRESS SPACE."});
         if (!waitSpace()) return;
         markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {2, 1, 2}});
     } else if (Y5) {
-        screen(380, {"THIS FOURTH LAMBDA IS VERY CLOSE TO THE REAL",
-                     "ONE TOO. FOUR SPACES IN THE TRENCH GIVE NEARLY",
-                     "THE LAMBDA MASS, WHILE THE OTHER PARTICLES FIT",
-                     "ONLY ONE SPACE EACH. COULD THIS MEAN THERE IS",
-                     "SOMETING SPECIAL ABOUT LAMBDA?--PRESS ENTER"});
+        screen(380,
+               {"THIS FOURTH LAMBDA IS VERY CLOSE TO THE REAL",
+                "ONE TOO. FOUR SPACES IN THE TRENCH GIVE NEARLY",
+                "THE LAMBDA MASS, WHILE THE OTHER PARTICLES FIT",
+                "ONLY ONE SPACE EACH. COULD THIS MEAN THERE IS",
+                "SOMETING SPECIAL ABOUT LAMBDA?--PRESS ENTER"});
         if (!waitEnter()) return;
-        screen(380, {"LAMBDA DOES SEEM TO HAVE A LONGER LIFE TIME",
-                     "THAN THE SIGMAS AND THE OMEGA, AND MANY HEAVIER",
-                     "PARTICLES DECAY INTO IT. PERHAPS A PARTICLE THAT",
-                     "FITS SO MANY SPACES IS FAVOURED. IN THE GAME YOU",
-                     "CAN FIND ONE MORE LAMBDA.--PRESS SPACE"});
+        screen(380,
+               {"LAMBDA DOES SEEM TO HAVE A LONGER LIFE TIME",
+                "THAN THE SIGMAS AND THE OMEGA, AND MANY HEAVIER",
+                "PARTICLES DECAY INTO IT. PERHAPS A PARTICLE THAT",
+                "FITS SO MANY SPACES IS FAVOURED. IN THE GAME YOU",
+                "CAN FIND ONE MORE LAMBDA.--PRESS SPACE"});
         waitSpace();
     }
 }
@@ -234,9 +259,11 @@ void GRAPHKAON() {
         const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
         double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
         CIRCLE(nearest(((s.SMX + 1000) / 14.75 / 1.65 + a) * fx),
-               nearest(mid + (s.SMY / 24 - 2) * fy), r);
+               nearest(mid + (s.SMY / 24 - 2) * fy),
+               r);
         CIRCLE(nearest(((m.SMX + 267.6492) / 14.75 / 1.65 + b) * fx),
-               nearest(mid + (m.SMY + 267.6492) / 24 * fy), r);
+               nearest(mid + (m.SMY + 267.6492) / 24 * fy),
+               r);
     }
     CLEARTEXT();
     SETCOLOR(15);
@@ -251,19 +278,22 @@ void GRAPHKAON() {
     }
     // The four spheres moved into the wall, outlined and then hollowed out.
     const int cx[4] = {planLx(477), planLx(519), planLx(556), planLx(598)};
-    const int cy[4] = {nearest(mid + 13.33333333 * fy), nearest(mid - 54.55837083 * fy),
-                       nearest(mid + 60.722925 * fy), nearest(mid - 7.5 * fy)};
+    const int cy[4] = {nearest(mid + 13.33333333 * fy),
+                       nearest(mid - 54.55837083 * fy),
+                       nearest(mid + 60.722925 * fy),
+                       nearest(mid - 7.5 * fy)};
     SETCOLOR(markedColour());
     for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
     SETCOLOR(0);
     for (int rr = 1; rr < 36.03441192; rr += 2)
         for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], planLx(rr));
     SETCOLOR(15);
-    screen(380, {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",
-                 "AGAINST EACH OTHER AS IN A DENSE CLUSTER, THE",
-                 "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
-                 "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
-                 "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+    screen(380,
+           {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",
+            "AGAINST EACH OTHER AS IN A DENSE CLUSTER, THE",
+            "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
+            "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
+            "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
 }
 
 void moveKaonSpheres() {
@@ -295,7 +325,8 @@ void KAON() {
            {"HIDDEN IN THE WALLS OF THE TRENCH IS THE KAON,",
             "IN THE SAME TYPE OF SPACE AS THE OTHERS BUT NOT",
             "ACROSS THE TRENCH. TO SHOW IT, THE LOWER ROW OF",
-            "THE WALL IS EXTENDED INTO ANOTHER DENSE CLUSTER", "OF UNIT SPHERES.--PRESS ENTER."});
+            "THE WALL IS EXTENDED INTO ANOTHER DENSE CLUSTER",
+            "OF UNIT SPHERES.--PRESS ENTER."});
     if (!waitEnter()) return;
     CLEARQUIT();
     WAITPROMPT();
@@ -307,11 +338,12 @@ void KAON() {
 void MUON(bool &inMuon) {
     lessonStart();
     if (!findScreen("FIND THE MUON PARTICLE BY LETTING THE PROGRAM MARK")) return;
-    screen(380, {"FIRST THE THREE SPHERES TOWARD THE LEFT WILL",
-                 "BE MARKED. THEN A FOURTH SPHERE IS PUT ON TOP,",
-                 "IN CONTACT WITH ALL THREE. THE SPHERE THAT FITS",
-                 "IN THE CENTRE OF THE FOUR WILL GIVE A MASS",
-                 "OFF BY THE FACTOR OF TWO--PRESS ENTER."});
+    screen(380,
+           {"FIRST THE THREE SPHERES TOWARD THE LEFT WILL",
+            "BE MARKED. THEN A FOURTH SPHERE IS PUT ON TOP,",
+            "IN CONTACT WITH ALL THREE. THE SPHERE THAT FITS",
+            "IN THE CENTRE OF THE FOUR WILL GIVE A MASS",
+            "OFF BY THE FACTOR OF TWO--PRESS ENTER."});
     if (!waitEnter()) return;
     inMuon = true;
     CLEARQUIT();

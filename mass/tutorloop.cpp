@@ -68,7 +68,10 @@ void CASEMENU() {
         {'5', 'E', [] { ETA(INETA); }, "ETA  AT  548.8 ", nullptr},
         {'6', 'P', [] { PION(INPION); }, "PION AT 139.58", [] { INPION = false; }},
         {'7', 'K', [] { KAON(); }, "KAON AT 497.75", [] { INKAON = false; }},
-        {'8', 'M', [] { MUON(INMUON); }, "MUON AT 105.66",
+        {'8',
+         'M',
+         [] { MUON(INMUON); },
+         "MUON AT 105.66",
          [] {
              INMUON = false;
              TUTORPROMPT();
@@ -117,10 +120,11 @@ void cgaSummaryTable() {
         "PION    139.58   145.348 +4.13  too high",
         "MUON    105.66*  105.871 + .2   too high",
     };
-    static const char *const note[] = {
-        "*NOTE  THE MUON REQUIRED THE SUSPICIOUS", "FACTOR,2. WHEN YOU RUN L, LEPTONS, FROM",
-        "THE MENU THIS MAY NOT BE SO SUSPICIOUS--", "THE ELECTRON ALSO NEEDED THE 2. THE",
-        "ELECTRON IS ALSO A LEPTON-PRESS ENTER"};
+    static const char *const note[] = {"*NOTE  THE MUON REQUIRED THE SUSPICIOUS",
+                                       "FACTOR,2. WHEN YOU RUN L, LEPTONS, FROM",
+                                       "THE MENU THIS MAY NOT BE SO SUSPICIOUS--",
+                                       "THE ELECTRON ALSO NEEDED THE 2. THE",
+                                       "ELECTRON IS ALSO A LEPTON-PRESS ENTER"};
     int y = 0;
     for (const char *l : table) {
         if (*l) OUTTEXTXY(0, y, l);
@@ -165,10 +169,14 @@ void showSummary() {
     }
     waitFor("\r");
     clearRect(0, grid480Y(290), GETMAXX(), GETMAXY());
-    pageOf({"THE TABLE ABOVE SHOWS EACH AMOUNT   ", "FOUND AND HOW FAR IT LIES FROM THE  ",
-            "MEASURED MASS. TAKE THE AVERAGE OF  ", "THE FOUR LAMBDAS AS THE LAMBDA: THEN",
-            "EVERY PARTICLE FOUND IN THE TRENCH  ", "AND IN ITS WALLS COMES OUT TOO SMALL",
-            "BY A FEW PERCENT AT MOST.           ", "                      PRESS ENTER   "});
+    pageOf({"THE TABLE ABOVE SHOWS EACH AMOUNT   ",
+            "FOUND AND HOW FAR IT LIES FROM THE  ",
+            "MEASURED MASS. TAKE THE AVERAGE OF  ",
+            "THE FOUR LAMBDAS AS THE LAMBDA: THEN",
+            "EVERY PARTICLE FOUND IN THE TRENCH  ",
+            "AND IN ITS WALLS COMES OUT TOO SMALL",
+            "BY A FEW PERCENT AT MOST.           ",
+            "                      PRESS ENTER   "});
     showPage(100, grid480Y(290), 639, 479);
     pageOf({"THE MOST NOTABLE FAILURE OF THIS SCHEME IS THAT ONLY",
             "THE XI FITS THE SPACE BETWEEN FOUR UNIT SPHERES OF  ",
@@ -244,12 +252,19 @@ void APPENDIX() {
             "                                                    ",
             "FOR THE SECOND APPENDIX                  PRESS ENTER"});
     showPage(0, grid480Y(20), 639, 479);
-    pageOf({"            APPENDIX 2             ", " SOME ATTEMPTS AT THE RATIO Mp/Me  ",
-            "F. LENZ, THE RATIO OF PROTON AND   ", "ELECTRON MASSES, PHYSICAL REVIEW   ",
-            "VOL. 82, P. 554 (1951): 6 PI**5.   ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
-            "DES SCIENCES, PARIS, VOL. 269 A,   ", "P. 743 (1969): AN EXPRESSION FOR   ",
-            "THE FINE STRUCTURE CONSTANT.       ", "A. WYLER, COMPTES RENDUS DE L'ACAD.",
-            "DES SCIENCES, PARIS, VOL. 271 A,   ", "P. 186 (1971): THE GROUPS OF THE   ",
-            "COULOMB AND YUKAWA POTENTIALS.     ", "                      PRESS ENTER  "});
+    pageOf({"            APPENDIX 2             ",
+            " SOME ATTEMPTS AT THE RATIO Mp/Me  ",
+            "F. LENZ, THE RATIO OF PROTON AND   ",
+            "ELECTRON MASSES, PHYSICAL REVIEW   ",
+            "VOL. 82, P. 554 (1951): 6 PI**5.   ",
+            "A. WYLER, COMPTES RENDUS DE L'ACAD.",
+            "DES SCIENCES, PARIS, VOL. 269 A,   ",
+            "P. 743 (1969): AN EXPRESSION FOR   ",
+            "THE FINE STRUCTURE CONSTANT.       ",
+            "A. WYLER, COMPTES RENDUS DE L'ACAD.",
+            "DES SCIENCES, PARIS, VOL. 271 A,   ",
+            "P. 186 (1971): THE GROUPS OF THE   ",
+            "COULOMB AND YUKAWA POTENTIALS.     ",
+            "                      PRESS ENTER  "});
     showPage(60, grid480Y(100), 300, 479);
 }
