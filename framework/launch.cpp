@@ -177,7 +177,7 @@ bool filesAreDistinct(const Options &o, std::string &error) {
 } // namespace
 
 bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
-    bool scriptGiven = false;
+    bool scriptGiven = false, adapterGiven = false;
     const char *scriptOption = nullptr; // --keys or --keys-file, as given
     // The options that name a file or folder: each needs a name.
     const struct {
@@ -207,6 +207,11 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
                                                            : " needs a file name");
                 return false;
             }
+            // A second one would silently win over the first: the person meant one of them.
+            if (!(o.*p.field).empty() && p.field != &Options::keysFile) {
+                error = std::string(p.name) + " given twice";
+                return false;
+            }
             o.*p.field = v + 1;
             if (p.field == &Options::keysFile) {
                 // A long script (thousands of keys) does not fit in one argument.
@@ -223,6 +228,11 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
         if (std::strcmp(a, "--headless") == 0) {
             o.headless = true;
         } else if (startsWith(a, "--adapter=", v)) {
+            if (adapterGiven) {
+                error = "--adapter given twice";
+                return false;
+            }
+            adapterGiven = true;
             o.adapter = v;
             if (o.adapter != "vga" && o.adapter != "ega" && o.adapter != "cga" &&
                 o.adapter != "herc") {

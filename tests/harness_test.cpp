@@ -84,6 +84,8 @@ TEST(Options, ARefusedCommandLineChangesNoFile) {
          {"--keys=Q", "--record=new.out", "--transcript=./new.out"}},
         {"a recording where a snapshot goes", {"--keys=Q", "--record=newdir/x.png"}},
         {"an empty trace name", {"--keys=Q", "--trace="}},
+        {"a second trace, which would win over the first", {"--keys=Q", "--trace=other.txt"}},
+        {"a second adapter", {"--keys=Q", "--adapter=ega", "--adapter=cga"}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = {"--headless", "--trace=p.txt", "--shots=newdir"};
