@@ -3,6 +3,7 @@
 #include "files.h"
 #include "graph.h"
 #include "heap.h"
+#include "lessonlinks.h"
 #include "usage.h"
 #include "watch.h"
 
@@ -160,6 +161,12 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.recordPath = v;
         } else if (startsWith(a, "--transcript=", v) && *v) {
             o.transcriptPath = v;
+        } else if (startsWith(a, "--lesson=", v)) {
+            o.lesson = v;
+            if (o.lesson.empty()) {
+                error = "--lesson needs a lesson's name, as --lesson=NAME";
+                return false;
+            }
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
@@ -204,6 +211,13 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
         return false;
     };
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
+    const LessonLink *lesson = nullptr;
+    if (!options.lesson.empty()) {
+        lesson = findLessonLink(title, options.lesson);
+        if (!lesson)
+            return refuse("unknown lesson '" + printable(options.lesson) + "' (" + title +
+                          "'s lessons: " + lessonNames(title) + ")");
+    }
     // The one place that picks a backend: scripts run headless, everything else is a person's.
     // The script backend is made first, so that a refused script changes no file; a person's
     // backend comes after the files, since a window that cannot open is not a bad option.
@@ -244,6 +258,7 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     catchStopSignals(options.headless);
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
+    if (lesson) startAtLesson(*lesson);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/lessonlinks.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
@@ -436,6 +437,12 @@ char readUpper() {
     return readWaitKey();
 }
 
+// A menu's key: the next key of the lesson the program was started at, else the person's.
+char menuKey() {
+    if (char k = takeLessonKey()) return k;
+    return readUpper();
+}
+
 void drawingColourAndStyle() {
     SETCOLOR(D == 1 ? 15 : 14);
     lessonTextStyle();
@@ -550,7 +557,7 @@ void secondMenu() {
             menuLine(30, " 6.The third mystery");
             menuLine(40, " Q)uit      ");
         }
-        CH1 = readUpper();
+        CH1 = menuKey();
         switch (CH1) {
         case '1':
             CLEARDEVICE();
@@ -636,7 +643,7 @@ void entryMenu() {
                        {150, " B.Third mystery"},
                        {160, " Q)uit      "}};
         for (auto &e : entries) menuLine(e.y, e.text);
-        CH1 = readUpper();
+        CH1 = menuKey();
         switch (CH1) {
         case '1':
             beginningChain();
