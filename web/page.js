@@ -2,7 +2,7 @@
 // canvas, the keys, the tone, the stored folder, the trace and the live region; and the
 // options of the page's address, handed to the program as its command line.
 //
-// Address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1
+// Address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1&lesson=NAME
 'use strict';
 
 (function () {
@@ -354,6 +354,13 @@
   const args = ['--trace=' + TRACE];
   if (params.has('adapter')) args.push('--adapter=' + params.get('adapter'));
   if (params.has('keys')) args.push('--headless', '--keys=' + params.get('keys'));
+  if (params.has('lesson')) {
+    // A name that is no lesson is said on the page; the program then starts at its title.
+    const why = window.FloxenLessons ? FloxenLessons.refusal(program, params.get('lesson'))
+      : 'this page has no list of lessons: ' + program + ' starts at its title.';
+    if (why) status(why);
+    else args.push('--lesson=' + params.get('lesson'));
+  }
 
   function setUp() {
     const FS = Module.FS;
