@@ -34,8 +34,11 @@ EM_JS(void, jsNameKey, (const char *name, int first, int second),
 EM_JS(void, jsTone, (int hz), { Floxen.tone(hz); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
 
-constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
-constexpr uint64_t kYieldUs = 16000;        // a busy program returns to the browser this often
+constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
+constexpr uint64_t kYieldUs = 16000;  // a busy program returns to the browser this often
+// The model sleeps once it is this far ahead of real time: about one display refresh, since a
+// shorter sleep shows nothing new and each one costs a return to the browser and back.
+constexpr uint64_t kSleepAheadUs = 16000;
 constexpr uint64_t kScriptYieldUs = 100000; // a key script's run lets the page draw this often
 
 uint64_t realUs() {
@@ -97,7 +100,7 @@ class Page final : public Platform {
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         canvas_.noteChanges();
-        if (clock_ > real + 1000) {
+        if (clock_ > real + kSleepAheadUs) {
             // Ahead of the era's machine: the browser has the time until the model catches up.
             emscripten_sleep(unsigned((clock_ - real) / 1000));
             lastYield_ = realUs();
