@@ -4,7 +4,8 @@
 //
 // Waits yield to the browser through Asyncify: a key wait, DELAY and the pacing model's sleeps
 // return to the event loop, so a waiting lesson uses no CPU and the tab stays responsive.
-// Frames are drawn by the page at the next display refresh after they change.
+// A person's page draws a changed frame as the program yields; a key script's page at the next
+// display refresh.
 
 #include "web.h"
 
@@ -79,6 +80,11 @@ class Canvas {
     void noteChanges() {
         if (frame_ && told_.update(*frame_)) jsFrameChanged();
     }
+    // Draws a changed frame at once: called as the program hands the browser back control, when
+    // the frame is as it will stay until the program runs again.
+    void present() {
+        if (frame_ && told_.update(*frame_)) jsDrawNow();
+    }
     void drawNow() {
         if (frame_) jsDrawNow();
     }
@@ -99,9 +105,9 @@ class Page final : public Platform {
         clock_ += us;
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
-        canvas_.noteChanges();
         if (clock_ > real + kSleepAheadUs) {
             // Ahead of the era's machine: the browser has the time until the model catches up.
+            canvas_.present();
             emscripten_sleep(unsigned((clock_ - real) / 1000));
             lastYield_ = realUs();
         } else if (real - lastYield_ >= kYieldUs) {
@@ -117,7 +123,7 @@ class Page final : public Platform {
     }
 
     uint8_t readKey() override {
-        canvas_.noteChanges();
+        canvas_.present();
         jsStore();
         while (jsKeyCount() == 0) jsWaitForKey();
         lastYield_ = realUs();
@@ -137,6 +143,7 @@ class Page final : public Platform {
 
   private:
     void yield() {
+        canvas_.present();
         emscripten_sleep(0);
         lastYield_ = realUs();
     }

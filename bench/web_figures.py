@@ -110,10 +110,11 @@ def press(b, key):
 
 
 def count_frames(b):
-    """Counts from now on the frames the program hands the page (one a step of an animation)."""
+    """Counts from now on the frames the program has the page draw (one a step of the title)."""
     b.driver.execute_script(
-        "window.framesSeen = 0; const f = Floxen.frameChanged;"
-        "Floxen.frameChanged = function () { ++framesSeen; return f.call(this); };")
+        "window.framesSeen = 0; const d = Floxen.draw, c = Floxen.frameChanged;"
+        "Floxen.draw = function () { ++framesSeen; return d.call(this); };"
+        "Floxen.frameChanged = function () { ++framesSeen; return c.call(this); };")
 
 
 def frames_per_second(b, seconds):

@@ -548,8 +548,10 @@ def one_file_pages(browser, bins, work):
         want_trace, want_png = harness(bins[program], keys, adapter, folder)
         query = urllib.parse.urlencode({"keys": keys, "bare": 1, "trace": 1},
                                        quote_via=urllib.parse.quote)
-        browser.log = []
+        # The page before may still write to the console until it is gone.
+        browser.driver.get("about:blank")
         browser.drain()
+        browser.log = []
         browser.driver.get(f"file://{stick}/{program}-offline.html?{query}")
         if not browser.wait_end(where):
             continue
