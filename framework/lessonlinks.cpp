@@ -1,6 +1,7 @@
 #include "lessonlinks.h"
 
-#include "runtime.h"
+// The list alone: the start at a lesson is the run time's (framework/runtime.cpp), so that the
+// build's tools can read the list without it.
 
 namespace {
 
@@ -42,9 +43,6 @@ constexpr LessonLink kMass[] = {
     {"appendix", "A", "the particles found later, and attempts at the proton-electron ratio"},
 };
 
-const LessonLink *startLesson = nullptr; // the lesson the run started at, if any
-const char *pendingKeys = "";            // its keys not yet taken by a menu
-
 } // namespace
 
 std::span<const LessonLink> lessonLinks(std::string_view program) {
@@ -64,19 +62,4 @@ std::string lessonNames(std::string_view program) {
     for (const LessonLink &l : lessonLinks(program))
         out += (out.empty() ? "" : ", ") + std::string(l.name);
     return out;
-}
-
-void startAtLesson(const LessonLink &lesson) {
-    startLesson = &lesson;
-    pendingKeys = lesson.keys;
-}
-
-bool lessonKeysPending() {
-    return *pendingKeys != 0;
-}
-
-char takeLessonKey() {
-    if (!*pendingKeys) return 0;
-    if (pendingKeys == startLesson->keys) trace(std::string("lesson ") + startLesson->name);
-    return *pendingKeys++;
 }

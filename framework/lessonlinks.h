@@ -21,6 +21,7 @@ const LessonLink *findLessonLink(std::string_view program, std::string_view name
 // The names of the program's lessons, comma-separated, for messages.
 std::string lessonNames(std::string_view program);
 
+// The run's start at a lesson (kept by framework/runtime.cpp).
 // Starts the run at `lesson`: its keys wait for the menus.
 void startAtLesson(const LessonLink &lesson);
 // True while the start lesson's keys have not all been taken: the title and opening pages

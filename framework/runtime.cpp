@@ -189,6 +189,27 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return true;
 }
 
+namespace {
+const LessonLink *startLesson = nullptr; // the lesson the run started at, if any
+const char *pendingKeys = "";            // its keys not yet taken by a menu
+
+} // namespace
+
+void startAtLesson(const LessonLink &lesson) {
+    startLesson = &lesson;
+    pendingKeys = lesson.keys;
+}
+
+bool lessonKeysPending() {
+    return *pendingKeys != 0;
+}
+
+char takeLessonKey() {
+    if (!*pendingKeys) return 0;
+    if (pendingKeys == startLesson->keys) trace(std::string("lesson ") + startLesson->name);
+    return *pendingKeys++;
+}
+
 bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
                   int &exitCode) {
     std::string error;
