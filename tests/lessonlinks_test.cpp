@@ -1,9 +1,12 @@
-// Links to lessons (--lesson=NAME): each name opens its lesson at once, with no key typed, and
-// the lesson's menu comes back when it ends; a name that is no lesson is refused in one line.
+// Links to lessons (--lesson=NAME): each name opens its lesson at once, with no key typed, on the
+// screen the menus lead to, and the lesson's menu comes back when it ends; a name that is no
+// lesson is refused in one line.
 #include "harness.h"
 
 #include "framework/lessonlinks.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -50,6 +53,11 @@ const LessonCase kLessons[] = {
     {"floxenma", "appendix", "APPENDIX 1"},
 };
 
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string binary(const std::string &program) {
     return program == "floxenli" ? FLOXENLI_BIN : FLOXENMA_BIN;
 }
@@ -66,6 +74,18 @@ TEST_P(LessonLinkOpens, ItsLessonWithNoKeyTyped) {
     ASSERT_GE(at, 0) << "no `lesson " << c.name << "` line in the trace";
     EXPECT_GE(r.find(c.firstText, at), 0)
         << "expected \"" << c.firstText << "\" after the lesson began, at trace line " << at;
+
+    // The screen it waits at is the one the menus lead to: the title and the opening page
+    // passed with a key, then the lesson's menu keys.
+    const LessonLink *link = findLessonLink(c.program, c.name);
+    ASSERT_NE(link, nullptr);
+    std::string opening = c.program == std::string("floxenli") ? kLightTitle : "<Enter><Enter>";
+    RunResult byMenu = runProgram(binary(c.program), opening + link->keys);
+    EXPECT_EQ(byMenu.exitCode, kExitEndOfScript) << byMenu.err;
+    const std::string linked = readFile(r.shot("end")), menus = readFile(byMenu.shot("end"));
+    ASSERT_FALSE(linked.empty() || menus.empty()) << "no end.png from one of the two runs";
+    EXPECT_TRUE(linked == menus) << "the lesson link's screen " << r.shot("end")
+                                 << " differs from the menus' " << byMenu.shot("end");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryName, LessonLinkOpens, ::testing::ValuesIn(kLessons));
