@@ -17,7 +17,8 @@ Chromium, compared with the headless harness running the same keys.
   writes for it reach the live region); a name that is no lesson is said on the page and the
   program starts at its title.
 - The one-file pages opened as file:// from a folder of their own run as the served pages do.
-- Offline: once the site has been visited, its pages and lessons open with the server gone.
+- Offline: once the site has been visited, it installs as an app and its pages and lessons
+  open with the server gone; a new build's cache replaces the old one.
 
 usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
 Exit code 77: skipped (no Chromium or chromedriver).
@@ -560,19 +561,37 @@ def one_file_pages(browser, bins, work):
 
 
 def offline_site(site, work):
-    """Visited once, the site then opens a lesson with its server gone; the cache is named
-    after this build."""
-    server, base = serve(site)
+    """Visited once, the site installs as an app and opens a lesson with its server gone; the
+    cache is named after the build, and a new build's replaces it."""
+    copy = os.path.join(work, "site")
+    shutil.copytree(site, copy)
+    server, base = serve(copy)
     browser = Browser(base)
+    sw = os.path.join(copy, "sw.js")
+
+    def caches_are(name, want):
+        return browser.wait_for(f"offline: the service worker's cache {name}", lambda: (
+            browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.ready.then(() => caches.keys()).then(done,"
+                " () => done([]));") == want), seconds=30)
     try:
         where = "offline"
         browser.driver.get(base + "/index.html")
-        version = re.search(r"const CACHE = '([^']+)'", open(os.path.join(site, "sw.js")).read())
-        if not browser.wait_for(where + ": the service worker caching the site", lambda: (
-                browser.driver.execute_async_script(
-                    "const done = arguments[arguments.length - 1];"
-                    "navigator.serviceWorker.ready.then(() => caches.keys()).then(done,"
-                    " () => done([]));") == [version.group(1)]), seconds=30):
+        with open(sw) as f:
+            text = f.read()
+        version = re.search(r"const CACHE = '([^']+)'", text).group(1)
+        if not caches_are("of this build", [version]):
+            return
+        errors = browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        if errors.get("installabilityErrors"):
+            fail(where + ": the site as an app", "no installability errors",
+                 errors["installabilityErrors"])
+        # A new build: its worker takes over at the next visit and its cache replaces the old.
+        with open(sw, "w") as f:
+            f.write(text.replace(version, version + "-next"))
+        browser.driver.get(base + "/index.html")
+        if not caches_are("of the next build", [version + "-next"]):
             return
         server.shutdown()
         server.server_close()
@@ -587,6 +606,7 @@ def offline_site(site, work):
                          lambda: any(" lesson lorentz" in l for l in browser.log), seconds=30)
     finally:
         browser.quit()
+        server.shutdown()
 
 
 def main():
