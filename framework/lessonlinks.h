@@ -27,6 +27,6 @@ void startAtLesson(const LessonLink &lesson);
 // True while the start lesson's keys have not all been taken: the title and opening pages
 // then go on without waiting.
 bool lessonKeysPending();
-// The next key of the start lesson for a menu, or 0 when none is left. The first one taken
-// traces `lesson NAME`.
+// The next key of the start lesson for a menu, or 0 when none is left. The last one taken
+// traces `lesson NAME`: the lesson begins.
 char takeLessonKey();

@@ -206,8 +206,9 @@ bool lessonKeysPending() {
 
 char takeLessonKey() {
     if (!*pendingKeys) return 0;
-    if (pendingKeys == startLesson->keys) trace(std::string("lesson ") + startLesson->name);
-    return *pendingKeys++;
+    char key = *pendingKeys++;
+    if (!*pendingKeys) trace(std::string("lesson ") + startLesson->name);
+    return key;
 }
 
 bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,

@@ -525,6 +525,10 @@ def lesson_links(browser, bins, work):
                 continue
             if not any(l.split(" ")[1:3] == ["lesson", name] for l in browser.log):
                 fail(where, f"a 'lesson {name}' trace line", browser.log[-3:])
+            # What the link passed on its way (the title, the menus) is not read out.
+            if "SELECT THE ENTRY POINT" in live_text(browser) or "FIRST MENU" in live_text(browser):
+                fail(where + ": live region", "the lesson's texts only",
+                     repr(live_text(browser)[:200]))
     # A name that is no lesson: said on the page, and the program starts at its title.
     where = "floxenma.html?lesson=lorentz"
     browser.open("floxenma.html", lesson="lorentz", trace=1)

@@ -87,6 +87,11 @@
     if (event === 'end-of-script') endOfScript = true;
     else if (event === 'page') say(quoted(line).join(' '));
     else if (event === 'text') say(quoted(line).join(' '));
+    else if (event === 'lesson') {
+      // A lesson link: the title and menus it passed are not read out before the lesson.
+      pendingText = [];
+      if (live) live.replaceChildren();
+    }
   }
   let traceBytes = [];
   function traceByte(c) {
