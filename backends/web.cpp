@@ -4,7 +4,8 @@
 //
 // Waits yield to the browser through Asyncify: a key wait, DELAY and the pacing model's sleeps
 // return to the event loop, so a waiting lesson uses no CPU and the tab stays responsive.
-// Frames are drawn by the page at the next display refresh after they change.
+// A person's page draws a changed frame as the program yields; a key script's page at the next
+// display refresh.
 
 #include "web.h"
 
@@ -42,8 +43,11 @@ EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
 EM_JS(void, jsAnnounce, (const char *text), { Floxen.announce(UTF8ToString(text)); });
 
-constexpr uint64_t kMaxLagUs = 50000;       // how far the model may fall behind real time
-constexpr uint64_t kYieldUs = 16000;        // a busy program returns to the browser this often
+constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
+constexpr uint64_t kYieldUs = 16000;  // a busy program returns to the browser this often
+// The model sleeps once it is this far ahead of real time: about one display refresh, since a
+// shorter sleep shows nothing new and each one costs a return to the browser and back.
+constexpr uint64_t kSleepAheadUs = 16000;
 constexpr uint64_t kScriptYieldUs = 100000; // a key script's run lets the page draw this often
 
 // Hands the live region the rows of text that came on the screen since it last heard.
@@ -96,6 +100,11 @@ class Canvas {
     void noteChanges() {
         if (frame_ && told_.update(*frame_)) jsFrameChanged();
     }
+    // Draws a changed frame at once: called as the program hands the browser back control, when
+    // the frame is as it will stay until the program runs again.
+    void present() {
+        if (frame_ && told_.update(*frame_)) jsDrawNow();
+    }
     void drawNow() {
         if (frame_) jsDrawNow();
     }
@@ -117,8 +126,7 @@ class Page final : public Platform {
         clock_ += us;
         uint64_t real = runningUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
-        canvas_.noteChanges();
-        if (clock_ > real + 1000) {
+        if (clock_ > real + kSleepAheadUs) {
             // Ahead of the era's machine: the browser has the time until the model catches up.
             yield(unsigned((clock_ - real) / 1000));
         } else if (real - lastYield_ >= kYieldUs) {
@@ -135,7 +143,7 @@ class Page final : public Platform {
 
     uint8_t readKey() override {
         announceScreenText();
-        canvas_.noteChanges();
+        canvas_.present();
         jsStore();
         while (jsKeyCount() == 0) jsWaitForKey();
         lastYield_ = runningUs();
@@ -154,9 +162,10 @@ class Page final : public Platform {
     }
 
   private:
-    // Gives the browser `ms`, then holds the program for as long as the page is paused: the
-    // clock stands still meanwhile, since it is held to the running time.
+    // Draws what changed, gives the browser `ms`, then holds the program for as long as the page
+    // is paused: the clock stands still meanwhile, since it is held to the running time.
     void yield(unsigned ms) {
+        canvas_.present();
         emscripten_sleep(ms);
         while (jsPaused()) jsWaitWhilePaused();
         lastYield_ = runningUs();

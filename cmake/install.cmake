@@ -9,7 +9,7 @@ set(FLOXEN_ICON_SIZES 32 64 128 256)
 add_executable(mkicons tools/mkicons.cpp)
 target_link_libraries(mkicons PRIVATE framework backend_headless)
 # The manual pages, from the tables --help prints.
-add_executable(mkman tools/mkman.cpp framework/usage.cpp)
+add_executable(mkman tools/mkman.cpp framework/usage.cpp framework/lessonlinks.cpp)
 target_include_directories(mkman PRIVATE framework)
 
 set(FLOXEN_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "graph.h"
+#include "lessonlinks.h"
 #include "runtime.h"
 #include "usage.h"
 #include "watch.h"
@@ -248,6 +249,16 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             }
             o.haveKeys = scriptGiven = true;
             scriptOption = "--keys";
+        } else if (startsWith(a, "--lesson=", v)) {
+            if (!o.lesson.empty()) {
+                error = "--lesson given twice";
+                return false;
+            }
+            o.lesson = v;
+            if (o.lesson.empty()) {
+                error = "--lesson needs a lesson's name, as --lesson=NAME";
+                return false;
+            }
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
@@ -295,6 +306,13 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     };
     Options options;
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
+    const LessonLink *lesson = nullptr;
+    if (!options.lesson.empty()) {
+        lesson = findLessonLink(title, options.lesson);
+        if (!lesson)
+            return refuse("unknown lesson '" + printable(options.lesson) + "' (" + title +
+                          "'s lessons: " + lessonNames(title) + ")");
+    }
     std::unique_ptr<Platform> platform;
     // The one place that picks a backend: scripts run headless, everything else is a person's.
     // The script backend is made first, so that a refused script changes no file; a person's
@@ -337,5 +355,6 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     catchStopSignals(options.headless);
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
+    if (lesson) startAtLesson(*lesson);
     return true;
 }

@@ -22,6 +22,7 @@ struct Options {
     std::string recordPath;      // an animated GIF of the run
     std::string transcriptPath;  // the pages and prompts as text
     bool traceTextBoxes = false; // trace the screen rectangle of every text written at a position
+    std::string lesson;          // the lesson to start at (framework/lessonlinks.h), or empty
 };
 
 class Platform;

@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "heap.h"
+#include "lessonlinks.h"
 
 #include <cerrno>
 #include <csignal>
@@ -68,6 +69,28 @@ void atHalt(void (*hook)()) {
     for (int i = 0; i < haltHookCount; ++i)
         if (haltHooks[i] == hook) return;
     if (haltHookCount < kMaxHaltHooks) haltHooks[haltHookCount++] = hook;
+}
+
+namespace {
+const LessonLink *startLesson = nullptr; // the lesson the run started at, if any
+const char *pendingKeys = "";            // its keys not yet taken by a menu
+
+} // namespace
+
+void startAtLesson(const LessonLink &lesson) {
+    startLesson = &lesson;
+    pendingKeys = lesson.keys;
+}
+
+bool lessonKeysPending() {
+    return *pendingKeys != 0;
+}
+
+char takeLessonKey() {
+    if (!*pendingKeys) return 0;
+    char key = *pendingKeys++;
+    if (!*pendingKeys) trace(std::string("lesson ") + startLesson->name);
+    return key;
 }
 
 void setPlatform(std::unique_ptr<Platform> p) {

@@ -1,7 +1,10 @@
 #include "usage.h"
 
+#include "lessonlinks.h"
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #ifndef FLOXEN_VERSION
 #define FLOXEN_VERSION "0.0.0" // set by the build from the project's version
@@ -28,6 +31,7 @@ constexpr HelpRow kOptions[] = {
     {"--adapter=vga|ega|cga|herc", "the adapter the program finds (default vga)"},
     {"--keys=SCRIPT", "(headless) the keys to type, as '<wait:1000><Enter><Enter>Q'"},
     {"--keys-file=FILE", "(headless) the key script read from FILE, at most 16 MB"},
+    {"--lesson=NAME", "start at that lesson of the menus (listed below) instead of the title"},
     {"--trace=FILE", "one line per event into FILE ('-': standard output)"},
     {"--trace-heap", "(with --trace) the heap at every top menu"},
     {"--trace-text-boxes", "(with --trace) where each text written at a position stands"},
@@ -163,6 +167,11 @@ std::string usageText(const std::string &program) {
     appendWrapped(out, about.summary, 0, 0);
     out += "With no options it runs in a window; the options are for tests and recordings.\n\n";
     appendTable(out, "Options", helpOptions(), program);
+    out += "\n";
+    std::vector<HelpRow> lessons;
+    for (const LessonLink &l : lessonLinks(program)) lessons.push_back({l.name, l.what});
+    appendTable(out, "Lessons (--lesson=NAME; the menu comes back when the lesson ends)", lessons,
+                program);
     out += "\n";
     appendTable(out, "Keys in the window (each prompt names the lesson's own keys)",
                 helpWindowKeys(), program);

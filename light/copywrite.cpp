@@ -1,6 +1,7 @@
 // The light tutor's title screen: the title box, the light-speed pictures and their animation.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/lessonlinks.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
 #include "lessons.h"
@@ -53,14 +54,16 @@ void COPYWRITE() {
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);
     PUTIMAGE(SPEEDX, SPEEDY, SPEED2TEST, XORPUT);
 
-    if (KEYPRESSED()) readWaitKey();
+    // A run started at a lesson has the pictures it needs now: the title does not wait.
+    const bool animate = !lessonKeysPending();
+    if (animate && KEYPRESSED()) readWaitKey();
     // B's device crosses the top, the unlabelled one the bottom (on CGA; elsewhere it is only
     // toggled at each pass) and the light slides down the left edge. What a pass leaves at its
     // end stays until the next pass puts it there again.
     const int bX = nearest(0.1 * W / 2), aX = nearest(W - 0.5 * W), aY = nearest(0.8 * H);
     const int waveY = nearest(0.2 * H), endX = W - nearest(W * 44.0 / 319);
     const int dy = nearest(2.0 * H / 199);
-    while (!KEYPRESSED()) {
+    while (animate && !KEYPRESSED()) {
         int COPYX = 0, COPYY = 0;
         auto pictures = [&](bool unlabelled) {
             PUTIMAGE(COPYX + bX, 5, SPEEDTESTB, XORPUT);
@@ -77,7 +80,7 @@ void COPYWRITE() {
         }
     }
     // The prompt names Q)UIT, but any key goes on to the menu.
-    readWaitKey();
+    if (animate) readWaitKey();
     COPYDONE = true;
     HEAPMARKPTR = MARK();
 }

@@ -3,6 +3,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/lessonlinks.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
@@ -427,6 +428,12 @@ char readUpper() {
     return readWaitKey();
 }
 
+// A menu's key: the next key of the lesson the program was started at, else the person's.
+char menuKey() {
+    if (char k = takeLessonKey()) return k;
+    return readUpper();
+}
+
 void drawingColourAndStyle() {
     SETCOLOR(textColour());
     lessonTextStyle();
@@ -542,7 +549,7 @@ void secondMenu() {
             menuLine(30, " 6.The third mystery");
             menuLine(40, " Q)uit      ");
         }
-        CH1 = readUpper();
+        CH1 = menuKey();
         switch (CH1) {
         case '1':
             CLEARDEVICE();
@@ -628,7 +635,7 @@ void entryMenu() {
                        {150, " B.Third mystery"},
                        {160, " Q)uit      "}};
         for (auto &e : entries) menuLine(e.y, e.text);
-        CH1 = readUpper();
+        CH1 = menuKey();
         switch (CH1) {
         case '1':
             beginningChain();

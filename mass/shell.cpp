@@ -7,6 +7,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/lessonlinks.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
@@ -133,7 +134,9 @@ namespace {
 
 void COPYWRITE() {
     titleBox("  FLOXENMASS!");
-    getKey(); // any key goes on, Q included: the menu offers the way out
+    // Any key goes on, Q included: the menu offers the way out. A run started at a lesson goes
+    // on at once, and past the introductory page too: the lesson is what its link promised.
+    if (!lessonKeysPending()) getKey();
     fullViewport();
     CLEARVIEWPORT();
 }
@@ -176,8 +179,10 @@ void INTRODUCTION() {
     YLOC1 = 479;
     WIND = false;
     FINAL = true;
-    massPage();
-    READLN();
+    if (!lessonKeysPending()) {
+        massPage();
+        READLN();
+    }
     CLEARVIEWPORT();
 }
 
@@ -336,7 +341,8 @@ void INITSETTINGS(SPHERARRAY &SA, char &choice) {
                     {60, 370, "A     APPENDIX"}};
         traceHeapNow();
         for (const auto &e : menu) OUTTEXTXY(grid640X(e.x), grid480Y(e.y), e.text);
-        choice = waitFor("AEGKLMOPQSTXYZ");
+        choice = takeLessonKey();
+        if (!choice) choice = waitFor("AEGKLMOPQSTXYZ");
         YN = ' ';
         CLEARDEVICE();
         RD = 0.001;

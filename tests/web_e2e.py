@@ -20,6 +20,12 @@ Chromium, compared with the headless harness running the same keys.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
   stored file is damaged, with the same trace as the native program in a folder of its own;
   damaged entries of the store, and no IndexedDB at all.
+- Links to lessons: every name of the index opens its lesson (the texts the native program
+  writes for it reach the live region); a name that is no lesson is said on the page and the
+  program starts at its title.
+- The one-file pages opened as file:// from a folder of their own run as the served pages do.
+- Offline: once the site has been visited, it installs as an app and its pages and lessons
+  open with the server gone; a new build's cache replaces the old one.
 
 usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
 Exit code 77: skipped (no Chromium or chromedriver).
@@ -946,6 +952,166 @@ def cache_runs(browser, bins, work):
             fail(where + ": the page's status line", "no word of missing storage", repr(shown))
 
 
+def lesson_texts(binary, name, folder):
+    """The first texts the native program writes once its lesson link has opened the lesson
+    (a blinking prompt writes its text again and again): each page's lines joined, and each
+    text written at a position."""
+    trace = os.path.join(folder, "trace.txt")
+    subprocess.run([binary, "--headless", "--lesson=" + name, "--keys=", "--trace=" + trace],
+                   cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    with open(trace, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    start = next((i for i, l in enumerate(lines) if l.split(" ")[1:3] == ["lesson", name]), None)
+    if start is None:
+        return None
+    texts = []
+    for l in lines[start:]:
+        if l.split(" ")[1] in ("page", "text"):
+            quoted = [re.sub(r'\\(.)', r'\1', m) for m in re.findall(r'"((?:[^"\\]|\\.)*)"', l)]
+            text = " ".join(" ".join(quoted).split())
+            if text:
+                texts.append(text)
+    return texts[:6]
+
+
+def live_text(browser):
+    return " ".join(browser.driver.execute_script(
+        "return Array.from(document.querySelectorAll('#live p'), (p) => p.textContent).join(' ')"
+    ).split())
+
+
+def in_order(texts, seen):
+    """The first of `texts` not found in `seen` after the ones before it, or None."""
+    at = 0
+    for t in texts:
+        found = seen.find(t, at)
+        if found < 0:
+            return t
+        at = found + len(t)
+    return None
+
+
+def lesson_links(browser, bins, work):
+    """Every lesson the index lists opens from its link: what the native program writes for the
+    lesson reaches the page's live region, in order, without a key typed."""
+    browser.driver.get(browser.base + "/index.html")
+    listed = browser.driver.execute_script(
+        "return Array.from(document.querySelectorAll('ul.lessons a'), (a) => a.getAttribute('href'))")
+    want = {p: [l[0] for l in ls] for p, ls in
+            browser.driver.execute_script("return FloxenLessons.list").items()}
+    for program, names in want.items():
+        help_text = subprocess.run([bins[program], "--help"], capture_output=True, text=True).stdout
+        in_help = re.findall(r"^  ([a-z][a-z0-9-]*)  ", help_text.split("\nLessons (", 1)[-1]
+                             .split("\n\n", 1)[0], re.M)
+        if names != in_help:
+            fail(f"{program}: the lessons of the site", f"those of --help {in_help}", names)
+    links = [f"{p}.html?lesson={n}" for p, ns in want.items() for n in ns]
+    if listed != links:
+        fail("index.html: the lesson links", links, listed)
+    for program, names in want.items():
+        for name in names:
+            where = f"{program}.html?lesson={name}"
+            texts = lesson_texts(bins[program], name, tempfile.mkdtemp(dir=work))
+            if not texts:
+                fail(where, "the native program to reach the lesson", texts)
+                continue
+            browser.open(program + ".html", lesson=name, trace=1)
+            if not browser.wait_for(where + ": the lesson's first wait", lambda: (
+                    in_order(texts, live_text(browser)) is None), seconds=30):
+                fail(where + ": live region", f"{in_order(texts, live_text(browser))!r} after "
+                     "the texts before it", repr(live_text(browser)[-300:]))
+                continue
+            if not any(l.split(" ")[1:3] == ["lesson", name] for l in browser.log):
+                fail(where, f"a 'lesson {name}' trace line", browser.log[-3:])
+            # What the link passed on its way (the title, the menus) is not read out.
+            if "SELECT THE ENTRY POINT" in live_text(browser) or "FIRST MENU" in live_text(browser):
+                fail(where + ": live region", "the lesson's texts only",
+                     repr(live_text(browser)[:200]))
+    # A name that is no lesson: said on the page, and the program starts at its title.
+    where = "floxenma.html?lesson=lorentz"
+    browser.open("floxenma.html", lesson="lorentz", trace=1)
+    if browser.wait_for(where + ": the title", lambda: any("FLOXENMASS" in l for l in browser.log)):
+        shown = browser.driver.execute_script(
+            "return document.getElementById('status').textContent")
+        if 'floxenma has no lesson "lorentz"' not in shown:
+            fail(where + ": the page's status line", "the unknown lesson named", repr(shown))
+        if any(" lesson " in l for l in browser.log):
+            fail(where, "no lesson started", [l for l in browser.log if " lesson " in l])
+
+
+def one_file_pages(browser, bins, work):
+    """Each one-file page, alone in a folder and opened as file://, runs a key script exactly as
+    the harness does."""
+    for program, adapter, keys in [SCRIPTED[0], SCRIPTED[2]]:
+        where = f"{program}-offline.html as file://"
+        folder = tempfile.mkdtemp(dir=work)
+        stick = os.path.join(folder, "stick")
+        os.mkdir(stick)
+        shutil.copy(os.path.join(browser.site, program + "-offline.html"), stick)
+        want_trace, want_png = harness(bins[program], keys, adapter, folder)
+        query = urllib.parse.urlencode({"keys": keys, "bare": 1, "trace": 1},
+                                       quote_via=urllib.parse.quote)
+        # The page before may still write to the console until it is gone.
+        browser.driver.get("about:blank")
+        browser.drain()
+        browser.log = []
+        browser.driver.get(f"file://{stick}/{program}-offline.html?{query}")
+        if not browser.wait_end(where):
+            continue
+        compare_traces(where, want_trace, browser.drain())
+        compare_pixels(where + ": canvas", want_png, browser.canvas())
+
+
+def offline_site(site, work):
+    """Visited once, the site installs as an app and opens a lesson with its server gone; the
+    cache is named after the build, and a new build's replaces it."""
+    copy = os.path.join(work, "site")
+    shutil.copytree(site, copy)
+    server, base = serve(copy)
+    browser = Browser(base)
+    sw = os.path.join(copy, "sw.js")
+
+    def caches_are(name, want):
+        return browser.wait_for(f"offline: the service worker's cache {name}", lambda: (
+            browser.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.ready.then(() => caches.keys()).then(done,"
+                " () => done([]));") == want), seconds=30)
+    try:
+        where = "offline"
+        browser.driver.get(base + "/index.html")
+        with open(sw) as f:
+            text = f.read()
+        version = re.search(r"const CACHE = '([^']+)'", text).group(1)
+        if not caches_are("of this build", [version]):
+            return
+        errors = browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        if errors.get("installabilityErrors"):
+            fail(where + ": the site as an app", "no installability errors",
+                 errors["installabilityErrors"])
+        # A new build: its worker takes over at the next visit and its cache replaces the old.
+        with open(sw, "w") as f:
+            f.write(text.replace(version, version + "-next"))
+        browser.driver.get(base + "/index.html")
+        if not caches_are("of the next build", [version + "-next"]):
+            return
+        server.shutdown()
+        server.server_close()
+        from selenium.common.exceptions import WebDriverException
+        try:
+            browser.open("floxenli.html", lesson="lorentz", trace=1)
+        except WebDriverException as e:
+            fail(where + ": floxenli.html?lesson=lorentz with no server", "the cached page",
+                 str(e).splitlines()[0])
+            return
+        browser.wait_for(where + ": floxenli.html?lesson=lorentz with no server",
+                         lambda: any(" lesson lorentz" in l for l in browser.log), seconds=30)
+    finally:
+        browser.quit()
+        server.shutdown()
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -964,6 +1130,7 @@ def main():
     server, base = serve(site)
     work = tempfile.mkdtemp(prefix="floxen-web-")
     browser = Browser(base)
+    browser.site = site
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
@@ -979,6 +1146,9 @@ def main():
         touch_runs(browser)
         no_storage_runs(browser, bins, work)
         cache_runs(browser, bins, work)
+        lesson_links(browser, bins, work)
+        one_file_pages(browser, bins, work)
+        offline_site(site, work)
     finally:
         browser.quit()
         server.shutdown()

@@ -2,7 +2,7 @@
 // canvas, the keys, the tone, the stored folder, the trace and the live region; and the
 // options of the page's address, handed to the program as its command line.
 //
-// Address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1
+// Address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1&lesson=NAME
 //
 // Besides: the loading line, the page's controls (pause, restart, sound, help, on-screen keys),
 // the focus order, and the end of a run.
@@ -18,7 +18,9 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas's updates go to the screen without a full composited frame each
+  // (an animation's frames cost the browser less CPU).
+  const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
 
   // The query is split by hand so that a '+' in a key script stays a '+' key.
   let addressError = '';
@@ -100,6 +102,11 @@
     if (traceToConsole) console.log(line);
     const event = line.split(' ', 2)[1];
     if (event === 'end-of-script') endOfScript = true;
+    else if (event === 'lesson') {
+      // A lesson link: the title and menus it passed are not read out before the lesson.
+      pendingText = [];
+      if (live) live.replaceChildren();
+    }
   }
   let traceBytes = [];
   function traceByte(c) {
@@ -152,6 +159,37 @@
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
   }
+  // The palette indices on the canvas now and the colours they were put in: a draw converts
+  // and puts only the box around the pixels that changed since (an animation moves a small
+  // picture; a whole frame each time would cost the CPU of a page that never rests).
+  let shown = null;
+  let shownLut = null;
+  // [x0, y0, x1, y1) around what differs from `shown`, the whole frame when the canvas or the
+  // colours are new, null when nothing changed. Rows are compared four pixels at a time.
+  function changedBox(src, lut, w, h) {
+    if (!shown || shown.length !== src.length || shownLut.some((c, i) => c !== lut[i])) {
+      shown = new Uint8Array(src.length);
+      return [0, 0, w, h];
+    }
+    const words = (src.byteOffset & 3) === 0 && w % 4 === 0;
+    const a = words ? new Uint32Array(src.buffer, src.byteOffset, src.length >> 2) : src;
+    const b = words ? new Uint32Array(shown.buffer, 0, src.length >> 2) : shown;
+    const n = words ? w >> 2 : w;
+    const unit = words ? 4 : 1;
+    let x0 = n, x1 = 0, y0 = h, y1 = 0;
+    for (let y = 0, row = 0; y < h; ++y, row += n) {
+      let l = 0;
+      while (l < n && a[row + l] === b[row + l]) ++l;
+      if (l === n) continue;
+      let r = n;
+      while (a[row + r - 1] === b[row + r - 1]) --r;
+      if (y0 === h) y0 = y;
+      y1 = y + 1;
+      if (l < x0) x0 = l;
+      if (r > x1) x1 = r;
+    }
+    return y1 > y0 ? [x0 * unit, y0, x1 * unit, y1] : null;
+  }
   function draw() {
     drawPending = false;
     if (!frame) return;
@@ -162,6 +200,7 @@
       canvas.height = frame.h;
       image = ctx.createImageData(frame.w, frame.h);
       pixels32 = new Uint32Array(image.data.buffer);
+      shown = null; // a resized canvas is blank
       fit();
     }
     const heap = Module.HEAPU8;
@@ -172,8 +211,15 @@
       lut[i] = (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff)) >>> 0;
     }
     const src = heap.subarray(frame.pixels, frame.pixels + frame.w * frame.h);
-    for (let i = 0; i < src.length; ++i) pixels32[i] = lut[src[i] & 15];
-    ctx.putImageData(image, 0, 0);
+    const box = changedBox(src, lut, frame.w, frame.h);
+    if (!box) return;
+    const [x0, y0, x1, y1] = box;
+    for (let y = y0; y < y1; ++y)
+      for (let i = y * frame.w + x0, end = y * frame.w + x1; i < end; ++i)
+        pixels32[i] = lut[src[i] & 15];
+    shown.set(src.subarray(y0 * frame.w, y1 * frame.w), y0 * frame.w);
+    shownLut = lut;
+    ctx.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
     if (!firstDrawn) {
       firstDrawn = true;
       performance.mark('first-frame'); // read by the benchmark
@@ -744,6 +790,13 @@
   const args = ['--trace=' + TRACE];
   if (params.has('adapter')) args.push('--adapter=' + params.get('adapter'));
   if (params.has('keys')) args.push('--headless', '--keys=' + params.get('keys'));
+  if (params.has('lesson')) {
+    // A name that is no lesson is said on the page; the program then starts at its title.
+    const why = window.FloxenLessons ? FloxenLessons.refusal(program, params.get('lesson'))
+      : 'this page has no list of lessons: ' + program + ' starts at its title.';
+    if (why) status(why);
+    else args.push('--lesson=' + params.get('lesson'));
+  }
 
   function setUp() {
     const FS = Module.FS;

@@ -1,0 +1,36 @@
+# The lessons a link can open, read from framework/lessonlinks.cpp (their one list), for the
+# browser site: FLOXEN_LESSONS_JS, an object literal {program: [[name, what], ...]}, and
+# FLOXEN_LESSONS_HTML, the index's list of lessons with a still and a link each.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/framework/lessonlinks.cpp lessonSource)
+set(FLOXEN_LESSONS_JS "{")
+set(FLOXEN_LESSONS_HTML "")
+foreach(program floxenli floxenma)
+  if(program STREQUAL floxenli)
+    set(table kLight)
+    set(heading "FLOXENLI, the light tutor")
+  else()
+    set(table kMass)
+    set(heading "FLOXENMA, the sphere-mass program")
+  endif()
+  string(REGEX MATCH "${table}\\[\\] = {[^;]*};" block "${lessonSource}")
+  string(REGEX MATCHALL "{\"[a-z0-9-]+\", \"[A-Z0-9]+\",[^}]*}" rows "${block}")
+  if(NOT rows)
+    message(FATAL_ERROR "no lessons of ${program} found in framework/lessonlinks.cpp")
+  endif()
+  string(APPEND FLOXEN_LESSONS_JS "\"${program}\": [")
+  string(APPEND FLOXEN_LESSONS_HTML "<h2>${heading}</h2>\n<ul class=\"lessons\">\n")
+  foreach(row ${rows})
+    string(REGEX REPLACE "^{\"([^\"]+)\", \"([^\"]+)\",[ \n]*\"([^\"]*)\"}$" "\\1;\\3" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 what)
+    string(APPEND FLOXEN_LESSONS_JS "[\"${name}\", \"${what}\"], ")
+    set(link "${program}.html?lesson=${name}")
+    string(APPEND FLOXEN_LESSONS_HTML
+      "<li><a href=\"${link}\"><img src=\"stills/${program}-${name}.png\" width=\"320\" height=\"240\" "
+      "loading=\"lazy\" alt=\"\"><span class=\"name\">${name}</span></a> ${what}. "
+      "<code>${link}</code></li>\n")
+  endforeach()
+  string(APPEND FLOXEN_LESSONS_JS "], ")
+  string(APPEND FLOXEN_LESSONS_HTML "</ul>\n")
+endforeach()
+string(APPEND FLOXEN_LESSONS_JS "}")

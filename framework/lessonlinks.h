@@ -1,0 +1,32 @@
+// Links to lessons: a short name that opens one lesson of a program's menus at once (the
+// option --lesson=NAME, the page's ?lesson=NAME). The program then runs as if a person had
+// chosen the lesson's menu keys: the title and the opening page go by without a wait, the
+// menus take the keys, and when the lesson ends its menu is back as if chosen there.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct LessonLink {
+    const char *name; // "two-slit": lower-case words, stable, used in links handed out
+    const char *keys; // the menu keys that open it, in order ("A4")
+    const char *what; // what the lesson teaches, one line
+};
+
+// The lessons of the program of that name (empty for any other name).
+std::span<const LessonLink> lessonLinks(std::string_view program);
+// The lesson of that name of the program, or null.
+const LessonLink *findLessonLink(std::string_view program, std::string_view name);
+// The names of the program's lessons, comma-separated, for messages.
+std::string lessonNames(std::string_view program);
+
+// The run's start at a lesson (kept by framework/runtime.cpp).
+// Starts the run at `lesson`: its keys wait for the menus.
+void startAtLesson(const LessonLink &lesson);
+// True while the start lesson's keys have not all been taken: the title and opening pages
+// then go on without waiting.
+bool lessonKeysPending();
+// The next key of the start lesson for a menu, or 0 when none is left. The last one taken
+// traces `lesson NAME`: the lesson begins.
+char takeLessonKey();
