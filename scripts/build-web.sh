@@ -22,5 +22,5 @@ mkdir -p "$out"
   cp "$build/site/$f" "$out/$f.tmp"
   mv "$out/$f.tmp" "$out/$f"
 done
-/usr/bin/python3 "$root/scripts/finish-site.py" "$out" "$build/single"
+/usr/bin/python3 "$root/scripts/finish-site.py" "$out"
 echo "site built in $out"

@@ -1,18 +1,20 @@
 #!/usr/bin/python3
 """Finishes the browser site that scripts/build-web.sh copied into OUT:
 
-- PROGRAM-offline.html: each program in one file, its scripts and its .wasm inside, that runs
-  when opened from a folder (a USB stick) by double click;
+- PROGRAM-offline.html: each program in one file, its scripts and its .wasm inside (handed to
+  the page's loader as window.FloxenWasmBinary), that runs when opened from a folder (a USB
+  stick) by double click;
 - sw.js: the service worker's list of the site's files and its cache name, a hash of them, so
   that a new build replaces the cache.
 
-usage: scripts/finish-site.py OUT SINGLE   (SINGLE: the folder of the one-file builds' .js)
+usage: scripts/finish-site.py OUT
 """
 
 import base64
 import hashlib
 import json
 import os
+import re
 import sys
 
 PROGRAMS = ["floxenli", "floxenma"]
@@ -31,17 +33,31 @@ def replace_once(page, old, new, what):
     return page.replace(old, new)
 
 
-def one_file_page(out, single, program):
+def replace_script(page, script, new, what):
+    # The tag may carry attributes of its own (the program's has an onerror).
+    tags = re.findall(r'<script src="' + re.escape(script) + r'"[^>]*></script>', page)
+    if len(tags) != 1:
+        raise SystemExit(f"finish-site: expected one script tag of {script} in {what}, found {len(tags)}")
+    return page.replace(tags[0], new)
+
+
+def one_file_page(out, program):
     with open(os.path.join(out, program + ".html"), encoding="utf-8") as f:
         page = f.read()
     what = program + ".html"
-    for script, path in [("lessons.js", os.path.join(out, "lessons.js")),
-                         ("page.js", os.path.join(out, "page.js")),
-                         (program + ".js", os.path.join(single, program + "-single.js"))]:
-        with open(path, encoding="utf-8") as f:
+    with open(os.path.join(out, program + ".wasm"), "rb") as f:
+        wasm = base64.b64encode(f.read()).decode()
+    # The page's loader takes these bytes instead of fetching the .wasm, which a page opened from
+    # a file cannot do.
+    binary = ("<script>window.FloxenWasmBinary = Uint8Array.from(atob('" + wasm +
+              "'), (c) => c.charCodeAt(0));</script>\n")
+    for script in ["lessons.js", "page.js", program + ".js"]:
+        with open(os.path.join(out, script), encoding="utf-8") as f:
             text = f.read()
-        page = replace_once(page, f'<script src="{script}"></script>', inline_script(text, script),
-                            what)
+        inline = inline_script(text, script)
+        if script == "lessons.js":
+            inline = binary + inline
+        page = replace_script(page, script, inline, what)
     with open(os.path.join(out, "favicon.svg"), "rb") as f:
         icon = "data:image/svg+xml;base64," + base64.b64encode(f.read()).decode()
     page = replace_once(page, 'href="favicon.svg"', f'href="{icon}"', what)
@@ -80,12 +96,12 @@ def service_worker(out):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    out, single = sys.argv[1], sys.argv[2]
+    out = sys.argv[1]
     for program in PROGRAMS:
-        one_file_page(out, single, program)
+        one_file_page(out, program)
     service_worker(out)
     return 0
 

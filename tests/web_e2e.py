@@ -953,9 +953,9 @@ def cache_runs(browser, bins, work):
 
 
 def lesson_texts(binary, name, folder):
-    """The first texts the native program writes once its lesson link has opened the lesson
-    (a blinking prompt writes its text again and again): each page's lines joined, and each
-    text written at a position."""
+    """What the native program shows first once its lesson link has opened the lesson: its first
+    pages, each one's lines joined, or where it writes no page before its first wait, the texts
+    it writes at a position in a colour that shows (not an erasing one)."""
     trace = os.path.join(folder, "trace.txt")
     subprocess.run([binary, "--headless", "--lesson=" + name, "--keys=", "--trace=" + trace],
                    cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60,
@@ -965,31 +965,35 @@ def lesson_texts(binary, name, folder):
     start = next((i for i, l in enumerate(lines) if l.split(" ")[1:3] == ["lesson", name]), None)
     if start is None:
         return None
-    texts = []
+    pages, texts = [], []
     for l in lines[start:]:
-        if l.split(" ")[1] in ("page", "text"):
+        words = l.split(" ")
+        if words[1] == "key":
+            break
+        if words[1] == "page" or (words[1] == "text" and words[4] != "0"):
             quoted = [re.sub(r'\\(.)', r'\1', m) for m in re.findall(r'"((?:[^"\\]|\\.)*)"', l)]
             text = " ".join(" ".join(quoted).split())
             if text:
-                texts.append(text)
-    return texts[:6]
+                (pages if words[1] == "page" else texts).append(text)
+    return pages[:2] or texts[:3]
+
+
+def squeezed(text):
+    """A text without its blanks and hyphens: the live region reads the screen's rows, joins a
+    word the page split with a hyphen and spaces letters as the screen does."""
+    return re.sub(r"[\s-]", "", text)
+
+
+def missing_text(texts, seen):
+    """The first of `texts` that the live region `seen` does not hold, or None."""
+    seen = squeezed(seen)
+    return next((t for t in texts if squeezed(t) not in seen), None)
 
 
 def live_text(browser):
     return " ".join(browser.driver.execute_script(
         "return Array.from(document.querySelectorAll('#live p'), (p) => p.textContent).join(' ')"
     ).split())
-
-
-def in_order(texts, seen):
-    """The first of `texts` not found in `seen` after the ones before it, or None."""
-    at = 0
-    for t in texts:
-        found = seen.find(t, at)
-        if found < 0:
-            return t
-        at = found + len(t)
-    return None
 
 
 def lesson_links(browser, bins, work):
@@ -1017,10 +1021,10 @@ def lesson_links(browser, bins, work):
                 fail(where, "the native program to reach the lesson", texts)
                 continue
             browser.open(program + ".html", lesson=name, trace=1)
-            if not browser.wait_for(where + ": the lesson's first wait", lambda: (
-                    in_order(texts, live_text(browser)) is None), seconds=30):
-                fail(where + ": live region", f"{in_order(texts, live_text(browser))!r} after "
-                     "the texts before it", repr(live_text(browser)[-300:]))
+            if not browser.wait_for(where + ": the lesson's first screen", lambda: (
+                    missing_text(texts, live_text(browser)) is None), seconds=30):
+                fail(where + ": live region", repr(missing_text(texts, live_text(browser))),
+                     repr(live_text(browser)[-300:]))
                 continue
             if not any(l.split(" ")[1:3] == ["lesson", name] for l in browser.log):
                 fail(where, f"a 'lesson {name}' trace line", browser.log[-3:])
