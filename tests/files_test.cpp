@@ -37,11 +37,6 @@ TEST(Files, ResetTellsAMissingFileFromADirectory) {
     EXPECT_TRUE(CLOSE(f));
 }
 
-std::string contentsOf(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // An output opened on a pipe waits for a slow reader instead of stopping at a full pipe, "-" is
 // standard output itself, and a planted link is refused with that reason.
 TEST(Files, OutputsWaitForTheirReaderAndTakeDashForStandardOutput) {
@@ -71,7 +66,7 @@ TEST(Files, OutputsWaitForTheirReaderAndTakeDashForStandardOutput) {
     EXPECT_EQ(error, "it is a link");
     EXPECT_FALSE(openOutput(link, true, error));
     EXPECT_EQ(error, "it is a link ('-' is standard output)");
-    EXPECT_EQ(contentsOf(t + "/kept"), "kept");
+    EXPECT_EQ(readFile(t + "/kept"), "kept");
 }
 
 // Two runs in one folder: the temporary name another run is writing (it holds the file's lock)
@@ -96,8 +91,8 @@ TEST(Files, ATemporaryNameAnotherRunWritesIsLeftAlone) {
     EXPECT_TRUE(CLOSE(third));
     EXPECT_TRUE(ERASEFILE(third.name));
     EXPECT_TRUE(RENAMEFILE(f.name, t + "/CACHE.BIN"));
-    EXPECT_EQ(contentsOf(name), "another run's");
-    EXPECT_EQ(contentsOf(t + "/CACHE.BIN"), "mine");
+    EXPECT_EQ(readFile(name), "another run's");
+    EXPECT_EQ(readFile(t + "/CACHE.BIN"), "mine");
 
     ::close(other); // that run is gone: its file is stale and is replaced
     ASSIGN(f, name);

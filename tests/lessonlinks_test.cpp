@@ -5,8 +5,6 @@
 
 #include "framework/lessonlinks.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace {
@@ -52,11 +50,6 @@ const LessonCase kLessons[] = {
     {"floxenma", "game", "WITH ARROW KEYS, MOVE THE CURSOR, NOW SHOWING"},
     {"floxenma", "appendix", "APPENDIX 1"},
 };
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string binary(const std::string &program) {
     return program == "floxenli" ? FLOXENLI_BIN : FLOXENMA_BIN;
