@@ -10,6 +10,7 @@
 #include "../framework/runtime.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -35,7 +36,8 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
     script = KeyScript();
     ScriptKey next;
-    bool haveWait = false;
+    bool haveWait = false, ended = false;
+    size_t bodyStart = 0; // where a session's keys start, after its mark
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (std::isspace(c)) continue;
@@ -46,6 +48,7 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
                 return false;
             }
             std::string_view name = s.substr(i + 1, close - i - 1);
+            const size_t open = i;
             i = close;
             if (startsWithNoCase(name, "wait:")) {
                 std::string_view ms = name.substr(5);
@@ -76,7 +79,69 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
                 script.shots.push_back({script.keys.size(), std::string(n)});
                 continue;
             }
-            if (startsWithNoCase(name, "lt") && name.size() == 2) {
+            if (startsWithNoCase(name, "session:") || startsWithNoCase(name, "lesson:")) {
+                bool mark = startsWithNoCase(name, "session:");
+                std::string_view n = name.substr(mark ? 8 : 7);
+                if (n.empty() || n.size() > 100 ||
+                    n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != n.npos) {
+                    error = "key script: bad name in '<" + printable(name) + ">'";
+                    return false;
+                }
+                // A session's mark is its first word; its lesson comes before any key.
+                bool misplaced = mark ? s.find_first_not_of(" \t\r\n") != open
+                                      : !script.keys.empty() || !script.lesson.empty() ||
+                                            haveWait || !script.shots.empty();
+                if (misplaced) {
+                    error = "key script: '<" + printable(name) + ">' " +
+                            (mark ? "is not at the start" : "comes after a key");
+                    return false;
+                }
+                (mark ? script.session : script.lesson) = std::string(n);
+                if (mark) bodyStart = close + 1;
+                continue;
+            }
+            if (startsWithNoCase(name, "end:")) {
+                if (script.session.empty()) {
+                    error = "key script: '<" + printable(name) + ">' ends no session";
+                    return false;
+                }
+                if (s.find_first_not_of(" \t\r\n", close + 1) != s.npos) {
+                    error = "key script: keys after the session's end";
+                    return false;
+                }
+                if (haveWait) {
+                    error = "key script: a wait at the end has no key to deliver";
+                    return false;
+                }
+                char want[16];
+                std::snprintf(want, sizeof want, "%08x",
+                              unsigned(sessionChecksum(s.substr(bodyStart, open - bodyStart))));
+                if (name.substr(4) != want) {
+                    error = "key script: the session was changed or damaged (its check does not "
+                            "match)";
+                    return false;
+                }
+                ended = true;
+                break;
+            }
+            if (startsWithNoCase(name, "back") && name.size() == 4) {
+                next.count = 0; // Back: no key the program reads
+            } else if (startsWithNoCase(name, "code:")) {
+                // A key by its code: <code:N> one byte, <code:0:N> an extended key.
+                std::string_view v = name.substr(5);
+                bool extended = v.size() > 2 && v[0] == '0' && v[1] == ':';
+                if (extended) v = v.substr(2);
+                bool digits = !v.empty() && v.size() <= 3 &&
+                              v.find_first_not_of("0123456789") == v.npos;
+                int code = digits ? std::atoi(std::string(v).c_str()) : 0;
+                if (!digits || code < 1 || code > 255) {
+                    error = "key script: bad code '<" + printable(name) + ">' (1 to 255)";
+                    return false;
+                }
+                next.count = extended ? 2 : 1;
+                next.bytes[0] = extended ? 0 : uint8_t(code);
+                next.bytes[1] = extended ? uint8_t(code) : 0;
+            } else if (startsWithNoCase(name, "lt") && name.size() == 2) {
                 next.count = 1;
                 next.bytes[0] = '<';
             } else if (const NamedKey *k = findNamedKey(name)) {
@@ -101,6 +166,10 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
     }
     if (haveWait) {
         error = "key script: a wait at the end has no key to deliver";
+        return false;
+    }
+    if (!script.session.empty() && !ended) {
+        error = "key script: the session is cut short (it has no <end:...>)";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../framework/options.h"
+#include "../framework/session.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +12,7 @@
 #include <vector>
 
 // One key of a script, compact: a script of N bytes holds at most N keys.
-struct ScriptKey {
-    int32_t waitMs = -1; // arrives this long after the previous key was consumed; -1: when read
-    uint8_t count = 0;   // 1, or 2 for an extended key (0 then its scan code)
-    uint8_t bytes[2] = {};
-};
+using ScriptKey = SessionKey;
 
 // A snapshot to take as the program reads key `beforeKey` (keys.size(): when the script ends).
 struct ScriptShot {
@@ -26,6 +23,8 @@ struct ScriptShot {
 struct KeyScript {
     std::vector<ScriptKey> keys;
     std::vector<ScriptShot> shots; // in script order, so by beforeKey
+    std::string session;           // a saved session's program (<session:NAME>), else empty
+    std::string lesson;            // the lesson it starts at (<lesson:NAME>), else empty
 };
 
 // Reads a script. False, with a one-line reason in `error`, when it is malformed.

@@ -12,6 +12,7 @@
 #include "../framework/keys.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
+#include "../framework/session.h"
 #include "../framework/watch.h"
 
 #include <SDL.h>
@@ -45,6 +46,7 @@ constexpr int kAudioRate = 44100;
 constexpr uint64_t kAudioLeadUs = 30000;
 constexpr Sint16 kToneLevel = 2500;
 constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
+constexpr uint64_t kLongestWaitMs = 999999999; // the longest <wait:MS> a key script takes
 
 // Set by the handlers below once the window is gone behind the program's back (killed or
 // destroyed by another client): nothing may be asked of the display any more.
@@ -92,10 +94,14 @@ class Window final : public Platform {
         start_ = std::chrono::steady_clock::now();
     }
 
-    uint64_t nowUs() override { return clock_; }
+    // The program's clock: the drawing model's time and the keys' arrivals, as a key script
+    // gives them, so that the run's saved keys replay it exactly. The pace clock (clock_) is
+    // the one held to real time.
+    uint64_t nowUs() override { return prog_; }
 
     void sleepUs(uint64_t us) override {
-        clock_ += us;
+        prog_ += us;
+        clock_ += us * slowness_;
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         feedAudio(clock_);
@@ -130,10 +136,15 @@ class Window final : public Platform {
 
     bool keyPending() override {
         if (sdl_ && realUs() - lastPump_ >= kPumpUs / 2) handleEvents(0);
-        return !queue_.empty();
+        if (queue_.empty()) return false;
+        if (byte_ > 0) return true; // the rest of an extended key waits
+        arrival(queue_.front());
+        return prog_ >= queue_.front().arrivalUs;
     }
 
     uint8_t readKey() override {
+        bool waited = byte_ == 0 && queue_.empty();
+        uint64_t waitFrom = clock_;
         if (sdl_) {
             present();
             while (queue_.empty()) {
@@ -159,14 +170,56 @@ class Window final : public Platform {
             while (queue_.empty()) {
                 int c = std::getchar();
                 if (c == EOF) HALT(0);
-                queue_.push_back(c == '\n' ? 13 : uint8_t(c));
+                push({c == '\n' ? uint8_t(13) : uint8_t(c)});
             }
         }
-        uint8_t b = queue_.front();
-        queue_.pop_front();
-        // A person took their time: the era's clock starts again from now.
+        Typed &k = queue_.front();
+        if (byte_ == 0) {
+            // A person took their time: the program's clock moves on by it (at the pace's
+            // rate), and the era's clock starts again from now.
+            uint64_t real = realUs();
+            if (waited && real > waitFrom) prog_ += (real - waitFrom) / slowness_;
+            arrival(k);
+            prog_ = std::max(prog_, k.arrivalUs);
+            lastWaitMs_ = k.waitMs;
+        }
         clock_ = std::max(clock_, realUs());
+        uint8_t b = k.bytes[byte_++];
+        if (byte_ == k.count) {
+            queue_.pop_front();
+            byte_ = 0;
+            lastKeyUs_ = prog_;
+        }
         return b;
+    }
+
+    int32_t keyWaitMs() override { return lastWaitMs_; }
+
+    // A replay put the run here: the program's clock goes on from there, the era's from now,
+    // and keys typed while it ran are not for the screen that comes.
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        prog_ = nowUs;
+        lastKeyUs_ = lastKeyUs;
+        clock_ = realUs();
+        queue_.clear();
+        byte_ = 0;
+        showTitle();
+    }
+
+    void setSlowness(uint64_t slowness) { slowness_ = slowness; }
+
+    // A long replay says in the title how far it is; Esc stops it.
+    bool replayProgress(double done) override {
+        if (!videoUp_) return true;
+        if (!sdl_) open();
+        char text[96];
+        std::snprintf(text, sizeof text, " - replaying the session: %d%% (Esc stops)",
+                      int(done * 100));
+        SDL_SetWindowTitle(window_, (title_ + text).c_str());
+        inReplay_ = true;
+        handleEvents(0);
+        inReplay_ = false;
+        return !replayStopped_;
     }
 
     void tone(int hz) override {
@@ -252,6 +305,7 @@ class Window final : public Platform {
             HALT(1);
         }
         sdl_ = true;
+        showTitle();
         sigaction(SIGINT, &sdlInt_, nullptr);
         sigaction(SIGTERM, &sdlTerm_, nullptr);
         catchWindowLoss(window_);
@@ -326,8 +380,44 @@ class Window final : public Platform {
                                       .count());
         }
         if (audio_) SDL_PauseAudioDevice(audio_, on ? 1 : 0);
-        SDL_SetWindowTitle(window_, on ? (title_ + " - paused").c_str() : title_.c_str());
+        showTitle();
         if (on) present();
+    }
+
+    // The title says what holds the lesson: a pause, a slow pace.
+    void showTitle() {
+        std::string text = title_;
+        if (paused_) text += " - paused";
+        if (slowness_ > 1) text += " - pace 1/" + std::to_string(slowness_);
+        if (window_) SDL_SetWindowTitle(window_, text.c_str());
+    }
+
+    // The keys of time that no lesson reads: Alt+Left goes back to where the lesson asked for
+    // the key before the last, Alt+Right (while paused) shows the next picture and pauses
+    // again, Alt+Down and Alt+Up make the pace slower and faster (1, 1/2, 1/4).
+    bool timeKey(SDL_Keycode sym) {
+        switch (sym) {
+        case SDLK_LEFT:
+            goBack("");
+            if (window_) SDL_SetWindowTitle(window_, (title_ + " - nothing to go back to").c_str());
+            return true;
+        case SDLK_RIGHT:
+            if (!paused_) {
+                setPaused(true);
+            } else {
+                stepping_ = true;
+                setPaused(false);
+            }
+            return true;
+        case SDLK_DOWN:
+        case SDLK_UP:
+            slowness_ = sym == SDLK_DOWN ? std::min<uint64_t>(slowness_ * 2, 4)
+                                         : std::max<uint64_t>(slowness_ / 2, 1);
+            showTitle();
+            return true;
+        default:
+            return false;
+        }
     }
 
     void handleEvents(int waitMs) {
@@ -345,16 +435,32 @@ class Window final : public Platform {
     }
 
     void push(std::initializer_list<uint8_t> bytes) {
-        if (queue_.size() > 64) return; // a key held down for long does not pile up forever
-        for (uint8_t b : bytes) queue_.push_back(b);
+        if (queue_.size() > 32) return; // a key held down for long does not pile up forever
+        Typed k;
+        for (uint8_t b : bytes) k.bytes[k.count++] = b;
+        queue_.push_back(k);
+    }
+
+    // The moment the key at the head of the queue arrives on the program's clock, set when the
+    // program first asks for a key with it there: the next whole millisecond after the last
+    // key consumed that is later than now. A key script's <wait:MS> with that MS makes it
+    // arrive at that same call, and not at any before.
+    void arrival(Typed &k) const {
+        if (k.waitMs >= 0) return;
+        uint64_t ms = (prog_ - lastKeyUs_) / 1000 + 1;
+        k.waitMs = int32_t(std::min<uint64_t>(ms, kLongestWaitMs));
+        k.arrivalUs = lastKeyUs_ + uint64_t(k.waitMs) * 1000;
     }
 
     void handle(const SDL_Event &e) {
         switch (e.type) {
-        case SDL_QUIT:
+        case SDL_QUIT: {
             // The picture on the screen stood until now: the recording and the trace end here.
-            clock_ = std::max(clock_, realUs());
+            uint64_t real = realUs();
+            if (real > clock_) prog_ += (real - clock_) / slowness_;
+            clock_ = std::max(clock_, real);
             HALT(0);
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -391,6 +497,11 @@ class Window final : public Platform {
             if (!k.repeat) setPaused(!paused_);
             return;
         }
+        if (inReplay_) {
+            if (sym == SDLK_ESCAPE) replayStopped_ = true;
+            return;
+        }
+        if ((mod & KMOD_ALT) && !(mod & KMOD_CTRL) && timeKey(sym)) return;
         if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
             if (!k.repeat) toggleFullscreen();
             return;
@@ -463,7 +574,11 @@ class Window final : public Platform {
     void present() {
         if (!window_) return;
         lastPresent_ = realUs();
-        if (frame_) shown_.update(*frame_);
+        // A step ends with the next picture shown.
+        if (frame_ && shown_.update(*frame_) && stepping_) {
+            stepping_ = false;
+            setPaused(true);
+        }
         SDL_Surface *surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         if (surface->w != surfaceW_ || surface->h != surfaceH_) redrawAll_ = true;
@@ -642,7 +757,20 @@ class Window final : public Platform {
     double phase_ = 0;
     std::vector<Sint16> samples_;
     const FrameView *frame_ = nullptr;
-    std::deque<uint8_t> queue_;
+    // A key typed, with its arrival on the program's clock once the program has asked.
+    struct Typed {
+        uint8_t bytes[2] = {};
+        uint8_t count = 0;
+        int32_t waitMs = -1; // after the key before it was consumed; -1: not yet set
+        uint64_t arrivalUs = 0;
+    };
+    std::deque<Typed> queue_;
+    size_t byte_ = 0;          // bytes of the key at the head already read
+    uint64_t prog_ = 0;        // the program's clock
+    uint64_t lastKeyUs_ = 0;   // when the last key was consumed on it
+    int32_t lastWaitMs_ = -1;  // the wait of the key whose first byte was read last
+    uint64_t slowness_ = 1;    // the pace: 1, 2 or 4 real microseconds for one of the program
+    bool replayStopped_ = false, inReplay_ = false, stepping_ = false;
 };
 
 // Here rather than in the factory below: outside this namespace "Window" is also X11's type.

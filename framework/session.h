@@ -1,0 +1,77 @@
+// A run's state is its keys: each key with the wait that made it arrive on the program's clock.
+// The session layer keeps them as the run goes, writes them as a key script (--save-keys, the
+// state folder that --continue reads), replays a session unseen before the run goes on
+// (--resume, --continue, Back) and takes a run back to where it asked for its key before last.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One key of a run or of a key script: `count` 1, or 2 for an extended key (0 then its scan
+// code); 0 stands for Back (`<back>`), which is no key the program reads.
+struct SessionKey {
+    int32_t waitMs = -1; // arrives this long after the previous key was consumed; -1: when read
+    uint8_t count = 0;
+    uint8_t bytes[2] = {};
+    bool isBack() const { return count == 0; }
+};
+
+// The keys as a key script: each key with its `<wait:MS>`, lines of about 100 characters.
+std::string keysText(const std::vector<SessionKey> &keys);
+// A saved session: `<session:PROGRAM>`, `<lesson:NAME>` when the run started at a lesson, the
+// keys, and `<end:CHECKSUM>`, which tells a session cut short or changed.
+std::string sessionText(std::string_view program, std::string_view lesson,
+                        const std::vector<SessionKey> &keys);
+// The checksum `<end:...>` carries: FNV-1a of the text between the session's mark and its end.
+uint32_t sessionChecksum(std::string_view text);
+// The keys a script's `<back>`s leave: each takes back the key before it, as Back does in a
+// run; with fewer than two keys before it, it does nothing.
+std::vector<SessionKey> withBacksTaken(const std::vector<SessionKey> &keys);
+
+// Writes `text` to `path` whole or not at all: into a file of this run's own name beside it,
+// then renamed into place, so that an end of the program at any moment, or another run writing
+// the same name, leaves a whole file. Never through a link: a link or a folder at `path` is
+// refused. False with `error` set.
+bool writeWholeFile(const std::string &path, std::string_view text, std::string &error);
+// Why `path` cannot take a saved session (a link, a folder), or nothing: checked before a run.
+std::string unsafeSessionPath(const std::string &path);
+
+// The folder of the sessions --continue goes on from: $XDG_STATE_HOME/floxen, else
+// ~/.local/state/floxen. Empty when neither can be told.
+std::string sessionStateFolder();
+// The newest whole session of `program` in the state folder, or empty.
+std::string newestStateSession(const std::string &program);
+
+struct SessionSetup {
+    std::string program;             // the program's title, for the session's mark
+    std::string lesson;              // the lesson the run started at, or empty
+    std::vector<SessionKey> replay;  // replayed unseen before the run goes on
+    std::string saveKeysPath;        // --save-keys, or empty
+    bool keepState = false;          // keep the session in the state folder (a window's run)
+    std::string statePath;           // that file (a run taken back keeps its own), or empty
+    std::vector<std::string> argv;   // the command line, for a run taken back
+};
+// Wraps the backend (and its watchers) so that every key is kept, and the replay comes first.
+std::unique_ptr<Platform> sessionPlatform(std::unique_ptr<Platform> inner, SessionSetup setup);
+// True while a replay runs unseen: nothing is traced.
+bool replayingUnseen();
+// Takes the run back to where it asked for the key before its last one, by starting it again
+// with the keys before that one replayed unseen; `restKeys` (a key script's rest, headless)
+// follow. With fewer than two keys taken, nothing happens and it returns.
+void goBack(const std::string &restKeys);
+// The keys taken so far, as a saved session (for the page).
+std::string currentSession();
+
+// What a run taken back is handed by the run before it (an environment variable names it):
+// the keys to replay, the key script's rest, and the outputs it goes on writing. False when
+// there is none; a broken hand-over ends the run with one line.
+struct Handover {
+    std::string replayKeys, restKeys, statePath;
+    int traceFd = -1, transcriptFd = -1;
+};
+bool takeHandover(Handover &h);
