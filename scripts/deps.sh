@@ -11,7 +11,7 @@ case "${1:-}" in
   --web) packages+=("${web[@]}") ;;
   --tests) packages+=(libgtest-dev xvfb xdotool x11-apps xclip desktop-file-utils appstream man-db
                       "${web[@]}" chromium chromium-driver python3-selenium clang-14 clang-format
-                      shellcheck)
+                      shellcheck python3-pyflakes)
            # The machine's own npm where it has one (node with it), else Debian's.
            command -v npm >/dev/null || packages+=(npm) ;;
   --package) packages+=(dpkg-dev file) ;;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The suite's lint, clean: eslint's recommended rules over the page's scripts (javascript), and
-# ShellCheck at warning level over every shell script of the repository (shell). Skipped (77)
-# only where the tool is not installed (scripts/deps.sh --tests installs both).
-# usage: lint.sh javascript|shell
+# The suite's lint, clean: eslint's recommended rules over the page's scripts (javascript),
+# ShellCheck at warning level over every shell script of the repository (shell), and pyflakes
+# over the Python of the tests, benchmarks and scripts (python). Skipped (77) only where the tool
+# is not installed (scripts/deps.sh --tests installs them).
+# usage: lint.sh javascript|shell|python
 set -u
 cd "$(dirname "$0")/.." || exit 1
 case "${1:-}" in
@@ -31,5 +32,11 @@ case "${1:-}" in
     # -x: the scripts' sourced files are read too (their directives say where they are).
     exec shellcheck -x -S warning "${scripts[@]}"
     ;;
-  *) echo "usage: lint.sh javascript|shell" >&2; exit 2 ;;
+  python)
+    # Debian's pyflakes is for Debian's Python, which may not be the first python3 on PATH.
+    /usr/bin/python3 -c 'import pyflakes' 2>/dev/null ||
+      { echo "skipped: python3-pyflakes is not installed (scripts/deps.sh --tests installs it)"; exit 77; }
+    exec /usr/bin/python3 -m pyflakes tests/*.py bench/*.py scripts/*.py
+    ;;
+  *) echo "usage: lint.sh javascript|shell|python" >&2; exit 2 ;;
 esac
