@@ -46,7 +46,6 @@ constexpr int kAudioRate = 44100;
 constexpr uint64_t kAudioLeadUs = 30000;
 constexpr Sint16 kToneLevel = 2500;
 constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
-constexpr uint64_t kLongestWaitMs = 999999999; // the longest <wait:MS> a key script takes
 
 // Set by the handlers below once the window is gone behind the program's back (killed or
 // destroyed by another client): nothing may be asked of the display any more.
@@ -136,14 +135,11 @@ class Window final : public Platform {
 
     bool keyPending() override {
         if (sdl_ && realUs() - lastPump_ >= kPumpUs / 2) handleEvents(0);
-        if (queue_.empty()) return false;
-        if (byte_ > 0) return true; // the rest of an extended key waits
-        arrival(queue_.front());
-        return prog_ >= queue_.front().arrivalUs;
+        return queue_.pending(prog_);
     }
 
     uint8_t readKey() override {
-        bool waited = byte_ == 0 && queue_.empty();
+        bool waited = queue_.empty();
         uint64_t waitFrom = clock_;
         if (sdl_) {
             present();
@@ -173,36 +169,22 @@ class Window final : public Platform {
                 push({c == '\n' ? uint8_t(13) : uint8_t(c)});
             }
         }
-        Typed &k = queue_.front();
-        if (byte_ == 0) {
-            // A person took their time: the program's clock moves on by it (at the pace's
-            // rate), and the era's clock starts again from now.
-            uint64_t real = realUs();
-            if (waited && real > waitFrom) prog_ += (real - waitFrom) / slowness_;
-            arrival(k);
-            prog_ = std::max(prog_, k.arrivalUs);
-            lastWaitMs_ = k.waitMs;
-        }
-        clock_ = std::max(clock_, realUs());
-        uint8_t b = k.bytes[byte_++];
-        if (byte_ == k.count) {
-            queue_.pop_front();
-            byte_ = 0;
-            lastKeyUs_ = prog_;
-        }
-        return b;
+        // A person took their time: the program's clock moves on by it (at the pace's rate),
+        // and the era's clock starts again from now.
+        uint64_t real = realUs();
+        if (waited && real > waitFrom) prog_ += (real - waitFrom) / slowness_;
+        clock_ = std::max(clock_, real);
+        return queue_.take(prog_);
     }
 
-    int32_t keyWaitMs() override { return lastWaitMs_; }
+    int32_t keyWaitMs() override { return queue_.lastWaitMs(); }
 
     // A replay put the run here: the program's clock goes on from there, the era's from now,
     // and keys typed while it ran are not for the screen that comes.
     void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
         prog_ = nowUs;
-        lastKeyUs_ = lastKeyUs;
         clock_ = realUs();
-        queue_.clear();
-        byte_ = 0;
+        queue_.restart(lastKeyUs);
         showTitle();
     }
 
@@ -434,23 +416,7 @@ class Window final : public Platform {
         while (paused_ && SDL_WaitEvent(&e) == 1) handle(e);
     }
 
-    void push(std::initializer_list<uint8_t> bytes) {
-        if (queue_.size() > 32) return; // a key held down for long does not pile up forever
-        Typed k;
-        for (uint8_t b : bytes) k.bytes[k.count++] = b;
-        queue_.push_back(k);
-    }
-
-    // The moment the key at the head of the queue arrives on the program's clock, set when the
-    // program first asks for a key with it there: the next whole millisecond after the last
-    // key consumed that is later than now. A key script's <wait:MS> with that MS makes it
-    // arrive at that same call, and not at any before.
-    void arrival(Typed &k) const {
-        if (k.waitMs >= 0) return;
-        uint64_t ms = (prog_ - lastKeyUs_) / 1000 + 1;
-        k.waitMs = int32_t(std::min<uint64_t>(ms, kLongestWaitMs));
-        k.arrivalUs = lastKeyUs_ + uint64_t(k.waitMs) * 1000;
-    }
+    void push(std::initializer_list<uint8_t> bytes) { queue_.push(bytes); }
 
     void handle(const SDL_Event &e) {
         switch (e.type) {
@@ -757,18 +723,8 @@ class Window final : public Platform {
     double phase_ = 0;
     std::vector<Sint16> samples_;
     const FrameView *frame_ = nullptr;
-    // A key typed, with its arrival on the program's clock once the program has asked.
-    struct Typed {
-        uint8_t bytes[2] = {};
-        uint8_t count = 0;
-        int32_t waitMs = -1; // after the key before it was consumed; -1: not yet set
-        uint64_t arrivalUs = 0;
-    };
-    std::deque<Typed> queue_;
-    size_t byte_ = 0;          // bytes of the key at the head already read
+    TypedKeys queue_; // the keys typed, each with its arrival on the program's clock
     uint64_t prog_ = 0;        // the program's clock
-    uint64_t lastKeyUs_ = 0;   // when the last key was consumed on it
-    int32_t lastWaitMs_ = -1;  // the wait of the key whose first byte was read last
     uint64_t slowness_ = 1;    // the pace: 1, 2 or 4 real microseconds for one of the program
     bool replayStopped_ = false, inReplay_ = false, stepping_ = false;
 };

@@ -27,6 +27,7 @@ constexpr size_t kLineLength = 100; // a saved session's lines, for a reader and
 constexpr auto kQuietReplay = std::chrono::milliseconds(300);
 // Sessions kept in the state folder for one program: the newest go on, the oldest go.
 constexpr size_t kStateSessions = 8;
+constexpr uint64_t kLongestWaitMs = 999999999; // the longest <wait:MS> a key script takes
 
 std::string keyText(const SessionKey &k) {
     if (k.isBack()) return "<back>";
@@ -187,6 +188,50 @@ std::vector<std::pair<int64_t, std::string>> stateSessions(const std::string &pr
 std::string newestStateSession(const std::string &program) {
     auto found = stateSessions(program);
     return found.empty() ? std::string() : found.front().second;
+}
+
+void TypedKeys::push(std::initializer_list<uint8_t> bytes) {
+    if (keys_.size() > 32) return;
+    Typed k;
+    for (uint8_t b : bytes)
+        if (k.count < 2) k.bytes[k.count++] = b;
+    keys_.push_back(k);
+}
+
+void TypedKeys::arrive(Typed &k, uint64_t nowUs) const {
+    if (k.waitMs >= 0) return;
+    uint64_t ms = (nowUs > lastKeyUs_ ? nowUs - lastKeyUs_ : 0) / 1000 + 1;
+    k.waitMs = int32_t(std::min<uint64_t>(ms, kLongestWaitMs));
+    k.arrivalUs = lastKeyUs_ + uint64_t(k.waitMs) * 1000;
+}
+
+bool TypedKeys::pending(uint64_t nowUs) {
+    if (keys_.empty()) return false;
+    if (byte_ > 0) return true; // the rest of an extended key waits
+    arrive(keys_.front(), nowUs);
+    return nowUs >= keys_.front().arrivalUs;
+}
+
+uint8_t TypedKeys::take(uint64_t &nowUs) {
+    Typed &k = keys_.front();
+    if (byte_ == 0) {
+        arrive(k, nowUs);
+        nowUs = std::max(nowUs, k.arrivalUs);
+        lastWaitMs_ = k.waitMs;
+    }
+    uint8_t b = k.bytes[byte_++];
+    if (byte_ >= k.count) {
+        keys_.pop_front();
+        byte_ = 0;
+        lastKeyUs_ = nowUs;
+    }
+    return b;
+}
+
+void TypedKeys::restart(uint64_t lastKeyUs) {
+    keys_.clear();
+    byte_ = 0;
+    lastKeyUs_ = lastKeyUs;
 }
 
 namespace {

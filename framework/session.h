@@ -7,6 +7,8 @@
 #include "platform.h"
 
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,39 @@ std::string unsafeSessionPath(const std::string &path);
 std::string sessionStateFolder();
 // The newest whole session of `program` in the state folder, or empty.
 std::string newestStateSession(const std::string &program);
+
+// The keys a person types (the window's, the page's), each given its arrival on the program's
+// clock when the program first asks for a key with it next: the first whole millisecond after
+// the key before it was consumed that is later than now. A key script's `<wait:MS>` with that
+// MS makes it arrive at that very call and at none before, so that the saved keys replay the
+// run exactly.
+class TypedKeys {
+  public:
+    // A key typed: one byte, or 0 and a scan code. A key held down does not pile up forever.
+    void push(std::initializer_list<uint8_t> bytes);
+    bool empty() const { return keys_.empty(); }
+    // True when a byte has arrived by `nowUs`.
+    bool pending(uint64_t nowUs);
+    // The next byte, which must be there; `nowUs` moves on to its key's arrival.
+    uint8_t take(uint64_t &nowUs);
+    // The wait of the key whose first byte was taken last, in ms after the key before it.
+    int32_t lastWaitMs() const { return lastWaitMs_; }
+    // After a replay: none is waiting, and the next counts from `lastKeyUs`.
+    void restart(uint64_t lastKeyUs);
+
+  private:
+    struct Typed {
+        uint8_t bytes[2] = {};
+        uint8_t count = 0;
+        int32_t waitMs = -1; // -1: not yet asked for
+        uint64_t arrivalUs = 0;
+    };
+    void arrive(Typed &k, uint64_t nowUs) const;
+    std::deque<Typed> keys_;
+    size_t byte_ = 0;         // bytes of the key at the head already taken
+    uint64_t lastKeyUs_ = 0;  // when the last key was consumed
+    int32_t lastWaitMs_ = -1;
+};
 
 struct SessionSetup {
     std::string program;             // the program's title, for the session's mark

@@ -47,7 +47,8 @@ wait_trace() {
 # finds its window. Extra arguments are set in its environment (for instance SDL_AUDIODRIVER=disk).
 launch() {
   rm -f "$work/win.txt"
-  (cd "$work" && exec env "$@" "$bin" "${watch:---trace=$work/win.txt}") 2>"$work/stderr.txt" &
+  # shellcheck disable=SC2086
+  (cd "$work" && exec env "$@" "$bin" "${watch:---trace=$work/win.txt}" ${extra:-}) 2>"$work/stderr.txt" &
   app=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
   [ -n "$wid" ] || fail "no window appeared"
@@ -350,3 +351,42 @@ for entry in 3 2; do
   done
 done
 echo "window end-to-end: passed"
+
+# A run's keys typed at moments of a person's own (during the title, into an animation, at a
+# menu), saved with --save-keys as the window is closed, replay headless to the very screen
+# the window showed, with the same trace line for line and time for time.
+exact_replay() {
+  rm -f "$work/saved.keys"
+  extra="--save-keys=$work/saved.keys" launch
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  wait_trace 1 '"C+"'
+  sleep 0.37
+  xdotool key --window "$wid" Return
+  wait_trace 1 'Q)uit'
+  sleep 0.21
+  xdotool key --window "$wid" 2
+  sleep 0.63
+  xdotool key --window "$wid" Return
+  sleep 1.13
+  xdotool key --window "$wid" Escape
+  sleep 0.47
+  xdotool key --window "$wid" Return
+  sleep 0.9
+  xwd -silent -id "$wid" -out "$work/last.xwd" || fail "xwd could not dump the window"
+  lines=$(wc -l <"$work/win.txt")
+  sleep 0.3
+  [ "$(wc -l <"$work/win.txt")" -eq "$lines" ] || fail "the screen was still changing when it was dumped"
+  kill "-$1" "$app"
+  ends_with 0 "SIG$1"
+  [ -s "$work/saved.keys" ] || fail "no saved keys after SIG$1"
+  "$bin" --headless --keys-file="$work/saved.keys" --trace="$work/replay.txt" --shots="$work/r" \
+    >/dev/null 2>&1
+  grep -v ' exit ' "$work/win.txt" >"$work/win-trace.txt"
+  grep -v ' exit \| end-of-script$' "$work/replay.txt" >"$work/replay-trace.txt"
+  diff "$work/win-trace.txt" "$work/replay-trace.txt" >"$work/trace.diff" ||
+    fail "the saved keys replayed headless traced otherwise than the window: $(head -5 "$work/trace.diff")"
+  "$pngdiff" "$work/last.xwd" "$work/r/end.png" ||
+    fail "the saved keys replayed headless end on another screen than the window's"
+}
+exact_replay TERM
+exact_replay HUP

@@ -1,4 +1,5 @@
 // The page's address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1&lesson=NAME
+// &resume=1
 // (docs/harness.md), and the command line it hands the program.
 
 // The query's parameters, split by hand so that a '+' in a key script stays a '+' key; `error`
@@ -25,11 +26,15 @@ export function readAddress(search) {
 
 // The program's arguments; a lesson name that is no lesson is said with `status` instead (the
 // program then starts at its title).
-export function commandLine(page, trace, status) {
+// `start` is the session the page goes on from ({ session, rest }: rest, a key script's rest
+// after its Back), or null.
+export function commandLine(page, trace, status, start, sessionFile) {
   const { params, program } = page;
   const args = ['--trace=' + trace];
   if (params.has('adapter')) args.push('--adapter=' + params.get('adapter'));
-  if (params.has('keys')) args.push('--headless', '--keys=' + params.get('keys'));
+  if (start && start.rest !== undefined) args.push('--headless', '--keys=' + start.rest);
+  else if (page.scripted) args.push('--headless', '--keys=' + params.get('keys'));
+  if (start) args.push('--resume=' + sessionFile);
   if (params.has('lesson')) {
     const lessons = window.FloxenLessons;
     const why = lessons ? lessons.refusal(program, params.get('lesson'))
