@@ -355,6 +355,6 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     catchStopSignals(options.headless);
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
-    if (lesson) startAtLesson(*lesson);
+    if (lesson) startAtLesson(lesson->name, lesson->keys);
     return true;
 }
