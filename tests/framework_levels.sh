@@ -74,20 +74,24 @@ awk -F'\t' '
             if (!(key in edge)) { edge[key] = $4 " " $3; out[from] = out[from] " " to }
         }
     }
-    function visit(u, path,    n, i, v, t) {
+    function visit(u, depth,    n, i, j, v, t, circle) {
         state[u] = 1
+        stack[depth] = u
         n = split(out[u], t, " ")
         for (i = 1; i <= n; ++i) {
             v = t[i]
             if (state[v] == 1 && !found) {
-                printf "a circle within level %d (%s): %s -> %s (%s)\n", level[u], levelName[u], path, v, edge[u SUBSEP v]
+                for (j = depth; stack[j] != v; --j) {}
+                circle = v
+                for (++j; j <= depth; ++j) circle = circle " -> " stack[j]
+                printf "a circle within level %d (%s): %s -> %s (%s)\n", level[u], levelName[u], circle, v, edge[u SUBSEP v]
                 found = 1
-            } else if (!state[v]) visit(v, path " -> " v)
+            } else if (!state[v]) visit(v, depth + 1)
         }
         state[u] = 2
     }
     END {
-        for (u in out) if (!state[u]) visit(u, u)
+        for (u in out) if (!state[u]) visit(u, 1)
         exit bad || found
     }' "$levels" "$work/edges" || status=1
 exit $status
