@@ -2,7 +2,7 @@
 // snapshots. No window, no audio.
 
 #include "headless.h"
-#include "keyscript.h"
+#include "../framework/keyscript.h"
 
 #include "../framework/png.h"
 #include "../framework/runtime.h"

@@ -58,6 +58,7 @@ XErrorHandler previousXErrorHandler = nullptr;
 // not return. The program ends as it does when its window is closed, and quietly.
 int onDisplayLost(Display *) {
     windowGone = true;
+    markEndFromOutside();
     HALT(0);
 }
 
@@ -66,6 +67,7 @@ int onDisplayLost(Display *) {
 int onXError(Display *display, XErrorEvent *error) {
     if (error->error_code == BadWindow && error->resourceid == ownXWindow) {
         windowGone = true;
+        markEndFromOutside();
         HALT(0);
     }
     return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
@@ -425,6 +427,7 @@ class Window final : public Platform {
             uint64_t real = realUs();
             if (real > clock_) prog_ += (real - clock_) / slowness_;
             clock_ = std::max(clock_, real);
+            markEndFromOutside();
             HALT(0);
         }
         case SDL_WINDOWEVENT:
@@ -723,15 +726,16 @@ class Window final : public Platform {
     double phase_ = 0;
     std::vector<Sint16> samples_;
     const FrameView *frame_ = nullptr;
-    TypedKeys queue_; // the keys typed, each with its arrival on the program's clock
-    uint64_t prog_ = 0;        // the program's clock
-    uint64_t slowness_ = 1;    // the pace: 1, 2 or 4 real microseconds for one of the program
+    TypedKeys queue_;       // the keys typed, each with its arrival on the program's clock
+    uint64_t prog_ = 0;     // the program's clock
+    uint64_t slowness_ = 1; // the pace: 1, 2 or 4 real microseconds for one of the program
     bool replayStopped_ = false, inReplay_ = false, stepping_ = false;
 };
 
 // Here rather than in the factory below: outside this namespace "Window" is also X11's type.
-std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
+std::unique_ptr<Platform> connectWindow(const char *title, uint64_t slowness, std::string &error) {
     auto window = std::make_unique<Window>(title);
+    window->setSlowness(slowness);
     std::string why = window->connect();
     if (why.empty()) return window;
     window->shutdown(1);
@@ -741,7 +745,7 @@ std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
 
 } // namespace
 
-std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
+std::unique_ptr<Platform> makePersonPlatform(const Options &opt, const char *title,
                                              std::string &error) {
-    return connectWindow(title, error);
+    return connectWindow(title, uint64_t(std::max(opt.slowness, 1)), error);
 }

@@ -1,8 +1,10 @@
 #include "session.h"
 
 #include "files.h"
+#include "keys.h"
 #include "keyscript.h"
 #include "runtime.h"
+#include "watch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,15 +64,6 @@ std::string keysText(const std::vector<SessionKey> &keys) {
     return out;
 }
 
-uint32_t sessionChecksum(std::string_view text) {
-    uint32_t h = 2166136261u;
-    for (char c : text) {
-        h ^= uint8_t(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 std::string sessionText(std::string_view program, std::string_view lesson,
                         const std::vector<SessionKey> &keys) {
     std::string body = lesson.empty() ? "" : "<lesson:" + std::string(lesson) + ">\n";
@@ -107,8 +100,8 @@ bool writeWholeFile(const std::string &path, std::string_view text, std::string 
     // A name of this run's own: runs at once each write theirs, and the rename is the one step
     // that puts a whole file in place.
     static unsigned serial = 0;
-    std::string temp = path + "." + std::to_string(::getpid()) + "." + std::to_string(++serial) +
-                       ".tmp";
+    std::string temp =
+        path + "." + std::to_string(::getpid()) + "." + std::to_string(++serial) + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -170,7 +163,8 @@ std::vector<std::pair<int64_t, std::string>> stateSessions(const std::string &pr
     const std::string prefix = program + "-", suffix = ".keys";
     while (dirent *e = ::readdir(dir)) {
         std::string name = e->d_name;
-        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) ||
+        if (name.size() <= prefix.size() + suffix.size() ||
+            name.compare(0, prefix.size(), prefix) ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix))
             continue;
         std::string path = folder + "/" + name;
@@ -245,7 +239,7 @@ class Session final : public Platform {
     Session(std::unique_ptr<Platform> inner, SessionSetup setup)
         : inner_(std::move(inner)), setup_(std::move(setup)) {
         replay_ = setup_.replay;
-        replaying_ = true;
+        replaying_ = !replay_.empty();
         started_ = std::chrono::steady_clock::now();
         if (setup_.keepState && setup_.statePath.empty()) chooseStatePath();
     }
@@ -325,6 +319,9 @@ class Session final : public Platform {
         replaying_ = false;
         setTraceQuiet(false);
         save();
+        // A run the program itself ended has nothing to go on with tomorrow.
+        if (setup_.keepState && !endFromOutside() && exitCode >= 0)
+            ::unlink(setup_.statePath.c_str());
         inner_->shutdown(exitCode);
     }
 
@@ -374,8 +371,7 @@ class Session final : public Platform {
             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
             "-" + std::to_string(::getpid()) + ".keys";
         auto old = stateSessions(setup_.program);
-        for (size_t i = kStateSessions - 1; i < old.size(); ++i)
-            ::unlink(old[i].second.c_str());
+        for (size_t i = kStateSessions - 1; i < old.size(); ++i) ::unlink(old[i].second.c_str());
     }
 
   public:
@@ -454,15 +450,18 @@ void Session::restartWith(const std::vector<SessionKey> &replay, const std::stri
     h.replayKeys = replay.empty() ? std::string() : keysText(replay);
     h.restKeys = restKeys;
     h.statePath = setup_.keepState ? setup_.statePath : std::string();
-    h.traceFd = inherited(traceDescriptor());
-    h.transcriptFd = inherited(transcriptDescriptor());
+    // Copies of the outputs' descriptors, which the watchers' end closes on their side.
+    auto kept = [](int fd) { return fd < 0 ? -1 : inherited(::fcntl(fd, F_DUPFD, 3)); };
+    h.traceFd = kept(traceDescriptor());
+    h.transcriptFd = kept(transcriptDescriptor());
     std::string text = "floxen-handover 1\ntrace " + std::to_string(h.traceFd) + "\ntranscript " +
                        std::to_string(h.transcriptFd) + "\n";
     for (const std::string *s : {&h.replayKeys, &h.restKeys, &h.statePath})
         text += std::to_string(s->size()) + "\n" + *s + "\n";
     int fd = inherited(handoverFile(text));
     if (fd < 0) failRun("cannot go back: " + std::string(std::strerror(errno)));
-    flushOutputsForHandover();
+    trace("back");
+    std::fflush(nullptr);
     ::setenv(kHandoverVariable, std::to_string(fd).c_str(), 1);
     std::vector<char *> argv;
     for (std::string &a : setup_.argv) argv.push_back(a.data());
@@ -489,6 +488,12 @@ void goBack(const std::string &restKeys) {
     std::vector<SessionKey> keys;
     if (!session || !session->keysBeforeLast(keys)) return;
     session->restartWith(keys, restKeys);
+}
+
+std::string backSession() {
+    std::vector<SessionKey> keys;
+    if (!session || !session->keysBeforeLast(keys)) return {};
+    return sessionText(session->setup().program, session->setup().lesson, keys);
 }
 
 std::string currentSession() {

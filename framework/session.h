@@ -4,6 +4,7 @@
 // (--resume, --continue, Back) and takes a run back to where it asked for its key before last.
 #pragma once
 
+#include "keyscript.h"
 #include "platform.h"
 
 #include <cstdint>
@@ -14,23 +15,12 @@
 #include <string_view>
 #include <vector>
 
-// One key of a run or of a key script: `count` 1, or 2 for an extended key (0 then its scan
-// code); 0 stands for Back (`<back>`), which is no key the program reads.
-struct SessionKey {
-    int32_t waitMs = -1; // arrives this long after the previous key was consumed; -1: when read
-    uint8_t count = 0;
-    uint8_t bytes[2] = {};
-    bool isBack() const { return count == 0; }
-};
-
 // The keys as a key script: each key with its `<wait:MS>`, lines of about 100 characters.
 std::string keysText(const std::vector<SessionKey> &keys);
 // A saved session: `<session:PROGRAM>`, `<lesson:NAME>` when the run started at a lesson, the
 // keys, and `<end:CHECKSUM>`, which tells a session cut short or changed.
 std::string sessionText(std::string_view program, std::string_view lesson,
                         const std::vector<SessionKey> &keys);
-// The checksum `<end:...>` carries: FNV-1a of the text between the session's mark and its end.
-uint32_t sessionChecksum(std::string_view text);
 // The keys a script's `<back>`s leave: each takes back the key before it, as Back does in a
 // run; with fewer than two keys before it, it does nothing.
 std::vector<SessionKey> withBacksTaken(const std::vector<SessionKey> &keys);
@@ -77,19 +67,19 @@ class TypedKeys {
     };
     void arrive(Typed &k, uint64_t nowUs) const;
     std::deque<Typed> keys_;
-    size_t byte_ = 0;         // bytes of the key at the head already taken
-    uint64_t lastKeyUs_ = 0;  // when the last key was consumed
+    size_t byte_ = 0;        // bytes of the key at the head already taken
+    uint64_t lastKeyUs_ = 0; // when the last key was consumed
     int32_t lastWaitMs_ = -1;
 };
 
 struct SessionSetup {
-    std::string program;             // the program's title, for the session's mark
-    std::string lesson;              // the lesson the run started at, or empty
-    std::vector<SessionKey> replay;  // replayed unseen before the run goes on
-    std::string saveKeysPath;        // --save-keys, or empty
-    bool keepState = false;          // keep the session in the state folder (a window's run)
-    std::string statePath;           // that file (a run taken back keeps its own), or empty
-    std::vector<std::string> argv;   // the command line, for a run taken back
+    std::string program;            // the program's title, for the session's mark
+    std::string lesson;             // the lesson the run started at, or empty
+    std::vector<SessionKey> replay; // replayed unseen before the run goes on
+    std::string saveKeysPath;       // --save-keys, or empty
+    bool keepState = false;         // keep the session in the state folder (a window's run)
+    std::string statePath;          // that file (a run taken back keeps its own), or empty
+    std::vector<std::string> argv;  // the command line, for a run taken back
 };
 // Wraps the backend (and its watchers) so that every key is kept, and the replay comes first.
 std::unique_ptr<Platform> sessionPlatform(std::unique_ptr<Platform> inner, SessionSetup setup);
@@ -99,6 +89,9 @@ bool replayingUnseen();
 // with the keys before that one replayed unseen; `restKeys` (a key script's rest, headless)
 // follow. With fewer than two keys taken, nothing happens and it returns.
 void goBack(const std::string &restKeys);
+// The keys before the last one, as a saved session, for the page's Back (which starts the page
+// again with them); empty when there are fewer than two.
+std::string backSession();
 // The keys taken so far, as a saved session (for the page).
 std::string currentSession();
 

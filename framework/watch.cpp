@@ -246,6 +246,11 @@ class Watched final : public Platform {
         return backend_->readKey();
     }
     void tone(int hz) override { backend_->tone(hz); }
+    int32_t keyWaitMs() override { return backend_->keyWaitMs(); }
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        backend_->resumeAt(nowUs, lastKeyUs);
+    }
+    bool replayProgress(double done) override { return backend_->replayProgress(done); }
     void shutdown(int exitCode) override {
         backend_->shutdown(exitCode);
         std::string error;
@@ -280,6 +285,18 @@ void startWatching(const Options &options, const char *program) {
             std::fprintf(stderr, "%s: cannot write transcript '%s': %s\n", program,
                          printable(options.transcriptPath).c_str(), error.c_str());
     }
+}
+
+int transcriptDescriptor() {
+    if (!w.transcript) return -1;
+    std::fflush(w.transcript);
+    return fileno(w.transcript);
+}
+
+void continueTranscript(int fd, const std::string &path) {
+    w.transcriptPath = path;
+    w.transcript = ::fdopen(fd, "wb");
+    if (w.transcript) std::setvbuf(w.transcript, nullptr, _IOLBF, 0);
 }
 
 std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend) {

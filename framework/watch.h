@@ -18,6 +18,12 @@ void startWatching(const Options &options, const char *program);
 // reaches the watchers too.
 std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend);
 
+// The transcript's file descriptor (for a run taken back, which goes on writing it), or -1; its
+// lines so far are written out first.
+int transcriptDescriptor();
+// The transcript goes on in `fd`, handed over by the run before (a run taken back).
+void continueTranscript(int fd, const std::string &path);
+
 // Recording on request (the window's F10). False with `error` set when it cannot be done.
 bool recording();
 bool startRecording(const std::string &path, std::string &error);

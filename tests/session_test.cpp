@@ -30,8 +30,8 @@ std::vector<std::string> afterLastBack(const RunResult &r) {
 
 // Keys typed at moments of their own, stopping animations and searches, and keys that came as
 // the program waited for them: what a person's run gives.
-const std::string kLightKeys = "<wait:1237><Enter>a<wait:3>b<wait:2411><Esc>" + times(kR, 3) +
-                               "<wait:777><Enter><wait:90>q";
+const std::string kLightKeys =
+    "<wait:1237><Enter>a<wait:3>b<wait:2411><Esc>" + times(kR, 3) + "<wait:777><Enter><wait:90>q";
 const std::string kMassKeys = "<Enter><wait:15><Enter>19#<Left><wait:301><Right><Down><Enter>";
 
 // A run's saved keys replayed by --keys-file give the same trace, line for line and time for
@@ -87,22 +87,22 @@ TEST_P(Back, EndsAsTheKeysWithoutTheOnesTakenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Back,
-    ::testing::Values(
-        BackCase{"at the title", "<wait:500><back><wait:1000><Enter>", kLightTitle},
-        BackCase{"at the first wait", kLightTitle + "<back>", kLightTitle},
-        BackCase{"from a lesson's menu", kLightTitle + "a<back>", kLightTitle},
-        BackCase{"twice", kLightTitle + "aqa<back><back>", kLightTitle + "a"},
-        BackCase{"and on", kLightTitle + "a<back>b", kLightTitle + "b"},
-        BackCase{"from an animation", kLightTitle + "A2<Enter><wait:700><back>",
-                 kLightTitle + "A2"},
-        BackCase{"three times and on", kLightTitle + "aqb<back><back><back>aq", kLightTitle + "aq"}),
+    ::testing::Values(BackCase{"at the title", "<wait:500><back><wait:1000><Enter>", kLightTitle},
+                      BackCase{"at the first wait", kLightTitle + "<back>", kLightTitle},
+                      BackCase{"from a lesson's menu", kLightTitle + "a<back>", kLightTitle},
+                      BackCase{"twice", kLightTitle + "aqa<back><back>", kLightTitle + "a"},
+                      BackCase{"and on", kLightTitle + "a<back>b", kLightTitle + "b"},
+                      BackCase{"from an animation", kLightTitle + "A2<Enter><wait:700><back>",
+                               kLightTitle + "A2"},
+                      BackCase{"three times and on", kLightTitle + "aqb<back><back><back>aq",
+                               kLightTitle + "aq"}),
     [](const auto &test) { return caseName({test.param.what}); });
 
 // The lines after a Back are the run as it goes on from the place it went back to: none of the
 // keys replayed to get there, and the snapshots of the rest of the script taken.
 TEST(Back, TracesOnlyWhatComesAfterIt) {
-    RunResult r = runLight(kLightTitle + "a<back>q<shot:menu>Q");
-    EXPECT_EQ(r.exitCode, kExitQuit) << r.err;
+    RunResult r = runLight(kLightTitle + "a<back>a<shot:menu>q");
+    EXPECT_EQ(r.exitCode, kExitEndOfScript) << r.err;
     std::vector<std::string> after = afterLastBack(r);
     ASSERT_NE(after.size(), r.trace.size()) << "no back line in the trace";
     EXPECT_EQ(std::count_if(after.begin(), after.end(),
@@ -146,7 +146,8 @@ TEST(Resume, ASessionNotWholeIsRefusedAndTheRunStartsAtTheTitle) {
 TEST(Continue, GoesOnFromTheNewestKeptSession) {
     std::string state = makeTestFolder();
     std::filesystem::create_directories(state + "/floxen");
-    std::string older = state + "/floxen/floxenli-1-1.keys", newer = state + "/floxen/floxenli-2-2.keys";
+    std::string older = state + "/floxen/floxenli-1-1.keys",
+                newer = state + "/floxen/floxenli-2-2.keys";
     runLight(kLightTitle + "b", {"--save-keys=" + older});
     runLight(kLightTitle + "a", {"--save-keys=" + newer});
     std::filesystem::last_write_time(older, std::filesystem::last_write_time(newer) -

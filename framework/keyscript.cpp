@@ -6,8 +6,8 @@
 
 #include "keyscript.h"
 
-#include "../framework/keys.h"
-#include "../framework/runtime.h"
+#include "keys.h"
+#include "runtime.h"
 
 #include <cctype>
 #include <cstdio>
@@ -31,10 +31,44 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+bool parseKeys(std::string_view s, KeyScript &script, std::string &error);
+
 } // namespace
+
+uint32_t sessionChecksum(std::string_view text) {
+    uint32_t h = 2166136261u;
+    for (char c : text) {
+        h ^= uint8_t(c);
+        h *= 16777619u;
+    }
+    return h;
+}
 
 bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
     script = KeyScript();
+    // A saved session is taken only whole: one cut short or changed says so, whatever part of
+    // it no longer reads as keys.
+    std::string program, lesson;
+    if (readSessionMarks(s, program, lesson)) {
+        size_t last = s.find_last_not_of(" \t\r\n");
+        size_t end = s.rfind("<end:");
+        if (last == s.npos || s[last] != '>' || end == s.npos || s.find('>', end) != last) {
+            error = "key script: the session is cut short (it has no <end:...>)";
+            return false;
+        }
+        if (!parseKeys(s, script, error)) {
+            if (error.find("changed or damaged") == error.npos)
+                error = "key script: the session was changed or damaged (" + error.substr(12) + ")";
+            return false;
+        }
+        return true;
+    }
+    return parseKeys(s, script, error);
+}
+
+namespace {
+
+bool parseKeys(std::string_view s, KeyScript &script, std::string &error) {
     ScriptKey next;
     bool haveWait = false, ended = false;
     size_t bodyStart = 0; // where a session's keys start, after its mark
@@ -131,8 +165,8 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
                 std::string_view v = name.substr(5);
                 bool extended = v.size() > 2 && v[0] == '0' && v[1] == ':';
                 if (extended) v = v.substr(2);
-                bool digits = !v.empty() && v.size() <= 3 &&
-                              v.find_first_not_of("0123456789") == v.npos;
+                bool digits =
+                    !v.empty() && v.size() <= 3 && v.find_first_not_of("0123456789") == v.npos;
                 int code = digits ? std::atoi(std::string(v).c_str()) : 0;
                 if (!digits || code < 1 || code > 255) {
                     error = "key script: bad code '<" + printable(name) + ">' (1 to 255)";
@@ -172,5 +206,25 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
         error = "key script: the session is cut short (it has no <end:...>)";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool readSessionMarks(std::string_view text, std::string &program, std::string &lesson) {
+    auto mark = [&](std::string_view name, std::string &value) {
+        size_t at = text.find_first_not_of(" \t\r\n");
+        if (at == text.npos || !startsWithNoCase(text.substr(at + 1), name) || text[at] != '<')
+            return false;
+        size_t close = text.find('>', at);
+        if (close == text.npos) return false;
+        value = std::string(text.substr(at + 1 + name.size(), close - at - 1 - name.size()));
+        text = text.substr(close + 1);
+        return true;
+    };
+    program.clear();
+    lesson.clear();
+    if (!mark("session:", program)) return false;
+    mark("lesson:", lesson);
     return true;
 }
