@@ -388,7 +388,9 @@ class Session final : public Platform {
                          printable(setup_.saveKeysPath).c_str(), error.c_str());
             setup_.saveKeysPath.clear();
         }
-        if (setup_.keepState && !writeWholeFile(setup_.statePath, text, error)) {
+        // A run that took no key has nothing to go on with.
+        if (setup_.keepState && !keys_.empty() &&
+            !writeWholeFile(setup_.statePath, text, error)) {
             std::fprintf(stderr, "%s: cannot keep the session in '%s': %s\n",
                          setup_.program.c_str(), printable(setup_.statePath).c_str(),
                          error.c_str());

@@ -367,6 +367,8 @@ exact_replay() {
   xdotool key --window "$wid" 2
   sleep 0.63
   xdotool key --window "$wid" Return
+  sleep 0.43
+  xdotool key --window "$wid" Return # read by the stopwatch's animation as it runs
   sleep 1.13
   xdotool key --window "$wid" Escape
   sleep 0.47
@@ -390,3 +392,59 @@ exact_replay() {
 }
 exact_replay TERM
 exact_replay HUP
+
+# Back (Alt+Left) takes the lesson back to where it asked for the key before the last one: the
+# window shows the screen those keys leave, replayed unseen. The window keeps its session in
+# the state folder after every key, and --continue goes on from it tomorrow; a run ended from
+# outside keeps it, two windows at once keep one each.
+state=$work/state
+menu_png() {
+  [ -f "$work/menu/end.png" ] ||
+    "$bin" --headless --keys='<wait:1000><Enter>' --shots="$work/menu" >/dev/null 2>&1
+}
+shows_menu() {
+  menu_png
+  sleep 1
+  xwd -silent -id "$wid" -out "$work/shown.xwd" || fail "xwd could not dump the window"
+  "$pngdiff" "$work/shown.xwd" "$work/menu/end.png" || fail "$1: the window does not show the menu"
+}
+launch XDG_STATE_HOME="$state"
+wait_trace 1 '"C+"'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" a
+wait_trace 1 'Wave diffraction only'
+sleep 0.3
+xdotool key --window "$wid" alt+Left
+wait_trace 1 ' back$'
+sleep 0.5
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli' | head -n 1)
+[ -n "$wid" ] || fail "no window after Back"
+shows_menu "after Back"
+[ "$(awk '$2 == "back" { b = 1 } b && $2 == "key"' "$work/win.txt" | wc -l)" -eq 0 ] ||
+  fail "keys replayed after Back were traced"
+# The pace: Alt+Down slows the lesson, and the title says so.
+xdotool key --window "$wid" alt+Down
+sleep 0.3
+xdotool getwindowname "$wid" | grep -q 'pace 1/2' ||
+  fail "after Alt+Down the title says '$(xdotool getwindowname "$wid")', not the pace 1/2"
+kill -TERM "$app"
+ends_with 0 "SIGTERM after Back"
+kept=$(find "$state/floxen" -name 'floxenli-*.keys' | wc -l)
+[ "$kept" -eq 1 ] || fail "expected one session kept in the state folder, found $kept"
+grep -q '<Enter>' "$state"/floxen/floxenli-*.keys && ! grep -q 'a<end' "$state"/floxen/floxenli-*.keys ||
+  fail "the kept session is not the one Back left: $(cat "$state"/floxen/floxenli-*.keys)"
+extra=--continue launch XDG_STATE_HOME="$state"
+shows_menu "--continue"
+grep -q ' key ' "$work/win.txt" && fail "--continue traced the keys it replayed"
+app1=$app
+watch="--trace=$work/other.txt" launch XDG_STATE_HOME="$state"
+sleep 1.5
+xdotool key --window "$wid" Return
+sleep 0.5
+kill -TERM "$app1" "$app"
+wait "$app1"
+ends_with 0 "two windows at once"
+kept=$(find "$state/floxen" -name 'floxenli-*.keys' | wc -l)
+[ "$kept" -eq 3 ] || fail "after two more windows at once, expected 3 sessions kept, found $kept"
