@@ -350,7 +350,6 @@ for entry in 3 2; do
       END { exit bad }' || exit 1
   done
 done
-echo "window end-to-end: passed"
 
 # A run's keys typed at moments of a person's own (during the title, into an animation, at a
 # menu), saved with --save-keys as the window is closed, replay headless to the very screen
@@ -441,10 +440,11 @@ grep -q ' key ' "$work/win.txt" && fail "--continue traced the keys it replayed"
 app1=$app
 watch="--trace=$work/other.txt" launch XDG_STATE_HOME="$state"
 sleep 1.5
-xdotool key --window "$wid" Return
+for w in $(xdotool search --onlyvisible --name '^floxenli$'); do xdotool key --window "$w" Return; done
 sleep 0.5
 kill -TERM "$app1" "$app"
 wait "$app1"
 ends_with 0 "two windows at once"
 kept=$(find "$state/floxen" -name 'floxenli-*.keys' | wc -l)
 [ "$kept" -eq 3 ] || fail "after two more windows at once, expected 3 sessions kept, found $kept"
+echo "window end-to-end: passed"
