@@ -50,6 +50,15 @@ EM_JS(void, jsSessionChanged, (), { Floxen.sessionChanged(); });
 EM_JS(void, jsReplayProgress, (double done), { Floxen.replayProgress(done); });
 EM_JS(int, jsReplayStopped, (), { return Floxen.replayStopped ? 1 : 0; });
 EM_JS(void, jsReplayEnded, (), { Floxen.replaying = false; });
+// The page starts again going on from the session (and a key script's rest): it reloads.
+EM_JS(void, jsRestart, (const char *session, const char *rest),
+      { Floxen.restart(UTF8ToString(session), rest ? UTF8ToString(rest) : undefined); });
+
+// Back and a stopped replay start the page again; this program waits for the reload.
+[[noreturn]] void restartPage(const std::string &session, const std::string *rest) {
+    jsRestart(session.c_str(), rest ? rest->c_str() : nullptr);
+    for (;;) emscripten_sleep(1000);
+}
 
 constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
 constexpr uint64_t kYieldUs = 16000;  // a busy program returns to the browser this often
@@ -279,12 +288,14 @@ class ScriptedPage final : public Platform {
 } // namespace
 
 std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *, std::string &) {
+    setRestartHook(restartPage);
     return std::make_unique<Page>();
 }
 
 std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string &error) {
     std::unique_ptr<Platform> inner = makeHeadlessPlatform(opt, error);
     if (!inner) return nullptr;
+    setRestartHook(restartPage);
     return std::make_unique<ScriptedPage>(std::move(inner));
 }
 

@@ -389,8 +389,7 @@ class Session final : public Platform {
             setup_.saveKeysPath.clear();
         }
         // A run that took no key has nothing to go on with.
-        if (setup_.keepState && !keys_.empty() &&
-            !writeWholeFile(setup_.statePath, text, error)) {
+        if (setup_.keepState && !keys_.empty() && !writeWholeFile(setup_.statePath, text, error)) {
             std::fprintf(stderr, "%s: cannot keep the session in '%s': %s\n",
                          setup_.program.c_str(), printable(setup_.statePath).c_str(),
                          error.c_str());
@@ -445,7 +444,14 @@ int inherited(int fd) {
     return fd;
 }
 
+void (*restartHook)(const std::string &, const std::string *) = nullptr; // the page's
+
 void Session::restartWith(const std::vector<SessionKey> &replay, const std::string &restKeys) {
+    if (restartHook) {
+        trace("back");
+        std::string text = sessionText(setup_.program, setup_.lesson, replay);
+        restartHook(text, runtimeOptions().headless ? &restKeys : nullptr);
+    }
     // The hand-over: what the next run replays and goes on with, and the outputs it goes on
     // writing. Lengths before texts, so that any key script's text passes.
     Handover h;
@@ -496,6 +502,10 @@ std::string backSession() {
     std::vector<SessionKey> keys;
     if (!session || !session->keysBeforeLast(keys)) return {};
     return sessionText(session->setup().program, session->setup().lesson, keys);
+}
+
+void setRestartHook(void (*hook)(const std::string &, const std::string *)) {
+    restartHook = hook;
 }
 
 std::string currentSession() {

@@ -92,6 +92,10 @@ void goBack(const std::string &restKeys);
 // The keys before the last one, as a saved session, for the page's Back (which starts the page
 // again with them); empty when there are fewer than two.
 std::string backSession();
+// Where a run cannot start itself again (the browser page), the backend starts it again with
+// `session` replayed unseen and then, for a key script, `rest` (null for a person's run);
+// the hook does not return.
+void setRestartHook(void (*hook)(const std::string &session, const std::string *rest));
 // The keys taken so far, as a saved session (for the page).
 std::string currentSession();
 
