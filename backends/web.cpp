@@ -179,9 +179,7 @@ class Page final : public Platform {
         if (waited && lastYield_ > waitFrom)
             prog_ += (lastYield_ - waitFrom) / uint64_t(std::max(jsSlowness(), 1));
         clock_ = std::max(clock_, lastYield_);
-        uint8_t b = typed_.take(prog_);
-        jsSessionChanged();
-        return b;
+        return typed_.take(prog_);
     }
 
     int32_t keyWaitMs() override { return typed_.lastWaitMs(); }
@@ -289,6 +287,7 @@ class ScriptedPage final : public Platform {
 
 std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *, std::string &) {
     setRestartHook(restartPage);
+    onSessionChanged(jsSessionChanged);
     return std::make_unique<Page>();
 }
 

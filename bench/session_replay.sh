@@ -40,7 +40,7 @@ median_ms() {
     echo $(((e - s) / 1000000))
   done | sort -n | sed -n 3p
 }
-start=$(median_ms "$light" --headless --keys=Q)
+start=$(median_ms "$light" --headless --keys='<wait:1000><Enter>')
 resume=$(median_ms "$light" --headless --resume="$work/session.keys")
 mkdir -p "$work/state/floxen"
 cp "$work/session.keys" "$work/state/floxen/floxenli-1-1.keys"
@@ -53,3 +53,12 @@ printf '%-40s %6s ms\n' "start and end (no replay)" "$start"
 printf '%-40s %6s ms\n' "--resume" "$resume"
 printf '%-40s %6s ms\n' "--continue" "$cont"
 printf '%-40s %6s ms\n' "Back (after the resume: the difference)" "$((both - resume))"
+
+# The slowest replay: the lepton lesson's turning model watched for 29 minutes before a key.
+mass=$build/floxenma
+"$mass" --headless --keys='<Enter><Enter>L<Enter><wait:1><Enter><wait:1740000><Enter>' --save-keys="$work/lepton.keys" \
+  >/dev/null 2>&1 || true
+s=$(date +%s%N)
+"$mass" --headless --resume="$work/lepton.keys" >/dev/null 2>&1 || true
+e=$(date +%s%N)
+printf '%-40s %6s ms\n' "--resume, the lepton model turning 29 min" "$(((e - s) / 1000000))"

@@ -232,6 +232,7 @@ namespace {
 
 // The session layer of this run.
 class Session;
+void (*sessionChanged)() = nullptr; // the page's, told of every key
 Session *session = nullptr;
 
 class Session final : public Platform {
@@ -381,6 +382,7 @@ class Session final : public Platform {
     // Writes the session where it is kept, whole, after each key.
     void save() {
         if (replaying_) return;
+        if (sessionChanged) sessionChanged();
         if (setup_.saveKeysPath.empty() && !setup_.keepState) return;
         std::string text = this->text(), error;
         if (!setup_.saveKeysPath.empty() && !writeWholeFile(setup_.saveKeysPath, text, error)) {
@@ -502,6 +504,10 @@ std::string backSession() {
     std::vector<SessionKey> keys;
     if (!session || !session->keysBeforeLast(keys)) return {};
     return sessionText(session->setup().program, session->setup().lesson, keys);
+}
+
+void onSessionChanged(void (*hook)()) {
+    sessionChanged = hook;
 }
 
 void setRestartHook(void (*hook)(const std::string &, const std::string *)) {

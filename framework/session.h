@@ -96,6 +96,8 @@ std::string backSession();
 // `session` replayed unseen and then, for a key script, `rest` (null for a person's run);
 // the hook does not return.
 void setRestartHook(void (*hook)(const std::string &session, const std::string *rest));
+// `hook` runs each time the session has taken a key (the page keeps it in its storage).
+void onSessionChanged(void (*hook)());
 // The keys taken so far, as a saved session (for the page).
 std::string currentSession();
 
