@@ -9,8 +9,8 @@ set(FLOXEN_ICON_SIZES 32 64 128 256)
 add_executable(mkicons tools/mkicons.cpp)
 target_link_libraries(mkicons PRIVATE framework backend_headless)
 # The manual pages, from the tables --help prints.
-add_executable(mkman tools/mkman.cpp framework/usage.cpp framework/lessonlinks.cpp)
-target_include_directories(mkman PRIVATE framework)
+add_executable(mkman tools/mkman.cpp framework/usage.cpp)
+target_link_libraries(mkman PRIVATE light_about mass_about)
 
 set(FLOXEN_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(FLOXEN_ICONS)

@@ -373,8 +373,8 @@ void startHeadless(std::vector<std::string> args) {
     argv.push_back(nullptr);
     int code = 0;
     Backends headlessOnly{nullptr, makeHeadlessPlatform};
-    if (!startRuntime(int(args.size()), argv.data(), "floxenli", headlessOnly, code))
-        std::_Exit(99);
+    const ProgramAbout program{"floxenli", "the light tutor", "", {}, {}, false};
+    if (!startRuntime(int(args.size()), argv.data(), program, headlessOnly, code)) std::_Exit(99);
 }
 
 // A headless run that gets `sig` while it writes `temp` under its temporary name.
