@@ -1,11 +1,11 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
-#include "backends/headless.h"
-#include "files.h"
-#include "gifmovie.h"
-#include "harness.h"
-#include "launch.h"
-#include "runtime.h"
-#include "usage.h"
+#include "../backends/headless.h"
+#include "../framework/files.h"
+#include "../framework/launch.h"
+#include "../framework/runtime.h"
+#include "../framework/usage.h"
+#include "support/gifmovie.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Links to lessons (--lesson=NAME): each name opens its lesson at once, with no key typed, on the
 // screen the menus lead to, and the lesson's menu comes back when it ends; a name that is no
 // lesson is refused in one line.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "framework/lessonlinks.h"
-#include "light/about.h"
-#include "mass/about.h"
+#include "../framework/lessonlinks.h"
+#include "../light/about.h"
+#include "../mass/about.h"
 
 #include <cstdlib>
 #include <set>

@@ -1,16 +1,16 @@
 // The wave module called directly: the wave table, the photon pictures, the barrier and the
 // arrow-key decoder, on both adapters.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "light/lessons.h"
-#include "light/wave.h"
+#include "../light/lessons.h"
+#include "../light/wave.h"
 
-#include "backends/headless.h"
+#include "../backends/headless.h"
 
-#include "crt.h"
-#include "heap.h"
-#include "runtime.h"
-#include "startup.h"
+#include "../framework/crt.h"
+#include "../framework/heap.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 
 #include <gtest/gtest.h>
 
