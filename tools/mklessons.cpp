@@ -19,19 +19,18 @@ namespace {
 
 const ProgramAbout *const kPrograms[] = {&kLightProgram, &kMassProgram};
 
-// `text` inside a JavaScript string in double quotes.
-std::string jsText(const std::string &text) {
-    std::string out;
+// `text` as a JavaScript string in double quotes, added to `out`.
+void appendJsString(std::string &out, const std::string &text) {
+    out += '"';
     for (char c : text) {
         if (c == '\\' || c == '"') out += '\\';
         out += c;
     }
-    return out;
+    out += '"';
 }
 
-// `text` as HTML, in an element or an attribute's double quotes.
-std::string htmlText(const std::string &text) {
-    std::string out;
+// `text` as HTML, in an element or an attribute's double quotes, added to `out`.
+void appendHtml(std::string &out, const std::string &text) {
     for (char c : text) {
         if (c == '&')
             out += "&amp;";
@@ -44,18 +43,24 @@ std::string htmlText(const std::string &text) {
         else
             out += c;
     }
-    return out;
 }
 
 std::string lessonsJs() {
     std::string out = "{";
     for (const ProgramAbout *p : kPrograms) {
-        out += "\"" + jsText(p->name) + "\": [";
-        for (const LessonLink &l : p->lessons)
-            out += "[\"" + jsText(l.name) + "\", \"" + jsText(l.what) + "\"], ";
+        appendJsString(out, p->name);
+        out += ": [";
+        for (const LessonLink &l : p->lessons) {
+            out += '[';
+            appendJsString(out, l.name);
+            out += ", ";
+            appendJsString(out, l.what);
+            out += "], ";
+        }
         out += "], ";
     }
-    return out + "}";
+    out += '}';
+    return out;
 }
 
 std::string lessonsHtml() {
@@ -63,14 +68,20 @@ std::string lessonsHtml() {
     for (const ProgramAbout *p : kPrograms) {
         std::string upper = p->name;
         for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        out += "<h2>" + htmlText(upper + ", " + p->title) + "</h2>\n<ul class=\"lessons\">\n";
+        out += "<h2>";
+        appendHtml(out, upper + ", " + p->title);
+        out += "</h2>\n<ul class=\"lessons\">\n";
         for (const LessonLink &l : p->lessons) {
-            const std::string name = htmlText(l.name);
-            const std::string link = htmlText(p->name) + ".html?lesson=" + name;
-            out += "<li><a href=\"" + link + "\"><img src=\"stills/" + htmlText(p->name) + "-" +
-                   name + ".png\" width=\"320\" height=\"240\" loading=\"lazy\" alt=\"\"><span " +
-                   "class=\"name\">" + name + "</span></a> " + htmlText(l.what) + ". <code>" +
-                   link + "</code></li>\n";
+            std::string link, still;
+            appendHtml(link, std::string(p->name) + ".html?lesson=" + l.name);
+            appendHtml(still, std::string("stills/") + p->name + "-" + l.name + ".png");
+            out +=
+                "<li><a href=\"" + link + "\"><img src=\"" + still +
+                "\" width=\"320\" height=\"240\" loading=\"lazy\" alt=\"\"><span class=\"name\">";
+            appendHtml(out, l.name);
+            out += "</span></a> ";
+            appendHtml(out, l.what);
+            out += ". <code>" + link + "</code></li>\n";
         }
         out += "</ul>\n";
     }
