@@ -14,6 +14,7 @@ source "$root/scripts/builddir.sh"
 build=$(build_folder "${1:-$root/build-bench}" -DCMAKE_BUILD_TYPE=Release -DFLOXEN_BENCH=ON)
 build_targets "$build" floxenli
 bin=$build/floxenli
+# shellcheck source=tests/support/xvfb.sh
 source "$(dirname "$0")/../tests/support/xvfb.sh"
 xvfb=""
 app=""
