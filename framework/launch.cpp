@@ -178,8 +178,9 @@ bool filesAreDistinct(const Options &o, std::string &error) {
 
 // Reads the saved session at `path` of the program `title`: its keys (its <back>s taken) and
 // the lesson it started at. False with a one-line `error` when it is none, or not whole.
-bool readSession(const std::string &path, const char *title, std::vector<SessionKey> &keys,
-                 std::string &lesson, std::string &error) {
+bool readSession(const std::string &path, const ProgramAbout &program,
+                 std::vector<SessionKey> &keys, std::string &lesson, std::string &error) {
+    const char *title = program.name;
     if (path.empty()) {
         error = "no session is kept to continue";
         return false;
@@ -198,7 +199,7 @@ bool readSession(const std::string &path, const char *title, std::vector<Session
                                     : "it is a session of " + script.session + ", not of " + title);
         return false;
     }
-    if (!script.lesson.empty() && !findLessonLink(title, script.lesson)) {
+    if (!script.lesson.empty() && !findLessonLink(program.lessons, script.lesson)) {
         error = "cannot resume from '" + printable(path) + "': no lesson '" +
                 printable(script.lesson) + "'";
         return false;
@@ -372,8 +373,9 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return filesAreDistinct(o, error);
 }
 
-bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
+bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Backends &backends,
                   int &exitCode) {
+    const char *title = program.name;
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
@@ -381,7 +383,7 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     for (int i = 1; i < argc; ++i) {
         bool help = std::strcmp(argv[i], "--help") == 0;
         if (help || std::strcmp(argv[i], "--version") == 0) {
-            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::string text = help ? usageText(program) : versionText(title) + "\n";
             bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             exitCode = 0;
             if (!written) {
@@ -424,7 +426,7 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
         setup.replay = std::move(replay.keys);
     } else if (!options.resumePath.empty() || options.continueRun) {
         std::string path = options.continueRun ? newestStateSession(title) : options.resumePath;
-        if (!readSession(path, title, setup.replay, options.lesson, error)) {
+        if (!readSession(path, program, setup.replay, options.lesson, error)) {
             std::fprintf(stderr, "%s: %s; starting at the title\n", prog, error.c_str());
             setup.replay.clear();
             options.lesson.clear();
@@ -432,10 +434,10 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     }
     const LessonLink *lesson = nullptr;
     if (!options.lesson.empty()) {
-        lesson = findLessonLink(title, options.lesson);
+        lesson = findLessonLink(program.lessons, options.lesson);
         if (!lesson)
             return refuse("unknown lesson '" + printable(options.lesson) + "' (" + title +
-                          "'s lessons: " + lessonNames(title) + ")");
+                          "'s lessons: " + lessonNames(program.lessons) + ")");
     }
     std::unique_ptr<Platform> platform;
     // The one place that picks a backend: scripts run headless, everything else is a person's.

@@ -1,8 +1,8 @@
 // A run's keys as a session: --save-keys replays exactly, --resume and --continue go on from a
 // session unseen, <back> takes a run back, and a session that is not whole is refused.
-#include "harness.h"
-#include "lightscripts.h"
-#include "session.h"
+#include "../framework/session.h"
+#include "support/harness.h"
+#include "support/lightscripts.h"
 
 #include <gtest/gtest.h>
 
