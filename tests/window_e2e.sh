@@ -409,6 +409,19 @@ shows_menu() {
 }
 launch XDG_STATE_HOME="$state"
 wait_trace 1 '"C+"'
+# Step (Alt+Right while paused): the title's animation goes on to its next picture and stops.
+xdotool key --window "$wid" F9
+sleep 0.3
+xwd -silent -id "$wid" -out "$work/step0.xwd"
+xdotool key --window "$wid" alt+Right
+sleep 0.5
+xwd -silent -id "$wid" -out "$work/step1.xwd"
+sleep 0.5
+xwd -silent -id "$wid" -out "$work/step2.xwd"
+cmp -s "$work/step0.xwd" "$work/step1.xwd" && fail "Step while paused showed no next picture"
+cmp -s "$work/step1.xwd" "$work/step2.xwd" || fail "the lesson went on after one Step"
+xdotool getwindowname "$wid" | grep -q 'paused' || fail "the title does not say paused after a Step"
+xdotool key --window "$wid" F9
 sleep 0.3
 xdotool key --window "$wid" Return
 wait_trace 1 'Q)uit'
