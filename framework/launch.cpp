@@ -409,7 +409,7 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
             options.keys = handover.restKeys;
             options.haveKeys = true;
         }
-        options.recordPath.clear(); // the recording ended where the run went back
+        options.recordPath.clear(); // the recording goes on in the file the run before finished
     }
     // A saved session given as a headless script starts where its run started.
     std::string scriptProgram, scriptLesson;
@@ -485,6 +485,9 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
         options.transcriptPath.clear();
         startWatching(options, prog);
         if (handover.transcriptFd >= 0) continueTranscript(handover.transcriptFd, transcript);
+        if (!handover.recordPath.empty() && !continueRecording(handover.recordPath, error))
+            std::fprintf(stderr, "%s: cannot go on recording to '%s': %s\n", prog,
+                         printable(handover.recordPath).c_str(), error.c_str());
     } else {
         startWatching(options, prog);
     }

@@ -307,6 +307,18 @@ bool recording() {
     return w.gif != nullptr;
 }
 
+std::string recordingPath() {
+    return w.gif ? w.gifPath : std::string();
+}
+
+bool continueRecording(const std::string &path, std::string &error) {
+    auto gif = std::make_unique<GifRecorder>();
+    if (!gif->reopen(path, error)) return false;
+    w.gif = std::move(gif);
+    w.gifPath = path;
+    return true;
+}
+
 bool startRecording(const std::string &path, std::string &error) {
     if (w.gif) {
         error = "a recording is already running";

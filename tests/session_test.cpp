@@ -1,6 +1,8 @@
 // A run's keys as a session: --save-keys replays exactly, --resume and --continue go on from a
 // session unseen, <back> takes a run back, and a session that is not whole is refused.
+#include "../framework/png.h"
 #include "../framework/session.h"
+#include "support/gifmovie.h"
 #include "support/harness.h"
 #include "support/lightscripts.h"
 
@@ -109,6 +111,23 @@ TEST(Back, TracesOnlyWhatComesAfterIt) {
                             [](const std::string &l) { return l.rfind("key ", 0) == 0; }),
               2);
     EXPECT_TRUE(std::filesystem::exists(r.shot("menu")));
+}
+
+// A recording goes on across a Back, whole: the frames before it stay, the next frame is the
+// whole restored screen, and it ends on the last picture of the run.
+TEST(Back, TheRecordingGoesOnAtTheRestoredScreen) {
+    std::string dir = makeTestFolder(), gif = dir + "/r.gif";
+    RunResult r = runLight(kLightTitle + "a<wait:300><back><wait:500>b", {"--record=" + gif});
+    EXPECT_EQ(r.err, "");
+    GifMovie movie;
+    ASSERT_EQ(movie.read(gif), "");
+    int w = 0, h = 0;
+    std::vector<uint32_t> end;
+    ASSERT_TRUE(readPng(r.shot("end"), w, h, end));
+    EXPECT_TRUE(movie.last == end) << "the recording does not end on " << r.shot("end");
+    size_t whole = 0;
+    for (const auto &f : movie.frames) whole += f.width == movie.width && f.height == movie.height;
+    EXPECT_GE(whole, 2u) << "no whole frame after the first: the restored screen is not in it";
 }
 
 // A session that is not whole, or not this program's, is refused in one line and the program

@@ -771,6 +771,9 @@ def touch_runs(browser):
         for where, w, h, dpr, want_w, smooth in sizes:
             d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": w, "height": h, "deviceScaleFactor": dpr, "mobile": True})
+            # A fresh page: no session kept by the runs before, whose offer to continue would
+            # take a row of the screen until the first key.
+            d.execute_script("try { localStorage.clear(); } catch (e) {}")
             browser.open("floxenli.html", trace=1)
             if not browser.wait_for(where + ": the title",
                                     lambda: any('"C+"' in l for l in browser.log)):
@@ -1113,6 +1116,7 @@ def session_runs(browser, bins, work):
     compare_traces(where + ": replayed natively", want_trace, seen)
     compare_pixels(where + ": replayed natively", want_png, shown)
 
+    browser.driver.find_element("id", "timebutton").click()
     browser.driver.find_element("id", "link").click()
     link = browser.driver.execute_script("return document.getElementById('link').dataset.link")
     other = Browser(browser.base)

@@ -91,11 +91,11 @@ export function makeSession(page, status) {
     const keys = encodeURIComponent(keysOf(session));
     return location.href.replace(/[?#].*$/, '') + '?' + (q.toString() ? q + '&' : '') + 'keys=' + keys + '&resume=1';
   }
-  function showPace() {
+  function showPace(told) {
     const pace = floxen.slowness || 1;
-    say(pace === 1 ? 'Pace 1: as the lesson goes.' : 'Pace 1/' + pace + ': slow motion.');
-    $('slower').disabled = pace === 4;
-    $('faster').disabled = pace === 1;
+    if (told) say(pace === 1 ? 'Pace 1: as the lesson goes.' : 'Pace 1/' + pace + ': slow motion.');
+    $('slower').disabled = page.scripted || pace === 4;
+    $('faster').disabled = page.scripted || pace === 1;
   }
 
   const parts = {
@@ -103,6 +103,8 @@ export function makeSession(page, status) {
     restartWith,
     // The program read a key: the session is kept, for "Continue where you left off".
     changed() {
+      // Going on afresh: the offer to continue the session kept before goes.
+      if (!page.bare) $('continue').hidden = true;
       if (!local) return noStorage();
       try {
         local.setItem(key, current());
@@ -139,11 +141,11 @@ export function makeSession(page, status) {
       });
       $('slower').addEventListener('click', () => {
         floxen.slowness = PACES[Math.min(PACES.indexOf(floxen.slowness || 1) + 1, 2)];
-        showPace();
+        showPace(true);
       });
       $('faster').addEventListener('click', () => {
         floxen.slowness = PACES[Math.max(PACES.indexOf(floxen.slowness || 1) - 1, 0)];
-        showPace();
+        showPace(true);
       });
       $('savekeys').addEventListener('click', () => {
         const a = document.createElement('a');
@@ -167,8 +169,12 @@ export function makeSession(page, status) {
       cont.hidden = !kept || params.has('keys') || !!started;
       cont.addEventListener('click', () => restartWith(kept));
       if (!local && !params.has('keys')) noStorage();
-      showPace();
-      if (params.get('resume') !== '1') say('');
+      showPace(false);
+      $('timebutton').addEventListener('click', () => {
+        const group = $('time');
+        group.hidden = !group.hidden;
+        $('timebutton').setAttribute('aria-expanded', String(!group.hidden));
+      });
     },
   };
   return parts;
