@@ -5,7 +5,8 @@
 # headless run that takes the course in order, a key every few seconds, as a person reads.
 #
 #   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build &&
-#   bench/session_replay.sh [build]
+#   bench/session_replay.sh [build [SESSION]]
+# SESSION: where to keep the session made, for bench/web_session.py.
 set -eu
 build=${1:-build}
 light=$build/floxenli
@@ -29,6 +30,7 @@ printf '%s' "$keys" >"$work/script.keys"
   --trace="$work/made.txt" >/dev/null 2>&1 || true
 session_ms=$(awk 'END { print $1 }' "$work/made.txt")
 size=$(wc -c <"$work/session.keys")
+[ $# -lt 2 ] || cp "$work/session.keys" "$2"
 count=$(grep -o '<wait:' "$work/session.keys" | wc -l)
 
 # The median of five runs of the command, in ms of real time.
