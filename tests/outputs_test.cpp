@@ -103,8 +103,8 @@ std::string foreignLines(const std::string &trace) {
         size_t i = 0, word;
         while (i < l.size() && std::isdigit(static_cast<unsigned char>(l[i]))) ++i;
         if (i == 0 || i == l.size() || l[i++] != ' ') return false;
-        for (word = i; i < l.size() && (std::islower(static_cast<unsigned char>(l[i])) ||
-                                        l[i] == '-');)
+        for (word = i;
+             i < l.size() && (std::islower(static_cast<unsigned char>(l[i])) || l[i] == '-');)
             ++i;
         return i > word && (i == l.size() || l[i] == ' ');
     };
@@ -155,12 +155,12 @@ TEST(FileSizeLimit, IsAFullDiskAndTheLessonGoesOn) {
         {"the image cache file past the limit", 100 * 1024, {}, ""},
     };
     for (const auto &c : cases) {
-        Started s = start(FLOXENMA_BIN, with(kLeptonRun, with({"--trace=u.trace"}, c.args)), {},
-                          [&] {
-                              std::signal(SIGXFSZ, SIG_DFL);
-                              struct rlimit limit = {c.limit, c.limit};
-                              ::setrlimit(RLIMIT_FSIZE, &limit);
-                          });
+        Started s =
+            start(FLOXENMA_BIN, with(kLeptonRun, with({"--trace=u.trace"}, c.args)), {}, [&] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                struct rlimit limit = {c.limit, c.limit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
         int code = finish(s);
         EXPECT_EQ(code, kExitQuit) << c.what << ": " << s.err();
         EXPECT_EQ(s.err(), c.said) << c.what;
@@ -204,8 +204,8 @@ TEST(ClosedStreams, NeverBecomeAnOutput) {
          ""},
     };
     for (const auto &c : cases) {
-        Started s = start(FLOXENLI_BIN, with({"--headless"}, c.args), {},
-                          [&] { ::close(c.closed); });
+        Started s =
+            start(FLOXENLI_BIN, with({"--headless"}, c.args), {}, [&] { ::close(c.closed); });
         EXPECT_EQ(finish(s), c.exitCode) << c.what << ": " << s.err();
         EXPECT_HAS(s.err(), c.said);
         std::string trace = readFile(s.dir + "/t.txt");
@@ -273,7 +273,6 @@ TEST(ImageCacheNames, AreNoOutputsOfTheRun) {
     if (!savedXdg.empty()) ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
 }
 
-
 // A FIFO of the test's folder, read at the test's pace: the reader is there before the program
 // opens it.
 class SlowReader {
@@ -310,8 +309,10 @@ class SlowReader {
             if (::poll(&p, 1, 100) <= 0) continue;
             ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n == 0) break;
-            if (n > 0) got.append(buf, size_t(n));
-            else if (errno != EAGAIN && errno != EINTR) break;
+            if (n > 0)
+                got.append(buf, size_t(n));
+            else if (errno != EAGAIN && errno != EINTR)
+                break;
         }
         return got;
     }
@@ -386,9 +387,9 @@ TEST(Signals, ANonBlockingStandardOutputIsWrittenAtItsReadersPace) {
 // Stop signals are taken from the very start: one that comes while the key script is still
 // being read ends the run as a quit, with whole outputs or none.
 TEST(Signals, FromTheStartEndTheRunAsAQuit) {
-    Started s = start(FLOXENLI_BIN,
-                      {"--headless", "--keys-file=keys", "--trace=t.txt", "--record=r.gif"},
-                      [] { ::mkfifo("keys", 0600); });
+    Started s =
+        start(FLOXENLI_BIN, {"--headless", "--keys-file=keys", "--trace=t.txt", "--record=r.gif"},
+              [] { ::mkfifo("keys", 0600); });
     auto pipeSignal = std::signal(SIGPIPE, SIG_IGN); // a program gone is a write that fails
     int writer = ::open((s.dir + "/keys").c_str(), O_WRONLY | O_CLOEXEC); // the program reads it
     ASSERT_GE(writer, 0) << std::strerror(errno);
@@ -425,14 +426,14 @@ TEST(KeyScriptFile, AFifoWithNoWriterIsRefused) {
 // Two outputs never share a file, however the command line's check was passed: a snapshot whose
 // name is a hard link to the recording is refused with its reason, and the recording stays whole.
 TEST(SharedFiles, ASnapshotNeverReplacesAnotherOutput) {
-    Started s = start(FLOXENLI_BIN,
-                      {"--headless", "--keys=" + kLightTitle, "--record=r.gif", "--shots=sh",
-                       "--trace=t.txt"},
-                      [] {
-                          std::ofstream("r.gif") << "an older recording";
-                          fs::create_directory("sh");
-                          fs::create_hard_link("r.gif", "sh/end.png");
-                      });
+    Started s = start(
+        FLOXENLI_BIN,
+        {"--headless", "--keys=" + kLightTitle, "--record=r.gif", "--shots=sh", "--trace=t.txt"},
+        [] {
+            std::ofstream("r.gif") << "an older recording";
+            fs::create_directory("sh");
+            fs::create_hard_link("r.gif", "sh/end.png");
+        });
     EXPECT_EQ(finish(s), kExitBadOptions) << s.err();
     EXPECT_EQ(lineCount(s.err()), 1) << s.err();
     EXPECT_HAS(s.err(), "cannot write snapshot 'sh/end.png': it is the file of another output");
