@@ -48,19 +48,20 @@ TEST(Files, OutputsWaitForTheirReaderAndTakeDashForStandardOutput) {
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::string error;
-    std::FILE *f = openOutput(fifo, true, error);
+    OutputFile opened;
+    std::FILE *f = openOutput(fifo, true, error, &opened);
     ASSERT_TRUE(f) << error;
-    EXPECT_EQ(::fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0) << "the pipe stays non-blocking";
+    EXPECT_EQ(::fcntl(opened.descriptor, F_GETFL) & O_NONBLOCK, 0) << "the pipe stays non-blocking";
     std::fclose(f);
     ::close(reader);
     EXPECT_FALSE(openOutput(fifo, true, error)) << "a pipe without a reader was waited on";
     EXPECT_EQ(error, "no program reads it");
 
-    f = openOutput("-", true, error);
+    f = openOutput("-", true, error, &opened);
     ASSERT_TRUE(f) << error;
     struct stat out, got;
     ASSERT_EQ(::fstat(STDOUT_FILENO, &out), 0);
-    ASSERT_EQ(::fstat(fileno(f), &got), 0);
+    ASSERT_EQ(::fstat(opened.descriptor, &got), 0);
     EXPECT_TRUE(out.st_dev == got.st_dev && out.st_ino == got.st_ino) << "'-' is not stdout";
     std::fclose(f);
 
