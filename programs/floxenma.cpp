@@ -3,6 +3,7 @@
 #include "../backends/person.h"
 #include "../framework/cachefolder.h"
 #include "../framework/launch.h"
+#include "../mass/about.h"
 #include "../mass/electron.h"
 #include "../mass/lessons.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char **argv) {
     int code = 0;
     // The lepton lesson's own files: no output of the run may be one of them.
     setCacheFileNames(kImageFileName, kImageTempName);
-    if (!startRuntime(argc, argv, "floxenma", {makePersonPlatform, makeHeadlessPlatform}, code))
+    if (!startRuntime(argc, argv, kMassProgram, {makePersonPlatform, makeHeadlessPlatform}, code))
         return code;
     FLOXENMA();
     return 0;
