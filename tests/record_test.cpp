@@ -462,6 +462,7 @@ TEST(RecordingOnRequest, LeavesTheRecordOptionsRecordingAlone) {
     INITGRAPH(d, m, "");
     PUTPIXEL(1, 1, 15);
     DELAY(1000);
+    EXPECT_FALSE(recording()) << "--record's recording taken for F10's: F10 would stop it";
     ASSERT_TRUE(startRecording(dir + "/part.gif", error)) << "F10 while --record runs: " << error;
     PUTPIXEL(2, 2, 15);
     DELAY(500);
