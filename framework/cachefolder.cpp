@@ -1,5 +1,6 @@
 #include "cachefolder.h"
 
+#include "files.h"
 #include "runtime.h"
 
 #include <cerrno>
@@ -21,8 +22,7 @@ std::string homeFolder() {
 
 bool sameFolder(const std::string &a, const std::string &b) {
     struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sameFile(sa, sb);
 }
 
 // Makes `path` as a private folder when it is missing; true when it exists afterwards.
@@ -48,10 +48,6 @@ std::string cacheBase() {
 // The program's image cache file and its temporary name, once the program has said them.
 const char *cacheFile = nullptr;
 const char *cacheTemp = nullptr;
-
-bool sameFile(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 } // namespace
 

@@ -54,10 +54,6 @@ std::vector<FileId> heldFiles;
 // Which of the standard streams were closed when the program started (now on /dev/null).
 bool closedAtStart[3] = {};
 
-bool sameFile(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool isHeld(const struct stat &st) {
     return std::any_of(heldFiles.begin(), heldFiles.end(), [&](const FileId &f) {
         return f.device == st.st_dev && f.inode == st.st_ino;
@@ -366,7 +362,7 @@ bool standardOutputClosed() {
 
 void keepFromOutputs(int fd) {
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) hold(st);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !isHeld(st)) hold(st);
 }
 
 std::FILE *openOutput(const std::string &path, bool dashIsStandardOutput, std::string &error,

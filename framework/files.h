@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 struct FILEVAR {
     std::string name;
@@ -27,6 +28,11 @@ bool createNewFile(FILEVAR &f);
 // Removes the file createNewFile made and that is not yet renamed or erased. Safe in a signal
 // handler.
 void removeUnfinishedFile();
+// True when `a` and `b` describe one file (the same device and inode).
+inline bool sameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // At the start of the program: a standard stream (0, 1, 2) that was closed is opened on
 // /dev/null, as the standard tools do, so that no file the program opens ever takes its place
 // (a message written there would land in an output).
