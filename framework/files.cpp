@@ -530,7 +530,10 @@ long FILESIZE(FILEVAR &f) {
 }
 
 bool RENAMEFILE(const std::string &from, const std::string &to) {
-    // rename replaces the entry `to` itself: a link of that name is replaced, never followed.
+    // rename replaces the entry `to` itself: a link of that name is replaced, never followed;
+    // an output of this run keeps its name.
+    struct stat there;
+    if (::lstat(to.c_str(), &there) == 0 && isHeld(there)) return fail(to, EBUSY);
     if (std::rename(from.c_str(), to.c_str()) != 0) return fail(to, errno);
     forgetUnfinished(from);
     lastError = 0;

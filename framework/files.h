@@ -78,7 +78,8 @@ size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count);
 bool CLOSE(FILEVAR &f);
 // Size in bytes of an open file, or -1.
 long FILESIZE(FILEVAR &f);
-// Rename a closed file (replacing the target) and erase one; true on success.
+// Rename a closed file (replacing the target, but never an output of this run: EBUSY) and erase
+// one; true on success.
 bool RENAMEFILE(const std::string &from, const std::string &to);
 bool ERASEFILE(const std::string &name);
 // 0 when the last operation succeeded, else the system's error number.

@@ -123,6 +123,16 @@ TEST(Files, OutputsNeverShareAFile) {
         EXPECT_EQ(error, "it is the file of another output") << other;
     }
     EXPECT_EQ(readFile(first), "written") << "a refused output emptied the file";
+    // Nor does a file made under a temporary name take an open output's name.
+    useHeadlessPlatform();
+    FILEVAR temp;
+    ASSIGN(temp, t + "/new.tmp");
+    ASSERT_TRUE(createNewFile(temp));
+    EXPECT_TRUE(CLOSE(temp));
+    EXPECT_FALSE(RENAMEFILE(temp.name, t + "/hard.txt")) << "renamed over an output's file";
+    EXPECT_EQ(IORESULT(), EBUSY);
+    EXPECT_TRUE(ERASEFILE(temp.name));
+    EXPECT_EQ(readFile(t + "/hard.txt"), "written");
     std::fclose(f);
     f = openOutput(t + "/hard.txt", false, error);
     EXPECT_TRUE(f) << "a closed output's file cannot be written again: " << error;
