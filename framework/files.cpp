@@ -40,7 +40,7 @@ struct UnfinishedOutput {
     volatile std::sig_atomic_t inUse = 0;
 };
 UnfinishedOutput unfinishedOutputs[4];
-// How a message names the file createNewFile made ("image cache file 'FLOXENFILE.TMP'").
+// How a message names the file createNewFile made ("file 'FLOXENFILE.TMP'").
 char unfinishedSaid[512];
 
 // A file by its device and inode.
@@ -229,15 +229,16 @@ bool clearTemporaryName(const std::string &name, bool &busy, int &err) {
         // locked: a run that has just made a file of that name and not yet locked it waits for
         // this lock, then finds its file gone and takes another name.
         fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        if (fd < 0 && errno != EACCES) {
             // Gone meanwhile (renamed into place): another run may make a new one there now.
             busy = errno == ENOENT || errno == ELOOP;
             err = errno;
             return false;
         }
+        // One that cannot even be read is no run's file being written: it is removed.
         struct stat locked, there;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &locked) != 0 ||
-            ::lstat(name.c_str(), &there) != 0 || !sameFile(locked, there)) {
+        if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &locked) != 0 ||
+                        ::lstat(name.c_str(), &there) != 0 || !sameFile(locked, there))) {
             ::close(fd);
             busy = true;
             return false;
@@ -376,9 +377,10 @@ std::FILE *openOutput(const std::string &path, bool dashIsStandardOutput, std::s
         }
         fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     } else {
-        // The file is opened in a folder held open, never through a link at its own name, and
-        // emptied only once it is known to be no other output's file. O_NONBLOCK only for the
-        // open, so that a FIFO without a reader is refused, not waited on.
+        // The folder is opened first and the name taken in it, never through a link at the
+        // name itself; the file is emptied only once it is known to be no other output's.
+        // O_NONBLOCK only for the open, so that a FIFO without a reader is refused, not waited
+        // on.
         size_t slash = path.rfind('/');
         std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
         std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
