@@ -680,7 +680,7 @@ class Window final : public Platform {
         std::string error, msg;
         if (recording()) {
             // A recording that a run before this one started (then went back) is told by its path.
-            if (recordingName_.empty()) recordingName_ = inCurrentDir(recordingPath());
+            if (recordingName_.empty()) recordingName_ = inCurrentDir(recordingPath(true));
             msg = stopRecording(error) ? title_ + " - recording saved as " + recordingName_
                                        : title_ + " - recording could not be written: " + error;
         } else {

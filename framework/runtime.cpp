@@ -12,6 +12,7 @@ std::unique_ptr<Platform> platform;
 Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroyed mid-call
 Options options;
 std::FILE *traceStream = nullptr;
+int traceFd = -1;            // the trace's file descriptor, once launch tells it
 uint64_t pacedPixels = 0;    // drawn.pixels as last paid for
 uint64_t pacedCgaPoints = 0; // drawn.cgaPoints as last paid for
 double pendingUs = 0;        // drawing time paid for but short of a whole microsecond
@@ -55,6 +56,11 @@ void setRuntimeOptions(const Options &o, const std::string &program) {
 void setTraceStream(std::FILE *f) {
     if (traceStream) std::fclose(traceStream);
     traceStream = f;
+    traceFd = -1;
+}
+
+void setTraceDescriptor(int fd) {
+    traceFd = fd;
 }
 
 bool requestStop() {
@@ -140,7 +146,7 @@ void setTraceQuiet(bool quiet) {
 int traceDescriptor() {
     if (!traceStream) return -1;
     std::fflush(traceStream);
-    return fileno(traceStream);
+    return traceFd;
 }
 
 void markEndFromOutside() {

@@ -20,6 +20,8 @@ void setPlatform(std::unique_ptr<Platform> platform);
 void setRuntimeOptions(const Options &o, const std::string &program);
 // The trace goes to `f` (taken over, closed at the end); null for none.
 void setTraceStream(std::FILE *f);
+// The descriptor of the trace's file, which its stream does not tell (for a run taken back).
+void setTraceDescriptor(int fd);
 // Asks the run to end at the next call to the platform, cleanly. Safe in a signal handler; true
 // when a stop was already waiting.
 bool requestStop();

@@ -107,7 +107,7 @@ bool writeWholeFile(const std::string &path, std::string_view text, std::string 
         error = std::strerror(errno);
         return false;
     }
-    outputUnfinished(temp); // a second stop signal removes it rather than leave it
+    outputUnfinished(temp, "saved session"); // a second stop signal removes it, not half written
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -460,14 +460,17 @@ void Session::restartWith(const std::vector<SessionKey> &replay, const std::stri
     h.replayKeys = replay.empty() ? std::string() : keysText(replay);
     h.restKeys = restKeys;
     h.statePath = setup_.keepState ? setup_.statePath : std::string();
-    h.recordPath = recordingPath(); // finished whole as this run ends, gone on with by the next
+    // The recordings, finished whole as this run ends, are gone on with by the next.
+    h.recordPath = recordingPath(false);
+    h.requestPath = recordingPath(true);
     // Copies of the outputs' descriptors, which the watchers' end closes on their side.
     auto kept = [](int fd) { return fd < 0 ? -1 : inherited(::fcntl(fd, F_DUPFD, 3)); };
     h.traceFd = kept(traceDescriptor());
     h.transcriptFd = kept(transcriptDescriptor());
     std::string text = "floxen-handover 1\ntrace " + std::to_string(h.traceFd) + "\ntranscript " +
                        std::to_string(h.transcriptFd) + "\n";
-    for (const std::string *s : {&h.replayKeys, &h.restKeys, &h.statePath, &h.recordPath})
+    for (const std::string *s :
+         {&h.replayKeys, &h.restKeys, &h.statePath, &h.recordPath, &h.requestPath})
         text += std::to_string(s->size()) + "\n" + *s + "\n";
     int fd = inherited(handoverFile(text));
     if (fd < 0) failRun("cannot go back: " + std::string(std::strerror(errno)));
@@ -541,7 +544,8 @@ bool takeHandover(Handover &h) {
     bool ok = line(head) && head == "floxen-handover 1" && line(trace) && line(transcript) &&
               std::sscanf(trace.c_str(), "trace %d", &h.traceFd) == 1 &&
               std::sscanf(transcript.c_str(), "transcript %d", &h.transcriptFd) == 1;
-    for (std::string *s : {&h.replayKeys, &h.restKeys, &h.statePath, &h.recordPath}) {
+    for (std::string *s :
+         {&h.replayKeys, &h.restKeys, &h.statePath, &h.recordPath, &h.requestPath}) {
         std::string len;
         if (!ok || !line(len)) {
             ok = false;

@@ -105,7 +105,7 @@ std::string currentSession();
 // the keys to replay, the key script's rest, and the outputs it goes on writing. False when
 // there is none; a broken hand-over ends the run with one line.
 struct Handover {
-    std::string replayKeys, restKeys, statePath, recordPath;
+    std::string replayKeys, restKeys, statePath, recordPath, requestPath;
     int traceFd = -1, transcriptFd = -1;
 };
 bool takeHandover(Handover &h);

@@ -24,12 +24,14 @@ int transcriptDescriptor();
 // The transcript goes on in `fd`, handed over by the run before (a run taken back).
 void continueTranscript(int fd, const std::string &path);
 
-// The recording in progress, or empty; and going on with one a run before finished (a run taken
-// back). False with `error` set when it cannot.
-std::string recordingPath();
-bool continueRecording(const std::string &path, std::string &error);
+// The file of --record's recording in progress (or of the one on request), or empty; and going
+// on with one that a run before finished (a run taken back). False with `error` set when it
+// cannot.
+std::string recordingPath(bool onRequest);
+bool continueRecording(const std::string &path, bool onRequest, std::string &error);
 
-// Recording on request (the window's F10). False with `error` set when it cannot be done.
+// Recording on request (the window's F10), beside --record's recording, which it never starts,
+// stops or changes. False with `error` set when it cannot be done.
 bool recording();
 bool startRecording(const std::string &path, std::string &error);
 bool stopRecording(std::string &error);

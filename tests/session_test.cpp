@@ -103,8 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The lines after a Back are the run as it goes on from the place it went back to: none of the
 // keys replayed to get there, and the snapshots of the rest of the script taken.
 TEST(Back, TracesOnlyWhatComesAfterIt) {
-    RunResult r = runLight(kLightTitle + "a<back>a<shot:menu>q");
+    std::string dir = makeTestFolder(), transcript = dir + "/t.txt";
+    RunResult r = runLight(kLightTitle + "a<back>a<shot:menu>q", {"--transcript=" + transcript});
     EXPECT_EQ(r.exitCode, kExitEndOfScript) << r.err;
+    // The transcript goes on in its file: the menu read before the Back and again after it.
+    std::string text = readFile(transcript);
+    size_t first = text.find("Wave diffraction only");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("Wave diffraction only", first + 1), std::string::npos) << text;
     std::vector<std::string> after = afterLastBack(r);
     ASSERT_NE(after.size(), r.trace.size()) << "no back line in the trace";
     EXPECT_EQ(std::count_if(after.begin(), after.end(),
