@@ -491,6 +491,14 @@ window.AudioContext = class extends Unheard {
 """
 
 
+# For each tone that starts, in toneLate: when on the program's clock (ms), and how far behind
+# the running time the page hears of it.
+TONE_LATE_PROBE = (
+    "window.toneLate = []; const tone = Floxen.tone;"
+    "Floxen.tone = (hz, at) => { if (hz > 0) toneLate.push([at, Floxen.runningMs() - at]);"
+    "  return tone(hz, at); };")
+
+
 def heard_tones(browser):
     """The tones the audio thread has rendered so far, as (start, end) in seconds."""
     tones, on = [], None
@@ -506,9 +514,10 @@ def heard_tones(browser):
 def tick_run(browser, bins, work):
     """Without a trace, each tick of entry 3 (observer A's stopwatch, 2 ms) and of entry 2 (the
     light-speed device, 20 ms) sounds its length as the audio thread renders it, and the ticks
-    start as far apart as the program started them (the same keys on the script backend, to
-    the microsecond), each gap within 1 ms: at full speed and with the CPU 6x slower (DevTools
-    throttling)."""
+    start as far apart as the program started them on its clock, each gap within 1 ms: at full
+    speed and with the CPU 6x slower (DevTools throttling). At full speed the program's clock
+    is the script backend's for the same keys (to the microsecond); a slow machine may fall so
+    far behind real time that its clock jumps, which the sound follows."""
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
@@ -537,18 +546,14 @@ def tick_run(browser, bins, work):
                     time.sleep(0.5)
                     if browser.driver.execute_script("return keyWaiting"):
                         break
-                # How far behind the running time the page hears of each tick (for the figures).
-                browser.driver.execute_script(
-                    "window.toneLate = []; const tone = Floxen.tone;"
-                    "Floxen.tone = (hz, at) => {"
-                    "  if (hz > 0) toneLate.push(Floxen.runningMs() - at); return tone(hz, at); };")
+                browser.driver.execute_script(TONE_LATE_PROBE)
                 browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
                 typed = browser.type_at_waits(where, [entry, Keys.ENTER])
                 heard = typed and browser.wait_for(where + ": 8 ticks heard",
                                                    lambda: len(heard_tones(browser)) >= 8)
                 time.sleep(0.5)
                 ticks = heard_tones(browser)
-                late = browser.driver.execute_script("return toneLate")
+                stamped = browser.driver.execute_script("return toneLate")
             finally:
                 browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
                 forget()
@@ -558,12 +563,18 @@ def tick_run(browser, bins, work):
             if len(ticks) != 8 or any(abs(n - ms) > 1 for n in lengths):
                 fail(where, f"8 ticks of {ms} ms, within 1 ms", lengths)
             gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
-            if len(gaps) != len(want) or any(abs(g - w) > 1 for g, w in zip(gaps, want)):
+            program = [round(b[0] - a[0], 2) for a, b in zip(stamped, stamped[1:])]
+            late = [d for _, d in stamped]
+            if rate == 1 and (len(program) != len(want)
+                              or any(abs(g - w) > 1 for g, w in zip(program, want))):
+                fail(where + ": the program's ticks", f"as far apart as the script backend's, {want} ms",
+                     program)
+            if len(gaps) != len(program) or any(abs(g - w) > 1 for g, w in zip(gaps, program)):
                 fail(where + ": the ticks' starts",
-                     f"as far apart as the program started them, {want} ms, within 1 ms", gaps)
+                     f"as far apart as the program started them, {program} ms, within 1 ms", gaps)
             else:
-                print(f"{where}: gaps {gaps} ms; the page heard of the ticks "
-                      f"{min(late):.1f} to {max(late):.1f} ms behind the running time", flush=True)
+                print(f"{where}: gaps {gaps} ms (the program's {program}); the page heard of the "
+                      f"ticks {min(late):.1f} to {max(late):.1f} ms behind the running time", flush=True)
 
 
 def early_ends(browser):
