@@ -512,18 +512,29 @@ def heard_tones(browser):
 
 
 def tick_run(browser, bins, work):
-    """Without a trace, each tick of entry 3 (observer A's stopwatch, 2 ms) and of entry 2 (the
-    light-speed device, 20 ms) sounds its length as the audio thread renders it, and the ticks
-    start as far apart as the program started them on its clock, each gap within 1 ms: at full
-    speed and with the CPU 6x slower (DevTools throttling). At full speed the program's clock
-    is the script backend's for the same keys (to the microsecond); a slow machine may fall so
-    far behind real time that its clock jumps, which the sound follows."""
+    """Without a trace, each tick of entry 3 (observer A's stopwatch, 2 ms), of entry 2 (the
+    light-speed device, 20 ms) and each click of the photo counter's first pass (the second
+    menu's entry 3, 20 ms; the last ten, after the page its first click brings and the right
+    arrow after it) sounds its length as the audio thread renders it, and they start as far
+    apart as the program started them on its clock, each gap within 1 ms: at full speed and
+    with the CPU 6x slower (DevTools throttling). At full speed the program's clock is the script
+    backend's for the same keys (to the microsecond); a slow machine may fall so far behind real
+    time that its clock jumps, which the sound follows."""
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
-    for entry, ms in [("3", 2), ("2", 20)]:
+    right = Keys.ARROW_RIGHT
+    cases = [
+        # what, the keys at the menu's waits, the same for the script backend, tones, the last
+        # ones measured, their length in ms
+        ("entry 3 ticks", ["3", Keys.ENTER], "3<Enter>", 8, 8, 2),
+        ("entry 2 ticks", ["2", Keys.ENTER], "2<Enter>", 8, 8, 20),
+        ("photo counter clicks", ["a", "3", Keys.ENTER] + [right] * 6 + [Keys.ENTER, right],
+         "A3<Enter>" + "<Right>" * 6 + "<Enter><Right>", 12, 10, 20),
+    ]
+    for what, keys, script, count, last, ms in cases:
         planned = subprocess.run([bins["tonetimes"], "--headless",
-                                  f"--keys=<wait:1000><Enter>{entry}<Enter>"],
+                                  f"--keys=<wait:1000><Enter>{script}"],
                                  capture_output=True, text=True, timeout=300,
                                  env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout
         starts, on = [], False
@@ -532,9 +543,9 @@ def tick_run(browser, bins, work):
             if hz > 0 and not on:
                 starts.append(us / 1000)
             on = hz > 0
-        want = [round(b - a, 2) for a, b in zip(starts, starts[1:])]
+        want = [round(b - a, 2) for a, b in zip(starts[-last:], starts[-last + 1:])]
         for rate in [1, 6]:
-            where = f"floxenli entry {entry} ticks, CPU {rate}x slower"
+            where = f"floxenli {what}, CPU {rate}x slower"
             forget = on_new_pages(browser, AUDIO_PROBE + HEARD_PROBE)
             try:
                 browser.open("floxenli.html")
@@ -548,9 +559,9 @@ def tick_run(browser, bins, work):
                         break
                 browser.driver.execute_script(TONE_LATE_PROBE)
                 browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
-                typed = browser.type_at_waits(where, [entry, Keys.ENTER])
-                heard = typed and browser.wait_for(where + ": 8 ticks heard",
-                                                   lambda: len(heard_tones(browser)) >= 8)
+                typed = browser.type_at_waits(where, keys)
+                heard = typed and browser.wait_for(f"{where}: {count} tones heard",
+                                                   lambda: len(heard_tones(browser)) >= count)
                 time.sleep(0.5)
                 ticks = heard_tones(browser)
                 stamped = browser.driver.execute_script("return toneLate")
@@ -560,21 +571,23 @@ def tick_run(browser, bins, work):
             if not heard:
                 continue
             lengths = [round((b - a) * 1000, 2) for a, b in ticks]
-            if len(ticks) != 8 or any(abs(n - ms) > 1 for n in lengths):
-                fail(where, f"8 ticks of {ms} ms, within 1 ms", lengths)
+            if len(ticks) != count or any(abs(n - ms) > 1 for n in lengths):
+                fail(where, f"{count} tones of {ms} ms, within 1 ms", lengths)
+                continue
+            ticks, stamped = ticks[-last:], stamped[-last:]
             gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
             program = [round(b[0] - a[0], 2) for a, b in zip(stamped, stamped[1:])]
             late = [d for _, d in stamped]
             if rate == 1 and (len(program) != len(want)
                               or any(abs(g - w) > 1 for g, w in zip(program, want))):
-                fail(where + ": the program's ticks", f"as far apart as the script backend's, {want} ms",
+                fail(where + ": the program's tones", f"as far apart as the script backend's, {want} ms",
                      program)
             if len(gaps) != len(program) or any(abs(g - w) > 1 for g, w in zip(gaps, program)):
-                fail(where + ": the ticks' starts",
+                fail(where + ": the tones' starts",
                      f"as far apart as the program started them, {program} ms, within 1 ms", gaps)
             else:
-                print(f"{where}: gaps {gaps} ms (the program's {program}); the page heard of the "
-                      f"ticks {min(late):.1f} to {max(late):.1f} ms behind the running time", flush=True)
+                print(f"{where}: gaps {gaps} ms (the program's {program}); the page heard of "
+                      f"them {min(late):.1f} to {max(late):.1f} ms behind the running time", flush=True)
 
 
 def early_ends(browser):
