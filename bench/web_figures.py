@@ -24,8 +24,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from web_e2e import (AUDIO_PROBE, HEARD_PROBE, TONE_LATE_PROBE, Browser, heard_tones,  # noqa: E402
-                     on_new_pages, serve)
+from web_e2e import (AUDIO_PROBE, HEARD_PROBE, TONE_LOG_PROBE, Browser, heard_tones,  # noqa: E402
+                     on_new_pages, serve, stamped_tones)
 
 
 def sizes(site):
@@ -179,18 +179,18 @@ def ticks(base):
         try:
             b.open("floxenli.html", lesson=lesson)
             b.type_at_waits(lesson, [])
-            b.driver.execute_script(TONE_LATE_PROBE)
+            b.driver.execute_script(TONE_LOG_PROBE)
             b.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
             b.type_at_waits(lesson, [Keys.ENTER])
             b.wait_for(lesson + ": its ticks", lambda: len(heard_tones(b)) >= count)
             time.sleep(0.5)
-            stamped = b.driver.execute_script("return toneLate")
+            stamped = stamped_tones(b)
             heard = heard_tones(b)
         finally:
             b.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
             forget()
             b.quit()
-        late = [d for _, d in stamped]
+        late = [d for _, _, d in stamped]
         # Each gap as heard less the program's own: the program's clock itself jumps where the
         # slow machine falls more than 50 ms behind real time.
         off = [(c[0] - a[0]) * 1000 - (d[0] - p[0])

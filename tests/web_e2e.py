@@ -491,12 +491,25 @@ window.AudioContext = class extends Unheard {
 """
 
 
-# For each tone that starts, in toneLate: when on the program's clock (ms), and how far behind
-# the running time the page hears of it.
-TONE_LATE_PROBE = (
-    "window.toneLate = []; const tone = Floxen.tone;"
-    "Floxen.tone = (hz, at) => { if (hz > 0) toneLate.push([at, Floxen.runningMs() - at]);"
+# Each change of the tone the program makes, in toneLog: [hz, when on the program's clock (ms),
+# how far behind the running time the page hears of it (ms)].
+TONE_LOG_PROBE = (
+    "window.toneLog = []; const tone = Floxen.tone;"
+    "Floxen.tone = (hz, at) => { toneLog.push([hz, at, Floxen.runningMs() - at]);"
     "  return tone(hz, at); };")
+
+
+def stamped_tones(browser):
+    """The tones the program has made so far, as (start, end, lateness of the start) in ms on
+    its clock."""
+    tones, on = [], None
+    for hz, at, late in browser.driver.execute_script("return toneLog"):
+        if hz > 0 and on is None:
+            on = (at, late)
+        elif hz == 0 and on is not None:
+            tones.append((on[0], at, on[1]))
+            on = None
+    return tones
 
 
 def heard_tones(browser):
@@ -557,31 +570,35 @@ def tick_run(browser, bins, work):
                     time.sleep(0.5)
                     if browser.driver.execute_script("return keyWaiting"):
                         break
-                browser.driver.execute_script(TONE_LATE_PROBE)
+                browser.driver.execute_script(TONE_LOG_PROBE)
                 browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
                 typed = browser.type_at_waits(where, keys)
                 heard = typed and browser.wait_for(f"{where}: {count} tones heard",
                                                    lambda: len(heard_tones(browser)) >= count)
                 time.sleep(0.5)
                 ticks = heard_tones(browser)
-                stamped = browser.driver.execute_script("return toneLate")
+                stamped = stamped_tones(browser)
             finally:
                 browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
                 forget()
             if not heard:
                 continue
             lengths = [round((b - a) * 1000, 2) for a, b in ticks]
-            if len(ticks) != count or any(abs(n - ms) > 1 for n in lengths):
-                fail(where, f"{count} tones of {ms} ms, within 1 ms", lengths)
+            kept = [round(b - a, 2) for a, b, _ in stamped]
+            if len(ticks) != count or len(kept) != count or any(
+                    abs(n - k) > 1 for n, k in zip(lengths, kept)):
+                fail(where, f"{count} tones as long as the program kept them on, {kept} ms, "
+                     "within 1 ms", lengths)
                 continue
             ticks, stamped = ticks[-last:], stamped[-last:]
             gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
             program = [round(b[0] - a[0], 2) for a, b in zip(stamped, stamped[1:])]
-            late = [d for _, d in stamped]
-            if rate == 1 and (len(program) != len(want)
+            late = [d for _, _, d in stamped]
+            # At full speed the program keeps the era's pace: its tones are the script backend's.
+            if rate == 1 and (any(abs(k - ms) > 1 for k in kept) or len(program) != len(want)
                               or any(abs(g - w) > 1 for g, w in zip(program, want))):
-                fail(where + ": the program's tones", f"as far apart as the script backend's, {want} ms",
-                     program)
+                fail(where + ": the program's tones", f"{ms} ms long and as far apart as the "
+                     f"script backend's, {want} ms", f"{kept} ms long, {program} apart")
             if len(gaps) != len(program) or any(abs(g - w) > 1 for g, w in zip(gaps, program)):
                 fail(where + ": the tones' starts",
                      f"as far apart as the program started them, {program} ms, within 1 ms", gaps)
