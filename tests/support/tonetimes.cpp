@@ -4,6 +4,7 @@
 // usage: tonetimes --headless --keys=SCRIPT
 #include "../../backends/headless.h"
 #include "../../framework/launch.h"
+#include "../../light/about.h"
 #include "../../light/lessons.h"
 
 #include <cstdio>
@@ -44,7 +45,7 @@ std::unique_ptr<Platform> noPerson(const Options &, const char *, std::string &e
 
 int main(int argc, char **argv) {
     int code = 0;
-    if (!startRuntime(argc, argv, "floxenli", {noPerson, timed}, code)) return code;
+    if (!startRuntime(argc, argv, kLightProgram, {noPerson, timed}, code)) return code;
     FLOXENLI();
     return 0;
 }
