@@ -46,6 +46,11 @@ constexpr int kAudioBuffer = 512; // samples the device asks for at a time (11.6
 // How far behind the program a tone sounds: two of the device's buffers, one for the device's
 // thread to wake late or the program to be busy, one for the buffer being filled.
 constexpr double kAudioLeadUs = 2.0 * kAudioBuffer * 1e6 / kAudioRate;
+// A tone that starts this soon after the last one ended belongs to the same burst of ticks,
+// within which the clocks are set in step again only when a tone would come too late, or this
+// many leads too early: a device's clock that wanders (a busy machine) moves no tick of a burst.
+constexpr uint64_t kBurstUs = 500000;
+constexpr double kBurstDrift = 4;
 // The device's clock is read from the moments its buffers are asked for, over this many.
 constexpr int kRatePoints = 64;
 // Changes of the tone waiting for the device beyond this many mean it no longer takes them.
@@ -385,7 +390,8 @@ class Window final : public Platform {
     // clock moved, so that every tone lasts its length to a sample. A tone after a silence comes
     // as far after the last tone's start as the program's clock moved, on the device's clock:
     // the gaps are the program's. The two clocks are set in step again (the tone a lead behind
-    // the moment it was stamped) only when they have drifted apart by more than the lead.
+    // the moment it was stamped) only when they have drifted apart by more than the lead, and
+    // inside a burst of ticks only when a tone would come too late or far too early.
     void place(const Edge &e, uint64_t first) {
         SoundDevice &d = device_;
         auto nominal = [](uint64_t us) { return us * kAudioRate / 1000000; };
@@ -398,7 +404,9 @@ class Window final : public Platform {
                                ? d.startAt + (double(e.atUs) - double(d.startUs)) * d.rate() / 1e6
                                : inStep;
             double lead = kAudioLeadUs * d.rate() / 1e6;
-            if (start < double(first) || start > inStep + lead) start = inStep;
+            bool inBurst = d.started && e.atUs - d.lastUs < kBurstUs;
+            if (start < double(first) || start > inStep + (inBurst ? kBurstDrift : 1) * lead)
+                start = inStep;
             start = std::max(start, double(d.lastAt));
             d.started = true;
             d.startAt = start;
