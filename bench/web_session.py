@@ -58,9 +58,16 @@ def main():
                 b.driver.get(f"{base}/{link}")
                 resumed.append(first_frame(b))
                 time.sleep(0.5)
+                origin = b.driver.execute_script("return performance.timeOrigin")
                 b.driver.find_element("id", "timebutton").click()
                 b.driver.find_element("id", "back").click()
-                time.sleep(0.2)
+                for _ in range(500):  # the page started again
+                    try:
+                        if b.driver.execute_script("return performance.timeOrigin") != origin:
+                            break
+                    except Exception:
+                        pass
+                    time.sleep(0.01)
                 back.append(first_frame(b))
             finally:
                 b.quit()
