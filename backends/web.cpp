@@ -294,7 +294,6 @@ std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *, std:
 std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string &error) {
     std::unique_ptr<Platform> inner = makeHeadlessPlatform(opt, error);
     if (!inner) return nullptr;
-    setRestartHook(restartPage);
     return std::make_unique<ScriptedPage>(std::move(inner));
 }
 
