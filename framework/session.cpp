@@ -454,6 +454,10 @@ void Session::restartWith(const std::vector<SessionKey> &replay, const std::stri
         std::string text = sessionText(setup_.program, setup_.lesson, replay);
         restartHook(text, runtimeOptions().headless ? &restKeys : nullptr);
     }
+#ifdef __EMSCRIPTEN__
+    // A page cannot start its program again but through its own reload (the hook above).
+    failRun("cannot go back in a key script of the page (a link with resume=1 takes <back>)");
+#endif
     // The hand-over: what the next run replays and goes on with, and the outputs it goes on
     // writing. Lengths before texts, so that any key script's text passes.
     Handover h;
