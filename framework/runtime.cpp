@@ -163,6 +163,7 @@ std::string traceQuote(const std::string &s) {
 }
 
 void traceHeapNow() {
+    if (platform) platform->atTopMenu();
     if (traceFile && options.traceHeap)
         trace("heap " + std::to_string(heapUsed()) + " " + std::to_string(heapBlocks()));
 }

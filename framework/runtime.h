@@ -41,7 +41,8 @@ void trace(const std::string &event);
 std::string traceQuote(const std::string &s);
 void setTraceFile(const std::string &path); // tests
 // With --trace-heap: a line `heap <bytes> <blocks>` with what the heap holds now. The programs
-// write it each time their top menu is drawn, so that a run shows whether memory stays flat.
+// write it each time their top menu is drawn, so that a run shows whether memory stays flat;
+// the platform hears of the top menu too (Platform::atTopMenu).
 void traceHeapNow();
 
 // The drawing-speed model. A machine of the programs' era wrote about two million pixels a
