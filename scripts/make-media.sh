@@ -3,16 +3,17 @@
 # README. Each is an animated GIF at the lesson's own pace; where a moment ends at a prompt,
 # one more key the lesson ignores holds its final picture before the recording starts again.
 # Its last picture is also kept as NAME.png, the screenshots of the AppStream metainfo.
-# usage: scripts/make-media.sh [BUILD_DIR]   (default: build-media, a release build made here)
+# usage: scripts/make-media.sh [BUILD_DIR [OUT]]
+#   (BUILD_DIR default: build-media, a release build made here; OUT default: docs/media)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-media}
+build=$(realpath -m "${1:-$root/build-media}")
 limit=$((300 * 1024))
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j4 --target floxenli floxenma >/dev/null
-out=$root/docs/media
+out=$(realpath -m "${2:-$root/docs/media}")
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +38,7 @@ record() {
     echo "$name: $size bytes, more than $limit" >&2
     exit 1
   fi
-  printf '%-28s %7d bytes\n' "docs/media/$name.gif" "$size"
+  printf '%-28s %7d bytes\n' "${out#"$root"/}/$name.gif" "$size"
   cp "$work/shots/end.png" "$out/$name.png"
 }
 
