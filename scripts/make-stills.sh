@@ -8,12 +8,11 @@
 #   (BUILD_DIR default: build-media, a release build made here; OUT default: web/stills)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$root/build-media}")
+# shellcheck source=scripts/builddir.sh
+source "$root/scripts/builddir.sh"
+build=$(build_folder "${1:-$root/build-media}" -DCMAKE_BUILD_TYPE=Release)
+build_targets "$build" floxenli floxenma
 out=$(realpath -m "${2:-$root/web/stills}")
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j4 --target floxenli floxenma >/dev/null
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
