@@ -107,7 +107,8 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
             next.bytes[0] = c;
         } else if (size_t n = c >= 0x80 ? utf8Length(s.substr(i)) : 0) {
             error = "key script: '" + std::string(s.substr(i, n)) + "' at position " +
-                    std::to_string(i + 1) + " is not a key (a script types ASCII characters and named keys)";
+                    std::to_string(i + 1) +
+                    " is not a key (a script types ASCII characters and named keys)";
             return false;
         } else {
             error = "key script: character " + std::to_string(int(c)) + " at position " +

@@ -78,6 +78,16 @@ def main():
                     print(f"FAIL {folder}/{name} is not what scripts/{script} makes of this "
                           f"build: {why}")
                     failures += 1
+        # Each lesson's card shows a still of its own.
+        seen = {}
+        for name in sorted(os.listdir(os.path.join(root, "web/stills"))):
+            if name.endswith(".png"):
+                with open(os.path.join(root, "web/stills", name), "rb") as f:
+                    key = repr(read_png(f.read()))
+                if key in seen:
+                    print(f"FAIL web/stills/{name}: the same picture as {seen[key]}")
+                    failures += 1
+                seen.setdefault(key, name)
     if failures:
         print(f"committed pictures: {failures} differ; run scripts/make-stills.sh and "
               "scripts/make-media.sh and commit what they write, if the change is meant")
