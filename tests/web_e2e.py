@@ -13,16 +13,21 @@ Chromium, compared with the headless harness running the same keys.
   set the title to the exit code.
 - Keyboard only: Ctrl and Alt combinations left to the browser, Ctrl+C copying the screen's
   text, Tab to the controls and Esc back; pause (F9 and the button) and the Sound switch; the
-  end of a run and "Start again".
+  end of a run and "Start again"; a click on a button, then a key that reaches the program.
+- Damaged addresses said in one line, the program at its title; parameters in any case.
 - Touch: a phone run on the on-screen keys alone, and the picture's size on a phone, a phone
-  held sideways and a tablet.
+  held sideways (the whole height, the keys over its sides, pinch-zoom) and a tablet; the
+  arrows in one cluster, Q apart from the letters and asking once at the top menu.
 - Pages that cannot load (opened as a file, no .wasm) say why; a slow link shows progress.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
   stored file is damaged, with the same trace as the native program in a folder of its own;
-  damaged entries of the store, and no IndexedDB at all.
+  damaged entries of the store, no IndexedDB at all, and a storage that answers late or never
+  (a person's page starts at once).
 - Links to lessons: every name of the index opens its lesson (the texts the native program
   writes for it reach the live region); a name that is no lesson is said on the page and the
   program starts at its title.
+- The index: its lesson links carry the adapter chosen, with their addresses and embed
+  snippets; opened as file:// it links to the one-file pages, which open the lessons.
 - The one-file pages opened as file:// from a folder of their own run as the served pages do.
 - Offline: once the site has been visited, it installs as an app and its pages and lessons
   open with the server gone; a new build's cache replaces the old one.
@@ -1104,6 +1109,53 @@ def cache_runs(browser, bins, work):
             fail(where + ": the page's status line", "no word of missing storage", repr(shown))
 
 
+# The storage answers 1.5 s late (LATE) or never (NEVER).
+LATE_STORAGE = """
+const open = IDBFactory.prototype.open;
+IDBFactory.prototype.open = function (...args) {
+  const self = this, req = {};
+  setTimeout(() => {
+    const r = open.apply(self, args);
+    for (const on of ['onupgradeneeded', 'onsuccess', 'onerror', 'onblocked'])
+      r[on] = (e) => { req.result = r.result; req.error = r.error; if (req[on]) req[on](e); };
+  }, 1500);
+  return req;
+};
+"""
+NEVER_STORAGE = "IDBFactory.prototype.open = function () { return {}; };"
+
+
+def slow_storage_runs(browser):
+    """A person's page starts at once whatever the storage does; a stored file that comes late
+    is put in the program's folder all the same."""
+    d = browser.driver
+    key = "/store/FLOXENFILE.BIN"
+    forged = "new Uint8Array([48, 32, 102, 111, 114, 103, 101, 100, 10])"  # "0 forged\n"
+    browser.driver.get(browser.base + "/index.html")
+    err = d.execute_async_script(IDB_EDIT, {key: f"{{timestamp: new Date(), mode: 33188, contents: {forged}}}"})
+    if err:
+        fail("slow storage", "the browser's store prepared", err)
+        return
+    for label, probe in [("never answers", NEVER_STORAGE), ("answers late", LATE_STORAGE)]:
+        where = f"floxenma, a storage that {label}"
+        forget = on_new_pages(browser, probe)
+        try:
+            browser.open("floxenma.html", trace=1)
+            # Held by the storage, it would start after 5 s.
+            if not browser.wait_for(where + ": the title within 3 s", lambda: any(
+                    "FLOXENMASS" in l for l in browser.log), seconds=3):
+                continue
+            if label == "answers late":
+                browser.wait_for(where + ": the stored file in the program's folder", lambda: (
+                    d.execute_script("try { return Array.from(Module.FS.readFile(arguments[0]))"
+                                     " } catch { return null; }", key)
+                    == [48, 32, 102, 111, 114, 103, 101, 100, 10]), seconds=5)
+        finally:
+            forget()
+    d.get(browser.base + "/index.html")
+    d.execute_async_script(IDB_EDIT, {key: None})
+
+
 def lesson_texts(binary, name, folder):
     """What the native program shows first once its lesson link has opened the lesson: its first
     pages, each one's lines joined, or where it writes no page before its first wait, the texts
@@ -1346,6 +1398,7 @@ def main():
         touch_runs(browser)
         no_storage_runs(browser, bins, work)
         cache_runs(browser, bins, work)
+        slow_storage_runs(browser)
         lesson_links(browser, bins, work)
         gallery(browser)
         one_file_pages(browser, bins, work)
