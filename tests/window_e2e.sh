@@ -195,7 +195,8 @@ kill -TERM "$app"
 ends_with 0 SIGTERM
 
 # A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
-# title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key.
+# title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key, and
+# SIGQUIT.
 signal_ends() {
   launch
   wait_trace 1 'Q)UIT'
@@ -211,6 +212,28 @@ signal_ends() {
 signal_ends TERM title
 signal_ends INT menu
 signal_ends HUP menu
+
+# SIGQUIT ends it so too, and --record's recording is then a whole GIF of the run to its end:
+# F10 pressed meanwhile makes a recording of its own and never stops --record's.
+rm -f "$work/win.txt" "$work/whole.gif"
+(cd "$work" && exec "$bin" --trace="$work/win.txt" --record="$work/whole.gif") 2>"$work/stderr.txt" &
+app=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+[ -n "$wid" ] || fail "no window appeared"
+wait_trace 1 '"C+"'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" F10
+title_says "recording to $work/floxenli-002.gif"
+xdotool key --window "$wid" F10
+title_says "recording saved as $work/floxenli-002.gif"
+xdotool key --window "$wid" a
+wait_trace 2 'Q)uit'
+sleep 0.5
+kill -QUIT "$app"
+ends_with 0 SIGQUIT
+"$pngdiff" "$work/whole.gif" "$work/h/a.png" || fail "--record's recording is not whole or does not end on the screen shown"
 
 # A window killed (its connection cut) or destroyed by another client ends the program as a
 # closed window does: exit 0, quietly.
