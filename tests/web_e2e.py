@@ -432,6 +432,9 @@ def sound_run(browser):
         log = browser.driver.execute_script("return audioLog")
         if log:
             fail(where + ": before the first key", "no audio at all", log)
+        # The probe of key waits before Enter: on a busy machine the menu may wait before a
+        # probe put in after it.
+        browser.type_at_waits(where, [])
         time.sleep(0.3)
         ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
         # The entry menu's lesson 5 (A placed where the light hits): its page, the start key,
