@@ -20,48 +20,16 @@ Marks marks; // the marks of this run
 
 const TextMark kPlain;
 
-void open(TextRole role, std::string_view name, std::string_view spoken) {
+} // namespace
+
+ReadingScope::ReadingScope(TextRole role, std::string_view name, std::string_view spoken) {
     marks.open.push_back({role, ++marks.groups, std::string(name), std::string(spoken)});
     marks.written.push_back(0);
 }
 
-void close() {
-    if (marks.open.empty()) return;
+ReadingScope::~ReadingScope() {
     marks.open.pop_back();
     marks.written.pop_back();
-}
-
-} // namespace
-
-ReadAsPrompt::ReadAsPrompt() {
-    open(TextRole::prompt, {}, {});
-}
-ReadAsPrompt::~ReadAsPrompt() {
-    close();
-}
-ReadAsLabel::ReadAsLabel(std::string_view name) {
-    open(TextRole::label, name, {});
-}
-ReadAsLabel::~ReadAsLabel() {
-    close();
-}
-ReadAsFormula::ReadAsFormula(std::string_view spoken) {
-    open(TextRole::formula, {}, spoken);
-}
-ReadAsFormula::~ReadAsFormula() {
-    close();
-}
-ReadAsMoving::ReadAsMoving(std::string_view name) {
-    open(TextRole::moving, name, {});
-}
-ReadAsMoving::~ReadAsMoving() {
-    close();
-}
-ReadAsText::ReadAsText() {
-    open(TextRole::text, {}, {});
-}
-ReadAsText::~ReadAsText() {
-    close();
 }
 
 void holdMovingText() {

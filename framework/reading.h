@@ -71,45 +71,40 @@ enum class TextRole {
 };
 
 // The texts written while one of these lives have its role.
-class ReadAsPrompt {
+class ReadingScope {
   public:
-    ReadAsPrompt();
-    ~ReadAsPrompt();
-    ReadAsPrompt(const ReadAsPrompt &) = delete;
-    ReadAsPrompt &operator=(const ReadAsPrompt &) = delete;
+    ~ReadingScope();
+    ReadingScope(const ReadingScope &) = delete;
+    ReadingScope &operator=(const ReadingScope &) = delete;
+
+  protected:
+    ReadingScope(TextRole role, std::string_view name, std::string_view spoken);
 };
 
-class ReadAsLabel {
+class ReadAsPrompt : public ReadingScope {
+  public:
+    ReadAsPrompt() : ReadingScope(TextRole::prompt, {}, {}) {}
+};
+
+class ReadAsLabel : public ReadingScope {
   public:
     // A label with a name takes the place of the last label of that name.
-    explicit ReadAsLabel(std::string_view name = {});
-    ~ReadAsLabel();
-    ReadAsLabel(const ReadAsLabel &) = delete;
-    ReadAsLabel &operator=(const ReadAsLabel &) = delete;
+    explicit ReadAsLabel(std::string_view name = {}) : ReadingScope(TextRole::label, name, {}) {}
 };
 
-class ReadAsFormula {
+class ReadAsFormula : public ReadingScope {
   public:
-    explicit ReadAsFormula(std::string_view spoken);
-    ~ReadAsFormula();
-    ReadAsFormula(const ReadAsFormula &) = delete;
-    ReadAsFormula &operator=(const ReadAsFormula &) = delete;
+    explicit ReadAsFormula(std::string_view spoken) : ReadingScope(TextRole::formula, {}, spoken) {}
 };
 
-class ReadAsMoving {
+class ReadAsMoving : public ReadingScope {
   public:
-    explicit ReadAsMoving(std::string_view name);
-    ~ReadAsMoving();
-    ReadAsMoving(const ReadAsMoving &) = delete;
-    ReadAsMoving &operator=(const ReadAsMoving &) = delete;
+    explicit ReadAsMoving(std::string_view name) : ReadingScope(TextRole::moving, name, {}) {}
 };
 
-class ReadAsText {
+class ReadAsText : public ReadingScope {
   public:
-    ReadAsText();
-    ~ReadAsText();
-    ReadAsText(const ReadAsText &) = delete;
-    ReadAsText &operator=(const ReadAsText &) = delete;
+    ReadAsText() : ReadingScope(TextRole::text, {}, {}) {}
 };
 
 // The next key wait is a step of a moving text's journey: moving texts are not read at it.
