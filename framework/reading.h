@@ -26,8 +26,14 @@
 //   within the scope are one formula, read as one line in the words a teacher says, where the
 //   formula stands among the page's rows.
 //       { ReadAsFormula f(kSpokenLorentzXA1); OUTTEXTXY(...); LINE(...); OUTTEXTXY(...); }
-//   The spoken forms are kept in a table beside the lessons (light/formulas.h). Inline
-//   formulas and equation rows that read well as written need no scope.
+//   The spoken forms are kept in a table beside the lessons (light/formulas.h,
+//   mass/formulas.h). Inline formulas and equation rows that read well as written need no
+//   scope. A formula that is worked on step by step (pieces carried off in pictures, terms
+//   rubbed out) gets a name: every piece ever marked with that name, wherever it is put, is
+//   read as the one formula, in the words of the last scope of that name, and read again only
+//   when those words change.
+//       { ReadAsFormula f(kSpokenDilationStep4, "TB"); put(...); OUTTEXTXY(..., "-"); }
+//   A spoken form may hold several formulas, one per line ('\n' between them).
 //
 // - A text carried across the screen step by step (an equation slid together, the arrow row,
 //   a travelling text): give every step's writing the same name.
@@ -52,7 +58,9 @@
 //   --describe; the browser's live region reads them unless its "Describe pictures" switch is
 //   off. Several calls before one reading are read in the order made.
 //
-// Scopes nest as blocks do; the innermost one decides. A scope must not outlive the lesson step
+// A picture put back (PUTIMAGE) brings the texts it holds with the roles they had when it was
+// taken, or, put within a scope, with that scope's role. Scopes nest as blocks do; the
+// innermost one decides. A scope must not outlive the lesson step
 // that opened it (never keep one across a key wait).
 #pragma once
 
@@ -94,7 +102,9 @@ class ReadAsLabel : public ReadingScope {
 
 class ReadAsFormula : public ReadingScope {
   public:
-    explicit ReadAsFormula(std::string_view spoken) : ReadingScope(TextRole::formula, {}, spoken) {}
+    // A formula with a name is the one formula of that name, read in the last words given.
+    explicit ReadAsFormula(std::string_view spoken, std::string_view name = {})
+        : ReadingScope(TextRole::formula, name, spoken) {}
 };
 
 class ReadAsMoving : public ReadingScope {
