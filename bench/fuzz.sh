@@ -7,7 +7,7 @@
 #
 # usage: bench/fuzz.sh SECONDS
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 seconds=${1:?usage: bench/fuzz.sh SECONDS}
 scripts/deps.sh --fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

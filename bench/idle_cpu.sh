@@ -9,6 +9,7 @@
 set -eu
 bin="${1:-build/floxenli}"
 [ -x "$bin" ] || { echo "build the program first: ./run.sh is one way, or cmake --build build"; exit 2; }
+# shellcheck source=tests/support/xvfb.sh
 source "$(dirname "$0")/../tests/support/xvfb.sh"
 xvfb=""
 app=""

@@ -3,7 +3,7 @@
 # sanitizer build, with the figures at the end. Defaults: 100 runs of 10,000 keys each.
 # usage: bench/soak.sh [RUNS] [KEYS]      (build first with ./test.sh)
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 runs="${1:-100}"
 keys="${2:-10000}"
 fuzz=build-test/tests/keyfuzz

@@ -115,6 +115,7 @@ install_checks() {
       grep -q -- "^  $key" "$work/help.txt" || fail "$program --help does not list the key $key"
     done
     if [ "$program" = floxenma ]; then
+      # shellcheck disable=SC2088 # the help names the folder as a person types it, ~ and all
       grep -q '^  FLOXENFILE.BIN ' "$work/help.txt" && grep -q 'XDG_CACHE_HOME' "$work/help.txt" &&
         grep -q '~/.cache/floxen' "$work/help.txt" ||
         fail "$program --help does not say where FLOXENFILE.BIN goes"

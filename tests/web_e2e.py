@@ -35,6 +35,7 @@ import base64
 import contextlib
 import functools
 import http.server
+import importlib.util
 import json
 import os
 import re
@@ -1125,9 +1126,7 @@ def main():
         if not shutil.which(tool):
             print(f"skipped: {tool} is not installed (scripts/deps.sh --tests installs it)")
             return SKIP
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("selenium") is None:
         print("skipped: python3-selenium is not installed (scripts/deps.sh --tests installs it)")
         return SKIP
     bins = {"floxenli": light, "floxenma": mass}

@@ -25,6 +25,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/win.txt" ] && tail -5 "$work/win.txt"; exi
 
 # A display of our own, on a free number that Xvfb picks. Its screen is large, so that the
 # window shows the picture at three times its size: 1920x1440, still 4:3.
+# shellcheck source=tests/support/xvfb.sh
 source "$(dirname "$0")/support/xvfb.sh"
 start_xvfb 2560x1600x24 "$work/xvfb.log" || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy

@@ -12,6 +12,7 @@ window.FloxenLessons = (function () {
     const lessons = list[program] || [];
     if (lessons.some((l) => l[0] === name)) return null;
     const shown = name.length > 40 ? name.slice(0, 40) + '...' : name;
+    // eslint-disable-next-line no-control-regex -- control characters are what it replaces
     return program + ' has no lesson "' + shown.replace(/[\u0000-\u001f\u007f]/g, '?') +
       '": it starts at its title. Its lessons: ' + lessons.map((l) => l[0]).join(', ') + '.';
   }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need an X display of their own.
 # start_xvfb SCREEN LOG: starts Xvfb with a screen of SCREEN (WxHxDEPTH), its output in LOG, on a
 # display number it picks itself (-displayfd: a free one, which it writes once it takes
