@@ -18,8 +18,8 @@ constexpr size_t kShownPieces = 4000; // texts kept on the model of the screen a
 constexpr size_t kWrittenRows = 400;  // rows remembered as read at most
 constexpr size_t kPictures = 256;     // pictures remembered at most
 constexpr size_t kPending = 400;      // lines a pause may hold back at most
-// A row of one or two letters standing alone is a label of the picture ("c", "B", "C+"), not
-// a line of text.
+// A row of one or two letters standing alone is a label of the picture ("c", "B"), not a line
+// of text.
 constexpr size_t kFragmentGlyphs = 2;
 
 // The scope a text was written in.
@@ -160,13 +160,10 @@ std::vector<std::string> wordsOf(const std::string &s) {
     return words;
 }
 
-// A row of letters standing apart, none more than two long ("c", "C+   B"): labels of the
-// picture, one each.
+// A row of one or two letters ("c", "C        A"): labels of the picture, one a word.
 bool fragments(const std::string &s) {
-    std::vector<std::string> words = wordsOf(s);
-    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string &w) {
-        return w.size() <= kFragmentGlyphs;
-    });
+    return std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; }) <=
+           long(kFragmentGlyphs);
 }
 
 // Letters as a reader goes through them: rows top to bottom, letters of one row joined left to
@@ -216,6 +213,20 @@ std::string joinRows(const std::vector<Row> &rows, const char *between) {
     return out;
 }
 
+// Each write in the order written, its letters as they stand.
+std::string byWrites(const std::vector<const Piece *> &pieces, const char *between) {
+    std::map<uint64_t, std::vector<const Piece *>> calls;
+    for (const Piece *p : pieces) calls[p->call].push_back(p);
+    std::string out;
+    for (auto &[call, letters] : calls) {
+        std::string t = joinRows(rowsOf(letters), " ");
+        if (t.empty()) continue;
+        if (!out.empty()) out += between;
+        out += t;
+    }
+    return out;
+}
+
 void growBox(Item &item, const Piece &p) {
     item.x1 = std::min(item.x1, p.x1);
     item.y1 = std::min(item.y1, p.y1);
@@ -247,7 +258,7 @@ std::vector<Item> standing() {
             plain.push_back(&p);
             break;
         case TextRole::text:
-            scoped[{"t", p.call}].push_back(&p);
+            scoped[{"t", uint64_t(mark->group)}].push_back(&p);
             break;
         case TextRole::label:
             if (!mark->name.empty())
@@ -280,20 +291,14 @@ std::vector<Item> standing() {
         for (const Piece *p : pieces) growBox(item, *p);
         const TextMark &mark = *first.mark;
         switch (mark.role) {
-        case TextRole::label: {
-            // Each write of the label in the order written, its letters as they stand.
-            std::map<uint64_t, std::vector<const Piece *>> calls;
-            for (const Piece *p : pieces) calls[p->call].push_back(p);
-            for (auto &[call, letters] : calls) {
-                std::string t = joinRows(rowsOf(letters), " ");
-                if (t.empty()) continue;
-                if (!item.text.empty()) item.text += ' ';
-                item.text += t;
-            }
+        case TextRole::label:
+            item.text = byWrites(pieces, " ");
             item.part = Part::label;
             item.marked = true;
             break;
-        }
+        case TextRole::text:
+            item.text = byWrites(pieces, "\n");
+            break;
         case TextRole::formula:
             item.text = mark.name.empty() ? mark.spoken : marks.formulaWords[mark.name];
             break;
@@ -305,8 +310,7 @@ std::vector<Item> standing() {
             item.text = joinRows(rowsOf(pieces), " ");
             item.part = Part::prompt;
             break;
-        default:
-            item.text = joinRows(rowsOf(pieces), " ");
+        case TextRole::plain: // read by geometry above
             break;
         }
         if (key.first.size() > 1) item.named = key.first;
@@ -337,7 +341,12 @@ void remember(const Item &item) {
     m.read.push_back(item);
 }
 
-void addLines(std::vector<std::string> &out, const std::string &text) {
+void addLines(std::vector<std::string> &out, const Item &item) {
+    const std::string &text = item.text;
+    if (item.page != 0) { // a page's line as laid out, a blank one too
+        out.push_back(text);
+        return;
+    }
     size_t at = 0;
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
@@ -354,8 +363,8 @@ std::string labelLine(const std::vector<const Item *> &labels) {
     for (const Item *l : labels) {
         // A label the lesson marked is one label whatever its words; a row of fragments is one
         // label a word.
-        std::vector<std::string> words = l->marked ? std::vector<std::string>{l->text}
-                                                   : wordsOf(l->text);
+        std::vector<std::string> words =
+            l->marked ? std::vector<std::string>{l->text} : wordsOf(l->text);
         for (std::string &t : words) {
             t.erase(0, t.find_first_not_of(' '));
             line += (line.empty() ? "Labels: " : ", ") + t;
@@ -590,7 +599,10 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
     if (keyWait) m.keySincePrompt = true;
     std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {
-            return i.named == kDescription ? 2 : i.part == Part::body ? 0 : i.part == Part::label ? 1 : 3;
+            return i.named == kDescription ? 2
+                   : i.part == Part::body  ? 0
+                   : i.part == Part::label ? 1
+                                           : 3;
         };
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 2) return false;
@@ -610,7 +622,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
         if (item.named == kDescription)
             out.push_back("[" + item.text + "]");
         else
-            addLines(out, item.text);
+            addLines(out, item);
     }
     if (!labels.empty()) out.push_back(labelLine(labels));
     return out;
@@ -621,12 +633,12 @@ std::string screenText() {
     std::vector<std::string> lines;
     std::vector<const Item *> labels;
     for (const Item &item : items)
-        if (item.part == Part::body) addLines(lines, item.text);
+        if (item.part == Part::body) addLines(lines, item);
     for (const Item &item : items)
         if (item.part == Part::label) labels.push_back(&item);
     if (!labels.empty()) lines.push_back(labelLine(labels));
     for (const Item &item : items)
-        if (item.part == Part::prompt) addLines(lines, item.text);
+        if (item.part == Part::prompt) addLines(lines, item);
     std::string out;
     for (const auto &l : lines) out += l + "\n";
     return out;
