@@ -1,12 +1,12 @@
 // The tutorials' automatic marking, called directly: where the cursor stops and the marks go.
 
-#include "harness.h"
+#include "support/harness.h"
 
-#include "backends/headless.h"
-#include "framework/graph.h"
-#include "framework/runtime.h"
-#include "framework/startup.h"
-#include "mass/lessons.h"
+#include "../backends/headless.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../mass/lessons.h"
 
 #include <gtest/gtest.h>
 
