@@ -316,6 +316,9 @@ std::vector<Item> standing() {
         if (key.first.size() > 1) item.named = key.first;
         if (!item.text.empty()) items.push_back(std::move(item));
     }
+    // A label is read once while it stands, wherever its picture is carried.
+    for (Item &item : items)
+        if (item.part == Part::label && item.named.empty()) item.named = "l" + item.text;
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
     });
