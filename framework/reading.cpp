@@ -278,6 +278,8 @@ std::vector<Item> standing() {
         case TextRole::prompt:
             scoped[{"p", uint64_t(mark->group)}].push_back(&p);
             break;
+        case TextRole::picture:
+            break;
         }
     }
     for (const Row &row : rowsOf(plain)) {
@@ -292,7 +294,7 @@ std::vector<Item> standing() {
         const TextMark &mark = *first.mark;
         switch (mark.role) {
         case TextRole::label:
-            item.text = byWrites(pieces, " ");
+            item.text = mark.name.empty() ? byWrites(pieces, " ") : mark.name;
             item.part = Part::label;
             item.marked = true;
             break;
@@ -311,6 +313,7 @@ std::vector<Item> standing() {
             item.part = Part::prompt;
             break;
         case TextRole::plain: // read by geometry above
+        case TextRole::picture:
             break;
         }
         if (key.first.size() > 1) item.named = key.first;

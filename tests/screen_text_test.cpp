@@ -263,6 +263,17 @@ const ReadingCase kReadings[] = {
      }}},
      "a wave train of T s\nreaches the plate\nLabels: cancels here only, c\n"
      "PRESS ENTER\n"},
+    {"a point with its arrow's head is read by its name; an arrow drawn in letters is not read",
+     {{[] {
+         {
+             ReadAsLabel a("A");
+             inColour(14, 30, 32, "A . >");
+         }
+         ReadAsPicture arrow;
+         inColour(0, 110, 32, ">");
+         inColour(14, 180, 36, "_>");
+     }}},
+     "Labels: A\n"},
     {"a named label that travels is read once, where it stands",
      {{[] {
           for (int x = 100; x <= 180; x += 20) {
