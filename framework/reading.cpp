@@ -18,6 +18,9 @@ constexpr size_t kShownPieces = 4000; // texts kept on the model of the screen a
 constexpr size_t kWrittenRows = 400;  // rows remembered as read at most
 constexpr size_t kPictures = 256;     // pictures remembered at most
 constexpr size_t kPending = 400;      // lines a pause may hold back at most
+// What pauses saw is said at a poll once it has stood this long: an animation that goes on
+// drawing its picture and then its page is read in order, one that waits for a key is read.
+constexpr uint64_t kSettleUs = 1500000;
 // A row of one or two letters standing alone is a label of the picture ("c", "B"), not a line
 // of text.
 constexpr size_t kFragmentGlyphs = 2;
@@ -114,6 +117,7 @@ struct Model {
     bool keySincePrompt = true;                   // a key was read since a prompt was
     std::vector<Item> pending;                    // what pauses saw, for the next wait
     bool pendingPage = false;                     // a new page is among them
+    uint64_t pendingSince = 0;                    // the clock when the first of them was held
     std::map<const void *, Picture> pictures;     // saved pictures by their memory
 };
 Model m; // the model of the screen of this run
@@ -532,16 +536,18 @@ constexpr DrawingWatch kTextModel{transcribeText, transcribeCleared, transcribeS
 
 } // namespace
 
-std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
+std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage) {
     newPage = false;
-    if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty()) return {};
-    std::vector<std::string> described = std::exchange(marks.described, {});
     bool keyWait = at == ReadingAt::keyWait;
+    if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty() && !m.changed)
+        return {};
+    // What came on the screen since the last look, held with what earlier pauses saw.
+    if (m.pending.empty()) m.pendingSince = nowUs;
     bool held = keyWait && std::exchange(marks.held, false);
-    std::vector<Item> fresh;
+    for (auto &d : std::exchange(marks.described, {}))
+        if (m.pending.size() < kPending) m.pending.push_back(descriptionItem(d));
     std::vector<Item> prompts;
-    bool changed = std::exchange(m.changed, false);
-    if (changed || keyWait) {
+    if (std::exchange(m.changed, false) || keyWait) {
         std::vector<Item> now = standing();
         // A named thing no longer on the screen is read afresh when it comes back.
         for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
@@ -552,7 +558,14 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
         int pageRead = m.pageRead; // the lines of one page are all fresh together
         for (Item &item : now) {
             if (item.part == Part::prompt) {
-                prompts.push_back(std::move(item));
+                // A prompt drawn again is read again, unless it only blinks.
+                if (item.drawn > m.lastReading && (item.text != m.lastPrompt || m.keySincePrompt)) {
+                    m.lastPrompt = item.text;
+                    m.keySincePrompt = false;
+                    m.pending.push_back(std::move(item));
+                } else {
+                    prompts.push_back(std::move(item));
+                }
                 continue;
             }
             if (item.moving && (!keyWait || held)) continue;
@@ -561,47 +574,29 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
                            : item.page != 0 ? item.page > pageRead
                                             : !readBefore(item);
             if (!isFresh) continue;
-            newPage = newPage || item.page != 0;
+            m.pendingPage = m.pendingPage || item.page != 0;
             remember(item);
-            fresh.push_back(std::move(item));
-        }
-    }
-    if (!keyWait && at == ReadingAt::pause) {
-        // A pause shows the screen, but what it saw is said at the next wait, in reading order
-        // with what that wait shows (a page drawn after its formulas).
-        for (Item &item : fresh)
             if (m.pending.size() < kPending) m.pending.push_back(std::move(item));
-        m.pendingPage = m.pendingPage || newPage;
-        newPage = false;
-        fresh.clear();
-        // Described and prompted texts wait with them.
-        for (auto &d : described) m.pending.push_back(descriptionItem(d));
-        for (Item &p : prompts)
-            if (p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt)) {
-                m.lastPrompt = p.text;
-                m.keySincePrompt = false;
-                m.pending.push_back(std::move(p));
-            }
-        return {};
+        }
+        m.lastReading = m.writes;
     }
-    // A poll or a key wait: what the pauses held back, then what stands now.
-    bool anyFresh = !fresh.empty() || !m.pending.empty();
+    // A pause shows the screen, but what it saw is said at the next key wait, or at a poll once
+    // it has stood a while: in reading order with what comes meanwhile (a page drawn after its
+    // formulas or its prompt).
+    if (at == ReadingAt::pause || m.pending.empty()) return {};
+    if (at == ReadingAt::poll && nowUs < m.pendingSince + kSettleUs) return {};
     std::vector<Item> all = std::exchange(m.pending, {});
-    newPage = newPage || std::exchange(m.pendingPage, false);
-    for (auto &d : described) all.push_back(descriptionItem(d));
-    for (Item &item : fresh) all.push_back(std::move(item));
-    for (Item &p : prompts) {
-        bool heldBack = std::any_of(all.begin(), all.end(), [&](const Item &i) {
-            return i.part == Part::prompt && i.text == p.text;
-        });
-        if (heldBack) continue;
-        bool drawnAgain = p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt);
-        if (!drawnAgain && !(keyWait && anyFresh)) continue;
-        m.lastPrompt = p.text;
-        m.keySincePrompt = false;
-        all.push_back(std::move(p));
-    }
-    m.lastReading = m.writes;
+    newPage = std::exchange(m.pendingPage, false);
+    // A prompt standing is read again after a new page or text at a key wait.
+    bool anyFresh = std::any_of(all.begin(), all.end(), [](const Item &i) {
+        return i.part != Part::prompt && i.named != kDescription;
+    });
+    if (keyWait && anyFresh)
+        for (Item &p : prompts) {
+            m.lastPrompt = p.text;
+            m.keySincePrompt = false;
+            all.push_back(std::move(p));
+        }
     if (keyWait) m.keySincePrompt = true;
     std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {

@@ -146,13 +146,14 @@ void transcribePage(const std::vector<std::string> &lines, int top, int lineHeig
                     int x2, int y2);
 
 // When the screen is read: a pause of a fifth of a second or more (what it shows is said at
-// the next poll or wait, in reading order with what that shows), a poll for a key (the program
-// waits in an animation), a key wait.
+// the next key wait, or at a poll once it has stood 1.5 s, in reading order with what comes
+// meanwhile), a poll for a key (the program waits in an animation), a key wait. `nowUs`: the
+// program's clock.
 enum class ReadingAt { pause, poll, keyWait };
 // The lines of the reading made now, in order: the body (pages, texts, formulas, moving texts
 // at rest) top to bottom, "Labels: ...", the descriptions in square brackets, the prompt.
 // `newPage` says that a page's lines are among them.
-std::vector<std::string> takeReading(ReadingAt at, bool &newPage);
+std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage);
 // The texts on the screen now in the same order, one line each (no descriptions): the
 // clipboard's text.
 std::string screenText();

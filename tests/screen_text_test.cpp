@@ -148,6 +148,7 @@ TEST(ScreenText, ReadsWhatStandsOnTheScreen) {
 struct Step {
     std::function<void()> draw;
     ReadingAt at = ReadingAt::keyWait;
+    int ms = 2000; // the program's time the step takes
 };
 struct ReadingCase {
     const char *name;
@@ -186,6 +187,11 @@ const ReadingCase kReadings[] = {
           prompt("PRESS ENTER");
       }}},
      "the page above it\nFORMULA ROW\nPRESS ENTER\n"},
+    {"a prompt drawn as an animation starts is read after the page that comes when it ends",
+     {{[] { prompt("PRESS ENTER"); }, ReadingAt::pause, 300},
+      {[] { inColour(14, 300, 200, "A"); }, ReadingAt::poll, 300},
+      {[] { page({"the page"}, 0, 0); }, ReadingAt::keyWait, 300}},
+     "the page\nLabels: A\nPRESS ENTER\n"},
     {"a text blinking in an animation is read once, at the poll after its pause",
      {{[] { inColour(14, 0, 100, "GET A NEW ONE!"); }, ReadingAt::pause},
       {[] { inColour(0, 0, 100, "GET A NEW ONE!"); }, ReadingAt::poll},
@@ -312,11 +318,13 @@ TEST(Reading, FollowsWhatTheLessonMarks) {
     for (const auto &c : kReadings) {
         openVga();
         bool newPage = false;
-        takeReading(ReadingAt::keyWait, newPage); // what the tests before left
+        uint64_t now = 0;                              // two seconds a step
+        takeReading(ReadingAt::keyWait, now, newPage); // what the tests before left
         std::string read;
         for (const Step &s : c.steps) {
             s.draw();
-            for (const auto &line : takeReading(s.at, newPage)) read += line + "\n";
+            now += uint64_t(s.ms) * 1000;
+            for (const auto &line : takeReading(s.at, now, newPage)) read += line + "\n";
         }
         EXPECT_EQ(read, c.read) << c.name;
     }
