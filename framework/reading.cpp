@@ -593,6 +593,10 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     });
     if (keyWait && anyFresh)
         for (Item &p : prompts) {
+            if (std::any_of(all.begin(), all.end(), [&](const Item &i) {
+                    return i.part == Part::prompt && i.text == p.text;
+                }))
+                continue;
             m.lastPrompt = p.text;
             m.keySincePrompt = false;
             all.push_back(std::move(p));
