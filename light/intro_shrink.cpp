@@ -1,6 +1,7 @@
 // The introduction, the light-speed test device and the shrinking picture.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 
@@ -94,7 +95,10 @@ void INTRODUCTION(char &CHMAIN) {
     YDIM1 = 0;
     introPage1();
     showPage(true);
-    OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -105,9 +109,12 @@ void INTRODUCTION(char &CHMAIN) {
     introPage2();
     showPage(true);
     int h = TEXTHEIGHT(S[1].str());
-    OUTTEXTXY(nearest(0.4375 * W),
-              nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
-              "PRESS ENTER  Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W),
+                  nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+                  "PRESS ENTER  Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -334,7 +341,10 @@ void TEXTSTUFF(char &CHMAIN) {
     // bottom: the page moves up to stay on the screen.
     if (D == 1) YDIM1 = std::min(YDIM1, H - 15 * TEXTHEIGHT(line1));
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     char c = readUpper();
     DELAY(100);
     if (c == 'Q') CHMAIN = 'Q';
@@ -365,7 +375,10 @@ void TEXTSTUFF2(char &CHMAIN) {
     // page in XOR and turned it red there: the page stands three rows lower.
     if (H == 479) YDIM1 += 3;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     if (readUpper() == 'Q') CHMAIN = 'Q';
 }
 
@@ -447,7 +460,10 @@ void swapPrompt(const char *oldPrompt, const char *newPrompt) {
     SETCOLOR(0);
     OUTTEXTXY(0, y, oldPrompt);
     SETCOLOR(3);
-    OUTTEXTXY(0, y, newPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, newPrompt);
+    }
 }
 
 char waitFor(const char *keys) {
@@ -539,7 +555,10 @@ void ShrinkRun::drawBLight() {
              SPEEDWAVEY + nearest(H * 30.0 / 199),
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
 }
 
 void ShrinkRun::stage1Pictures() {

@@ -4,6 +4,7 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/keys.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
@@ -180,7 +181,10 @@ void REFERENCE(int page, char CHMAIN) {
     SETTEXTJUSTIFY(0, 2); // the prompt that opened it may have left its lines centred
     showPromptedPage();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    }
     char own = CHMAIN; // Q here closes only this screen
     while (RESPONSE(own) == 'R') {
         // the inner screen has put this one back: it waits for its own key
@@ -211,7 +215,10 @@ bool commonSenseTitle(char &CHMAIN) {
         SETCOLOR(lightColour());
         defaultFont();
         SETTEXTJUSTIFY(1, 2);
-        textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        {
+            ReadAsPrompt prompt;
+            textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        }
         SETTEXTSTYLE(3, 0, titleSize);
     }
     do {
@@ -257,7 +264,10 @@ bool relativityPrinciple(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     return RESPONSE(CHMAIN) != 'Q';
 }
 
@@ -291,7 +301,10 @@ void relativityTheory(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     RESPONSE(CHMAIN);
 }
 
@@ -389,7 +402,10 @@ void LORENZ(char &CHMAIN) {
     defaultFont();
     showPage(10, 0, false);
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
     CLEARVIEWPORT();
     releaseEquations();
@@ -441,7 +457,10 @@ struct DilationRun {
     }
 
     void firstPrompt(const std::string &p) {
-        textAt(160, 191, p);
+        {
+            ReadAsPrompt read;
+            textAt(160, 191, p);
+        }
         prompt = p;
     }
     void changePrompt(const std::string &p) {

@@ -1,6 +1,7 @@
 // Measuring the speed of light: the animation engine that also builds the light-speed pictures.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 
@@ -265,7 +266,10 @@ bool MeasureRun::waitForEnter() {
         int YDIM1 = H - 19 * TEXTHEIGHT(line1);
         WIND = true;
         SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        }
         READPROMPT = false;
     }
     do CH = readWaitKey();

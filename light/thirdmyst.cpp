@@ -2,6 +2,7 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 #include "wave.h"
@@ -180,10 +181,13 @@ void RESEARCH(int PAGENO) {
     MAKEWAVU::WIND = true;
     SCREENWRAP(researchPage, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(designX(20),
-              promptY,
-              PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
-                              : "PRESS SPACE TO CONTINUE, or Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(designX(20),
+                  promptY,
+                  PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
+                                  : "PRESS SPACE TO CONTINUE, or Q)UIT");
+    }
 }
 
 namespace {
@@ -458,7 +462,10 @@ class ThirdRun {
     // its last line reaches the formula laid out below it: the formula moves down a line.
     static int formulaDrop() { return D == 1 ? 8 : 0; }
     void showPage(int n);
-    void prompt(const char *t, double y = 187) const { text(20, y, t); }
+    void prompt(const char *t, double y = 187) const {
+        ReadAsPrompt p;
+        text(20, y, t);
+    }
     void reprompt(const char *old, const char *now) const;
     char readKey();
     bool waitFor(std::string_view keys, bool right, int research);
@@ -777,7 +784,10 @@ bool ThirdRun::sphere() {
     clearRect(designX(190), designY(131), designX(229), designY(133));
     text(12, 179, "CANCEL T BY PRESSING C.");
     SETCOLOR(textColour());
-    text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    }
     return waitFor("\rQ", false, 0);
 }
 

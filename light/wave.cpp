@@ -4,6 +4,7 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 
@@ -906,7 +907,11 @@ void WAVETEXT(int TEXTNO) {
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
     fullViewport();
-    OUTTEXTXY(10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(
+            10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    }
 }
 
 void MAKEWAVEARRAY() {

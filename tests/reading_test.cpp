@@ -84,7 +84,7 @@ std::vector<std::string> readingFaults(const LessonRun &l, const RunResult &r,
                 faults.push_back("the prompt \"" + lines[k] + "\" (line " + std::to_string(k + 1) +
                                  ") comes before its page \"" + page.front() + "\"");
         size_t end = found + page.size();
-        bool prompted = false, described = false;
+        bool prompted = isPrompt(page.back()), described = false; // a prompt of its own
         for (size_t k = end; k < lines.size() && !lines[k].empty(); ++k) {
             prompted = prompted || isPrompt(lines[k]);
             described = described || isDescription(lines[k]);
