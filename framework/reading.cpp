@@ -383,6 +383,21 @@ std::string labelLine(const std::vector<const Item *> &labels) {
     return line;
 }
 
+// A formula or moving text cleared away is read afresh when it comes back (labels are read
+// once while their picture is about, wherever it is drawn again).
+void forgetCleared() {
+    for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
+        char kind = it->first[0];
+        TextRole role = kind == 'F' ? TextRole::formula : TextRole::moving;
+        std::string name = it->first.substr(1);
+        bool there = (kind != 'F' && kind != 'M') ||
+                     std::any_of(m.shown.begin(), m.shown.end(), [&](const Piece &p) {
+                         return p.mark && p.mark->role == role && p.mark->name == name;
+                     });
+        it = there ? std::next(it) : m.namedRead.erase(it);
+    }
+}
+
 void removeCentredIn(int x1, int y1, int x2, int y2) {
     auto inside = [&](const auto &p) {
         return centreInside(p.x1, p.y1, p.x2, p.y2, x1, y1, x2, y2);
@@ -390,7 +405,10 @@ void removeCentredIn(int x1, int y1, int x2, int y2) {
     size_t before = m.shown.size();
     m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(), inside), m.shown.end());
     m.read.erase(std::remove_if(m.read.begin(), m.read.end(), inside), m.read.end());
-    if (m.shown.size() != before) m.changed = true;
+    if (m.shown.size() != before) {
+        m.changed = true;
+        forgetCleared();
+    }
 }
 
 void addShown(Piece p) {
@@ -526,6 +544,7 @@ void transcribeClear() {
     if (!m.shown.empty()) m.changed = true;
     m.shown.clear();
     m.read.clear();
+    forgetCleared();
 }
 
 // The model hears the graphics layer's drawing from the start, in every program and test that

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -27,8 +29,10 @@ std::vector<std::string> linesOf(const std::string &text) {
 
 // A prompt names the keys that go on.
 bool isPrompt(const std::string &line) {
+    std::string upper = line;
+    for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     for (const char *word : {"Q)UIT", "Q(UIT", "PRESS ENTER", "ENTER TO", "SPACE TO", "ARROW"})
-        if (line.find(word) != std::string::npos) return true;
+        if (upper.find(word) != std::string::npos) return true;
     return false;
 }
 
