@@ -371,6 +371,7 @@ void addLines(std::vector<std::string> &out, const Item &item) {
 // The labels, one line: "Labels: A, B, cancels here only".
 std::string labelLine(const std::vector<const Item *> &labels) {
     std::string line;
+    std::vector<std::string> said;
     for (const Item *l : labels) {
         // A label the lesson marked is one label whatever its words; a row of fragments is one
         // label a word.
@@ -378,6 +379,8 @@ std::string labelLine(const std::vector<const Item *> &labels) {
             l->marked ? std::vector<std::string>{l->text} : wordsOf(l->text);
         for (std::string &t : words) {
             t.erase(0, t.find_first_not_of(' '));
+            if (std::find(said.begin(), said.end(), t) != said.end()) continue; // once a line
+            said.push_back(t);
             line += (line.empty() ? "Labels: " : ", ") + t;
         }
     }
@@ -562,7 +565,7 @@ void transcribeClear() {
     if (!m.shown.empty()) m.changed = true;
     m.shown.clear();
     m.read.clear();
-    forgetCleared();
+    m.namedRead.clear();
 }
 
 // The model hears the graphics layer's drawing from the start, in every program and test that
@@ -586,10 +589,13 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     std::vector<Item> prompts;
     if (std::exchange(m.changed, false) || keyWait) {
         std::vector<Item> now = standing();
-        // A named thing no longer on the screen is read afresh when it comes back.
+        // A formula or moving text no longer on the screen is read afresh when it comes back;
+        // a label only after the screen is cleared (a picture carried in XOR leaves it now and
+        // then).
         for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
-            bool there = std::any_of(now.begin(), now.end(),
-                                     [&](const Item &i) { return i.named == it->first; });
+            bool label = it->first[0] == 'l' || it->first[0] == 'L';
+            bool there = label || std::any_of(now.begin(), now.end(),
+                                              [&](const Item &i) { return i.named == it->first; });
             it = there ? std::next(it) : m.namedRead.erase(it);
         }
         int pageRead = m.pageRead; // the lines of one page are all fresh together
