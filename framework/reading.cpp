@@ -638,7 +638,7 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     newPage = std::exchange(m.pendingPage, false);
     // A prompt standing is read again after a new page or text at a key wait.
     bool anyFresh = std::any_of(all.begin(), all.end(), [](const Item &i) {
-        return i.part != Part::prompt && i.named != kDescription;
+        return i.part == Part::body && i.named != kDescription; // a new label alone is not
     });
     if (keyWait && anyFresh)
         for (Item &p : prompts) {
