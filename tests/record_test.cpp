@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                            {{"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", 1},
                             {"PRESS SPACE TO CONTINUE, OR Q)UIT", 1}},
                            "the car drives away.\nPRESS SPACE TO CONTINUE, OR Q)UIT\n"},
+            // R repeats entry 7's first step: its page and prompt are read again, in order.
+            TranscriptCase{"RepeatReadsThePageAgain",
+                           "7<wait:3000>R",
+                           {{"This screen shows that A is placed", 2},
+                            {"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", 2}},
+                           "how fast B moves and the time they\npass.\n"
+                           "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT\n"},
             // The arrow's head and tail are a drawing, pushed along step by step: never read;
             // the points it runs between are the picture's labels, read once.
             TranscriptCase{
