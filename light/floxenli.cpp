@@ -3,6 +3,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
@@ -285,10 +286,16 @@ bool PhotonRun::halfCycleCancels(int x0, Spot moved) {
     put(moved, GAMMAP3);
     SETWRITEMODE(0);
     LINE(x0 + 25 * D, designY(100), x0 + 25 * D, designY(80));
-    OUTTEXTXY(x0 + 21 * D, designY(78), "^");
-    OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
-    OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
-    OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 21 * D, designY(78), "^");
+    }
+    {
+        ReadAsLabel label; // one label of three lines, beside the page
+        OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
+        OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
+        OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    }
     WAVETEXT(20);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
@@ -312,7 +319,11 @@ bool PhotonRun::doubledFrequency(int x0, Spot moved) {
     SETCOLOR(0);
     OUTTEXTXY(x0 + 21 * D, designY(78), "^");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    }
+    ReadAsLabel label;
     OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
     SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
@@ -495,7 +506,10 @@ void entry4Prompt() {
     SETCOLOR(0);
     OUTTEXTXY(10 * D, y, "PRESS ENTER TO CONTINUE OR Q(UIT)");
     SETCOLOR(14);
-    OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    }
     CH = kBlank;
     CH = readUpper();
 }

@@ -1,6 +1,7 @@
 // Measuring the speed of light: the animation engine that also builds the light-speed pictures.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 
@@ -204,11 +205,17 @@ void MeasureRun::captureDevices() {
         // it, they leave nothing behind.
         int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
         SETVIEWPORT(0, 0, rdX2, H, 1);
-        OUTTEXTXY(lx, ly, "B");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "B");
+        }
         SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
         PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
-        OUTTEXTXY(lx, ly, "A");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "A");
+        }
         SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
         SETVIEWPORT(0, 0, W, H, 1);
@@ -265,7 +272,10 @@ bool MeasureRun::waitForEnter() {
         int YDIM1 = H - 19 * TEXTHEIGHT(line1);
         WIND = true;
         SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        }
         READPROMPT = false;
     }
     do CH = readWaitKey();
@@ -369,9 +379,13 @@ void MeasureRun::clockTick() {
 void MeasureRun::stopClock() {
     STOPCLOCK = true;
     if (TESTMOVE == 0) {
-        OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
-                  CIRCLEY + nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
-                  "C");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
+                      CIRCLEY +
+                          nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
+                      "C");
+        }
     }
     if (!VIEWOFB) CH2 = readWaitKey(false);
     if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
@@ -380,9 +394,14 @@ void MeasureRun::stopClock() {
 // The mark C stands over the dial's arm line of each clock that measured the light.
 void MeasureRun::markArrival() {
     auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
-    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
+    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W)) {
+        ReadAsLabel label;
         OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
-    if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
+    {
+        ReadAsLabel label;
+        if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
 
@@ -547,12 +548,18 @@ void WaveRun::setUpPasses() {
 // The counter's last page: the counts per second beside the plot, until Enter or a space.
 void WaveRun::countsPerSecond() {
     int x = CNTX + SPEED0;
-    OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    {
+        ReadAsLabel label; // the plot's axis, one label of three lines
+        OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    }
     int ya = LOCPHOTY - nearest(gy * 12);
     LINE(x, ya, x + nearest(gx * 35), ya);
-    OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    {
+        ReadAsPicture arrowhead;
+        OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    }
     do CH = readKey(true);
     while (CH != 13 && CH != ' ');
 }
@@ -828,6 +835,7 @@ void WaveRun::DRAWCOUNTER() {
     FREEMEM(COUNTIMG); // a repeated counter run draws the counter anew
     COUNTIMG = GETMEM(IMAGESIZE(x0, y0, x1, y1));
     GETIMAGE(x0, y0, x1, y1, COUNTIMG);
+    ReadAsLabel label;
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
 }
@@ -906,7 +914,11 @@ void WAVETEXT(int TEXTNO) {
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
     fullViewport();
-    OUTTEXTXY(10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(
+            10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    }
 }
 
 void MAKEWAVEARRAY() {
@@ -938,7 +950,10 @@ void LASER() {
     LINE(GUNX, LOCPHOTY + h, LOCPHOTX, LOCPHOTY + h);
     LINE(GUNX, LOCPHOTY - h, GUNX, LOCPHOTY + h);
     LINE(GUNX + LASERLENGTH, LOCPHOTY - h, GUNX + LASERLENGTH, LOCPHOTY + h);
-    OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    }
 }
 
 namespace {

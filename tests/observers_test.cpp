@@ -76,10 +76,11 @@ const std::vector<Watching> kWatching = {
     {"text boxes", {"--trace=trace.txt", "--trace-text-boxes"}}, // they go into a trace
     {"heap lines", {"--trace=trace.txt", "--trace-heap"}},
     {"a transcript", {"--transcript=run.txt"}},
+    {"a transcript with descriptions", {"--transcript=run.txt", "--describe"}},
     {"snapshots", {"--shots=shots"}},
     {"all of them",
      {"--trace=trace.txt", "--trace-text-boxes", "--trace-heap", "--transcript=run.txt",
-      "--shots=shots"}},
+      "--describe", "--shots=shots"}},
 };
 
 struct Seen {

@@ -294,15 +294,15 @@ LIVE = [
      ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT"], [],
      "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
     ("vga", LIGHT + "B 6 <Enter> <Space> <Right> <Right>",
-     ["A . > . B", "an electron from A to B"], ["elec- tron", "> >"],
-     "PRESS RIGHT ARROW OR Q)UIT) A . _> . B A . _> . B"),
+     ["Labels: A, B", "an electron from A to B"], ["elec- tron", "> >", "_>"],
+     "the right arrow key again. Labels: A, B PRESS RIGHT ARROW OR Q)UIT)"),
     ("vga", LIGHT + "8<wait:2600><Enter><Enter><Enter>9<Enter>",
-     ["GET A NEW ONE!", "XB1-VxTB1 XB2-VxTB2 XA1= XA2=", "move the equation as far"],
-     ["equa- tion", "mag- netism"], "RIGHT ARROW TO MOVE EQUATION,Q)UIT"),
+     ["GET A NEW ONE!", "XA1 equals XB1 minus V times TB1, all over Z", "move the equation as far"],
+     ["equa- tion", "mag- netism", "XB1-VxTB1"], "RIGHT ARROW TO MOVE EQUATION,Q)UIT"),
 ]
 
 
-def live_region_runs(browser):
+def live_region_runs(browser, bins, work):
     for adapter, keys, once, never, ending in LIVE:
         where = f"floxenli {adapter} keys={keys}: live region"
         browser.open("floxenli.html", adapter=adapter, keys=keys)
@@ -320,6 +320,14 @@ def live_region_runs(browser):
                 fail(where, f"no {text!r}", repr(live[-400:]))
         if not live.endswith(ending):
             fail(where, f"the end {ending!r}", repr(live[-300:]))
+        # The live region reads the model the transcript reads: the same lines, in turn.
+        folder = tempfile.mkdtemp(dir=work)
+        subprocess.run([bins["floxenli"], "--headless", f"--adapter={adapter}", f"--keys={keys}",
+                        "--transcript=run.txt"], cwd=folder, capture_output=True)
+        with open(os.path.join(folder, "run.txt"), encoding="utf-8") as f:
+            transcript = f.read()
+        if squeezed(live) != squeezed(transcript):
+            fail(where, "the transcript's lines " + repr(transcript[-300:]), repr(live[-300:]))
 
 
 def typed_run(browser, bins, work):
@@ -1503,7 +1511,7 @@ def main():
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
-        live_region_runs(browser)
+        live_region_runs(browser, bins, work)
         sound_run(browser)
         tick_run(browser, bins, work)
         early_ends(browser)
