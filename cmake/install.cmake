@@ -5,13 +5,7 @@ include(GNUInstallDirs)
 set(FLOXEN_PROGRAMS floxenli floxenma)
 set(FLOXEN_ICON_SIZES 32 64 128 256)
 
-# The icons, drawn from the title art by the graphics layer itself.
-add_executable(mkicons tools/mkicons.cpp)
-target_link_libraries(mkicons PRIVATE framework backend_headless)
-# The manual pages, from the tables --help prints.
-add_executable(mkman tools/mkman.cpp framework/usage.cpp framework/lessonlinks.cpp)
-target_include_directories(mkman PRIVATE framework)
-
+# The icons (tools/mkicons, drawn from the title art) and the manual pages (tools/mkman).
 set(FLOXEN_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(FLOXEN_ICONS)
 foreach(program ${FLOXEN_PROGRAMS})

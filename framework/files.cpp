@@ -42,14 +42,14 @@ void forgetUnfinished(const std::string &name) {
     releaseLock();
 }
 
-void traceFile(const char *what, const std::string &name, size_t bytes) {
+void traceFileEvent(const char *what, const std::string &name, size_t bytes) {
     if (tracing())
         trace(std::string("file ") + what + " " + traceQuote(name) + " " + std::to_string(bytes));
 }
 
 bool fail(const std::string &name, int err) {
     lastError = err ? err : EIO;
-    traceFile("fail", name, 0);
+    traceFileEvent("fail", name, 0);
     return false;
 }
 
@@ -88,7 +88,7 @@ bool RESET(FILEVAR &f) {
         return fail(f.name, err);
     }
     lastError = 0;
-    traceFile("open", f.name, 0);
+    traceFileEvent("open", f.name, 0);
     return true;
 }
 
@@ -99,7 +99,7 @@ bool REWRITE(FILEVAR &f) {
     f.fp = std::fopen(f.name.c_str(), "wb");
     if (!f.fp) return fail(f.name, errno);
     lastError = 0;
-    traceFile("create", f.name, 0);
+    traceFileEvent("create", f.name, 0);
     return true;
 }
 
@@ -187,7 +187,7 @@ bool createNewFile(FILEVAR &f) {
         return fail(f.name, err);
     }
     lastError = 0;
-    traceFile("create", f.name, 0);
+    traceFileEvent("create", f.name, 0);
     return true;
 }
 
@@ -261,7 +261,7 @@ size_t BLOCKREAD(FILEVAR &f, void *buffer, size_t count) {
         return n;
     }
     lastError = 0;
-    traceFile("read", f.name, n);
+    traceFileEvent("read", f.name, n);
     return n;
 }
 
@@ -276,7 +276,7 @@ size_t BLOCKWRITE(FILEVAR &f, const void *buffer, size_t count) {
         return n;
     }
     lastError = 0;
-    traceFile("write", f.name, n);
+    traceFileEvent("write", f.name, n);
     return n;
 }
 
@@ -292,7 +292,7 @@ bool CLOSE(FILEVAR &f) {
     f.fp = nullptr;
     if (!ok) return fail(f.name, err);
     lastError = 0;
-    traceFile("close", f.name, 0);
+    traceFileEvent("close", f.name, 0);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "fontdata.h"
 #include "runtime.h"
-#include "watch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+const DrawingWatch *drawingWatch = nullptr; // who hears of the texts drawn (watchDrawing)
 
 constexpr uint32_t kEgaPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -429,7 +430,7 @@ void setMode(int w, int h, int maxcolour, int bpp, int cgapalette) {
     g.bpp = bpp;
     g.cgapalette = cgapalette;
     g.fb.assign(size_t(w) * h, 0);
-    transcribeClear();
+    if (drawingWatch) drawingWatch->clear();
     resetDefaults();
     g.frame.width = w;
     g.frame.height = h;
@@ -594,14 +595,14 @@ void CLEARVIEWPORT() {
     for (int y = g.vy1; y <= g.vy2; ++y)
         std::memset(&g.fb[size_t(y) * g.width + g.vx1], 0, size_t(g.vx2 - g.vx1 + 1));
     drawn.pixels += uint64_t(g.vx2 - g.vx1 + 1) * (g.vy2 - g.vy1 + 1) / kFillBytePixels;
-    transcribeCleared(g.vx1, g.vy1, g.vx2, g.vy2);
+    if (drawingWatch) drawingWatch->cleared(g.vx1, g.vy1, g.vx2, g.vy2);
 }
 
 void CLEARDEVICE() {
     if (!g.open) return;
     std::fill(g.fb.begin(), g.fb.end(), 0);
     drawn.pixels += g.fb.size() / kFillBytePixels;
-    transcribeClear();
+    if (drawingWatch) drawingWatch->clear();
 }
 
 void fullViewport() {
@@ -750,7 +751,8 @@ void OUTTEXTXY(int x, int y, const std::string &text) {
               std::to_string(g.colour) + " " + traceQuote(text));
     std::vector<TextPiece> letters = textPieces(x, y, text);
     if (tracing() && runtimeOptions().traceTextBoxes) traceTextBox(letters);
-    transcribeText(letters, penOffsets(" ").back(), g.colour == 0, g.direction == 1);
+    if (drawingWatch)
+        drawingWatch->text(letters, penOffsets(" ").back(), g.colour == 0, g.direction == 1);
     drawText(x, y, text);
 }
 
@@ -778,7 +780,7 @@ void GETIMAGE(int x1, int y1, int x2, int y2, void *buffer) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     int w = x2 - x1 + 1, h = y2 - y1 + 1;
-    transcribeSaved(buffer, x1 + g.vx1, y1 + g.vy1, x2 + g.vx1, y2 + g.vy1);
+    if (drawingWatch) drawingWatch->saved(buffer, x1 + g.vx1, y1 + g.vy1, x2 + g.vx1, y2 + g.vy1);
     auto *p = static_cast<uint8_t *>(buffer);
     p[0] = uint8_t((w - 1) & 0xFF);
     p[1] = uint8_t((w - 1) >> 8);
@@ -801,7 +803,7 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
     if (!g.open || !buffer) return;
     const auto *p = static_cast<const uint8_t *>(buffer);
     int w = (p[0] | (p[1] << 8)) + 1, h = (p[2] | (p[3] << 8)) + 1;
-    transcribePut(buffer, x + g.vx1, y + g.vy1, op);
+    if (drawingWatch) drawingWatch->put(buffer, x + g.vx1, y + g.vy1, op);
     unsigned rb = rowBytes(w);
     const uint8_t *row = p + 4;
     int per = 8 / g.bpp, mask = (1 << g.bpp) - 1;
@@ -832,4 +834,12 @@ void PUTIMAGE(int x, int y, const void *buffer, int op) {
             ++drawn.pixels;
         }
     }
+}
+
+void watchDrawing(const DrawingWatch *watch) {
+    drawingWatch = watch;
+}
+
+int nearest(double v) {
+    return int(std::lround(v));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Driver numbers as DETECTGRAPH reports them.
 enum { CGA = 1, EGA = 3, HERCMONO = 7, VGA = 9 };
@@ -99,3 +100,32 @@ void setFailingRegistration(const std::string &name);
 bool isRegistrationName(const std::string &name);
 // The frame the backends show.
 const FrameView &currentFrame();
+// The nearest integer, halves away from zero.
+int nearest(double v);
+
+// One letter of a text written at a position and the screen box it covers (a text written
+// downwards is one piece: its letters do not stand in a row).
+struct TextPiece {
+    std::string text;
+    int x1, y1, x2, y2; // screen pixels, inclusive
+};
+// What the layer tells the watcher of the screen's texts (the text watch, framework/watch.cpp,
+// registers itself): the layer sits below it and calls it only through these.
+struct DrawingWatch {
+    // A text written at a position: its letters (blanks left out), the width of a blank in its
+    // font, and whether it was drawn in the background colour (then it rubs out what it covers).
+    void (*text)(const std::vector<TextPiece> &letters, int blankWidth, bool background,
+                 bool downwards);
+    // A rectangle of the screen cleared to the background: the texts whose middle it covers go.
+    void (*cleared)(int x1, int y1, int x2, int y2);
+    // A picture of a rectangle of the screen saved into `picture`: it keeps the texts whose
+    // middle lies in it.
+    void (*saved)(const void *picture, int x1, int y1, int x2, int y2);
+    // That picture put back with its corner at (x, y), by PUTIMAGE's operation `op`: a copy
+    // covers what was there, an XOR takes away the same texts where they stand or adds them.
+    void (*put)(const void *picture, int x, int y, int op);
+    // The whole screen cleared.
+    void (*clear)();
+};
+// Registers the watcher; null for none (then the drawing tells no one).
+void watchDrawing(const DrawingWatch *watch);

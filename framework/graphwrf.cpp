@@ -2,7 +2,6 @@
 
 #include "graph.h"
 #include "runtime.h"
-#include "startup.h"
 #include "watch.h"
 
 #include <algorithm>

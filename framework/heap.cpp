@@ -74,3 +74,8 @@ size_t heapUsed() {
 size_t heapBlocks() {
     return bySeq().size();
 }
+
+void traceHeapNow() {
+    if (tracing() && runtimeOptions().traceHeap)
+        trace("heap " + std::to_string(heapUsed()) + " " + std::to_string(heapBlocks()));
+}

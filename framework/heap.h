@@ -17,3 +17,6 @@ void RELEASE(HeapMark mark);
 // Bytes and blocks currently held.
 size_t heapUsed();
 size_t heapBlocks();
+// With --trace-heap: a line `heap <bytes> <blocks>` with what the heap holds now. The programs
+// write it each time their top menu is drawn, so that a run shows whether memory stays flat.
+void traceHeapNow();

@@ -333,12 +333,12 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
                           "': " + std::strerror(errno));
     }
     if (!options.tracePath.empty()) {
-        std::FILE *traceFile = openOutput(options.tracePath, true, error);
-        if (!traceFile)
+        std::FILE *traceStream = openOutput(options.tracePath, true, error);
+        if (!traceStream)
             return refuse("cannot write trace '" + printable(options.tracePath) + "': " + error);
         // Whole lines at once, so that a watcher of a live run reads complete events.
-        std::setvbuf(traceFile, nullptr, _IOLBF, 0);
-        setTraceStream(traceFile);
+        std::setvbuf(traceStream, nullptr, _IOLBF, 0);
+        setTraceStream(traceStream);
     }
     if (!options.headless) {
         platform = backends.person(options, title, error);
@@ -355,6 +355,6 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     catchStopSignals(options.headless);
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
-    if (lesson) startAtLesson(*lesson);
+    if (lesson) startAtLesson(lesson->name, lesson->keys);
     return true;
 }

@@ -20,13 +20,4 @@ std::span<const LessonLink> lessonLinks(std::string_view program);
 const LessonLink *findLessonLink(std::string_view program, std::string_view name);
 // The names of the program's lessons, comma-separated, for messages.
 std::string lessonNames(std::string_view program);
-
-// The run's start at a lesson (kept by framework/runtime.cpp).
-// Starts the run at `lesson`: its keys wait for the menus.
-void startAtLesson(const LessonLink &lesson);
-// True while the start lesson's keys have not all been taken: the title and opening pages
-// then go on without waiting.
-bool lessonKeysPending();
-// The next key of the start lesson for a menu, or 0 when none is left. The last one taken
-// traces `lesson NAME`: the lesson begins.
-char takeLessonKey();
+// The run's start at a lesson is the run time's (startAtLesson, framework/runtime.h).

@@ -1,5 +1,12 @@
 #include "reading.h"
 
+#include "graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -7,29 +14,352 @@ namespace {
 // Sentences kept for one reading at most: an animation describing each of its frames with no
 // wait between them keeps only its last ones.
 constexpr size_t kKeptDescriptions = 32;
+constexpr size_t kShownPieces = 4000; // texts kept on the model of the screen at most
+constexpr size_t kWrittenRows = 400;  // rows remembered as read at most
+constexpr size_t kPictures = 256;     // pictures remembered at most
+constexpr size_t kPending = 400;      // lines a pause may hold back at most
+// A row of one or two letters standing alone is a label of the picture ("c", "B", "C+"), not
+// a line of text.
+constexpr size_t kFragmentGlyphs = 2;
 
 // What the lesson's scopes say, innermost last.
 struct Marks {
-    std::vector<TextMark> open;         // the scopes open now
-    std::vector<int> written;           // texts written in each open scope so far
-    int groups = 0;                     // scopes opened so far: each one's group number
-    std::vector<std::string> described; // sentences for the next reading
-    bool held = false;                  // the next key wait is a step of a journey
+    std::vector<std::shared_ptr<const TextMark>> open; // the scopes open now
+    int groups = 0;                                    // scopes opened so far
+    std::vector<std::string> described;                // sentences for the next reading
+    bool held = false;                                 // the next key wait is a step of a journey
+    std::map<std::string, std::string> formulaWords;   // a named formula's words, as last given
 };
 Marks marks; // the marks of this run
 
-const TextMark kPlain;
+// A text standing on the screen: a letter of a positioned text, or a whole line (a page's line,
+// a text written downwards), which never joins a row with others.
+struct Piece {
+    std::string text;
+    int x1, y1, x2, y2;
+    int blank = 0;     // a letter's blank width: the gap that reads as one blank
+    int page = 0;      // the number of the page it is a line of, 0 for a positioned text
+    bool line = false; // a whole line
+    std::shared_ptr<const TextMark> mark; // the scope it was written in, null for plain text
+    uint64_t call = 0;                    // the write it came from
+    uint64_t seq = 0;                     // when it came on the screen (writes so far)
+};
+
+TextRole roleOf(const Piece &p) {
+    return p.mark ? p.mark->role : TextRole::plain;
+}
+
+// A row of the screen as read: its text and the box around its pieces.
+struct Row {
+    std::string text;
+    int x1, y1, x2, y2;
+};
+
+// What a reading says of one thing on the screen.
+enum class Part { body, label, prompt };
+struct Item {
+    std::string text; // lines joined by '\n'
+    int x1, y1, x2, y2;
+    Part part = Part::body;
+    int page = 0;        // a page's line: its page
+    std::string named;   // a named thing: its kind and name, read again only when its words change
+    bool moving = false; // read at key waits only
+    uint64_t drawn = 0;  // the latest of its pieces
+};
+
+// The texts a saved picture holds, their boxes from its corner.
+struct Picture {
+    int width, height;
+    std::vector<Piece> pieces;
+};
+
+struct Model {
+    std::deque<Piece> shown; // the texts on the screen now, oldest first
+    bool changed = false;    // the texts on the screen changed since the last reading
+    uint64_t writes = 0;     // texts and pictures written so far
+    int pages = 0;           // pages drawn so far: each page's number
+    int pageRead = 0;        // the last page whose lines were read
+    std::deque<Item> read;   // body lines and labels read and not cleared since
+    std::map<std::string, std::string> namedRead; // a named thing's words when last read
+    uint64_t lastReading = 0;                     // writes at the last reading
+    std::string lastPrompt;                       // the prompt read last
+    bool keySincePrompt = true;                   // a key was read since a prompt was
+    std::vector<Item> pending;                    // what pauses saw, for the next wait
+    bool pendingPage = false;                     // a new page is among them
+    std::map<const void *, Picture> pictures;     // saved pictures by their memory
+};
+Model m; // the model of the screen of this run
+
+bool centreInside(int x1, int y1, int x2, int y2, int rx1, int ry1, int rx2, int ry2) {
+    int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    return cx >= rx1 && cx <= rx2 && cy >= ry1 && cy <= ry2;
+}
+
+int overlap(int a1, int a2, int b1, int b2) {
+    return std::max(0, std::min(a2, b2) - std::max(a1, b1) + 1);
+}
+
+// A newer letter takes the place of an older one it covers more than half of, each way: a
+// letter redrawn there, or moved on by a step smaller than half its width.
+bool covers(const Piece &newer, const Piece &older) {
+    return 2 * overlap(newer.x1, newer.x2, older.x1, older.x2) > older.x2 - older.x1 + 1 &&
+           2 * overlap(newer.y1, newer.y2, older.y1, older.y2) > older.y2 - older.y1 + 1;
+}
+
+// A letter joins the row that the topmost letter not yet placed starts when its top lies within
+// half a letter's height below that letter's top: a raised or lowered letter (an exponent, a
+// sign between the lines of a fraction) reads in the row it stands in, and the next line of
+// text starts a row of its own.
+bool sameRow(const Piece &p, const Piece &first) {
+    int shorter = std::min(p.y2 - p.y1, first.y2 - first.y1) + 1;
+    return 2 * (p.y1 - first.y1) <= shorter;
+}
+
+std::string trimmed(const std::string &s) {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+size_t glyphs(const std::string &s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return c != ' ' && c != '\n'; }));
+}
+
+// Letters as a reader goes through them: rows top to bottom, letters of one row joined left to
+// right, a gap of a blank's width or more read as blanks. Two texts written apart read with a
+// blank between them however narrow the gap (a mark set close after a title).
+std::vector<Row> rowsOf(std::vector<const Piece *> letters) {
+    std::vector<Row> rows;
+    std::stable_sort(letters.begin(), letters.end(),
+                     [](const Piece *a, const Piece *b) { return a->y1 < b->y1; });
+    for (size_t i = 0; i < letters.size();) {
+        int y1 = letters[i]->y1, y2 = letters[i]->y2;
+        size_t end = i + 1;
+        while (end < letters.size() && sameRow(*letters[end], *letters[i])) {
+            y2 = std::max(y2, letters[end]->y2);
+            ++end;
+        }
+        std::stable_sort(letters.begin() + long(i), letters.begin() + long(end),
+                         [](const Piece *a, const Piece *b) { return a->x1 < b->x1; });
+        Row row{"", letters[i]->x1, y1, letters[i]->x2, y2};
+        for (size_t k = i; k < end; ++k) {
+            const Piece &p = *letters[k];
+            if (k > i) {
+                const Piece &before = *letters[k - 1];
+                int gap = p.x1 - row.x2 - 1, blank = std::max({p.blank, before.blank, 1});
+                size_t blanks = gap > 0 ? size_t(std::lround(double(gap) / blank)) : 0;
+                if (blanks == 0 && p.call != before.call && 4 * gap >= blank && gap >= 2)
+                    blanks = 1;
+                row.text.append(blanks, ' ');
+            }
+            row.text += p.text;
+            row.x2 = std::max(row.x2, p.x2);
+        }
+        rows.push_back(row);
+        i = end;
+    }
+    return rows;
+}
+
+std::string joinRows(const std::vector<Row> &rows, const char *between) {
+    std::string out;
+    for (const Row &r : rows) {
+        std::string t = trimmed(r.text);
+        if (t.empty()) continue;
+        if (!out.empty()) out += between;
+        out += t.substr(t.find_first_not_of(' '));
+    }
+    return out;
+}
+
+void growBox(Item &item, const Piece &p) {
+    item.x1 = std::min(item.x1, p.x1);
+    item.y1 = std::min(item.y1, p.y1);
+    item.x2 = std::max(item.x2, p.x2);
+    item.y2 = std::max(item.y2, p.y2);
+    item.drawn = std::max(item.drawn, p.seq);
+}
+
+// Everything standing on the screen, as the reading parts it: the body (page lines, rows of
+// plain text, lines of a text block, formulas, moving texts), the labels and the prompts.
+std::vector<Item> standing() {
+    std::vector<Item> items;
+    std::vector<const Piece *> plain;
+    // Scoped texts by what they read as one: a text block's write, a label, a formula, a moving
+    // text, a prompt.
+    std::map<std::pair<std::string, uint64_t>, std::vector<const Piece *>> scoped;
+    for (const Piece &p : m.shown) {
+        if (p.line && (p.page != 0 || !p.mark)) {
+            Item item{p.text, p.x1, p.y1, p.x2, p.y2, Part::body, p.page};
+            item.drawn = p.seq;
+            if (p.page == 0 && glyphs(p.text) <= kFragmentGlyphs) item.part = Part::label;
+            items.push_back(std::move(item));
+            continue;
+        }
+        const TextMark *mark = p.mark.get();
+        switch (roleOf(p)) {
+        case TextRole::plain:
+            plain.push_back(&p);
+            break;
+        case TextRole::text:
+            scoped[{"t", p.call}].push_back(&p);
+            break;
+        case TextRole::label:
+            if (!mark->name.empty())
+                scoped[{"L" + mark->name, 0}].push_back(&p);
+            else
+                scoped[{"l", uint64_t(mark->group)}].push_back(&p);
+            break;
+        case TextRole::formula:
+            if (!mark->name.empty())
+                scoped[{"F" + mark->name, 0}].push_back(&p);
+            else
+                scoped[{"f", uint64_t(mark->group)}].push_back(&p);
+            break;
+        case TextRole::moving:
+            scoped[{"M" + mark->name, 0}].push_back(&p);
+            break;
+        case TextRole::prompt:
+            scoped[{"p", uint64_t(mark->group)}].push_back(&p);
+            break;
+        }
+    }
+    for (const Row &row : rowsOf(plain)) {
+        Item item{row.text, row.x1, row.y1, row.x2, row.y2};
+        if (glyphs(row.text) <= kFragmentGlyphs) item.part = Part::label;
+        items.push_back(std::move(item));
+    }
+    for (auto &[key, pieces] : scoped) {
+        const Piece &first = *pieces.front();
+        Item item{"", first.x1, first.y1, first.x2, first.y2};
+        for (const Piece *p : pieces) growBox(item, *p);
+        const TextMark &mark = *first.mark;
+        switch (mark.role) {
+        case TextRole::label: {
+            // Each write of the label in the order written, its letters as they stand.
+            std::map<uint64_t, std::vector<const Piece *>> calls;
+            for (const Piece *p : pieces) calls[p->call].push_back(p);
+            for (auto &[call, letters] : calls) {
+                std::string t = joinRows(rowsOf(letters), " ");
+                if (t.empty()) continue;
+                if (!item.text.empty()) item.text += ' ';
+                item.text += t;
+            }
+            item.part = Part::label;
+            break;
+        }
+        case TextRole::formula:
+            item.text = mark.name.empty() ? mark.spoken : marks.formulaWords[mark.name];
+            break;
+        case TextRole::moving:
+            item.text = joinRows(rowsOf(pieces), "\n");
+            item.moving = true;
+            break;
+        case TextRole::prompt:
+            item.text = joinRows(rowsOf(pieces), " ");
+            item.part = Part::prompt;
+            break;
+        default:
+            item.text = joinRows(rowsOf(pieces), " ");
+            break;
+        }
+        if (key.first.size() > 1) item.named = key.first;
+        if (!item.text.empty()) items.push_back(std::move(item));
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+    });
+    return items;
+}
+
+bool readBefore(const Item &item) {
+    for (const Item &r : m.read)
+        if (r.text == item.text && r.x1 == item.x1 && r.y1 == item.y1) return true;
+    return false;
+}
+
+void remember(const Item &item) {
+    if (!item.named.empty()) {
+        m.namedRead[item.named] = item.text;
+        return;
+    }
+    if (item.page != 0) {
+        m.pageRead = std::max(m.pageRead, item.page);
+        return;
+    }
+    if (m.read.size() == kWrittenRows) m.read.pop_front();
+    m.read.push_back(item);
+}
+
+void addLines(std::vector<std::string> &out, const std::string &text) {
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = trimmed(text.substr(at, end - at));
+        if (!line.empty()) out.push_back(line);
+        at = end + 1;
+    }
+}
+
+// The labels, one line: "Labels: A, B, cancels here only".
+std::string labelLine(const std::vector<const Item *> &labels) {
+    std::string line;
+    for (const Item *l : labels) {
+        std::string t = l->text;
+        t.erase(0, t.find_first_not_of(' '));
+        line += (line.empty() ? "Labels: " : ", ") + t;
+    }
+    return line;
+}
+
+void removeCentredIn(int x1, int y1, int x2, int y2) {
+    auto inside = [&](const auto &p) {
+        return centreInside(p.x1, p.y1, p.x2, p.y2, x1, y1, x2, y2);
+    };
+    size_t before = m.shown.size();
+    m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(), inside), m.shown.end());
+    m.read.erase(std::remove_if(m.read.begin(), m.read.end(), inside), m.read.end());
+    if (m.shown.size() != before) m.changed = true;
+}
+
+void addShown(Piece p) {
+    if (m.shown.size() == kShownPieces) m.shown.pop_front();
+    p.seq = m.writes;
+    m.shown.push_back(std::move(p));
+    m.changed = true;
+}
+
+// A named moving text or label written anew takes the place of its last steps.
+void replaceNamed(const std::shared_ptr<const TextMark> &mark) {
+    if (!mark || mark->name.empty() ||
+        (mark->role != TextRole::moving && mark->role != TextRole::label))
+        return;
+    size_t before = m.shown.size();
+    m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(),
+                                 [&](const Piece &p) {
+                                     return p.mark && p.mark != mark &&
+                                            p.mark->role == mark->role &&
+                                            p.mark->name == mark->name;
+                                 }),
+                  m.shown.end());
+    if (m.shown.size() != before) m.changed = true;
+}
+
+std::shared_ptr<const TextMark> openMark() {
+    return marks.open.empty() ? nullptr : marks.open.back();
+}
 
 } // namespace
 
 ReadingScope::ReadingScope(TextRole role, std::string_view name, std::string_view spoken) {
-    marks.open.push_back({role, ++marks.groups, std::string(name), std::string(spoken)});
-    marks.written.push_back(0);
+    auto mark = std::make_shared<TextMark>();
+    *mark = {role, ++marks.groups, std::string(name), std::string(spoken)};
+    if (role == TextRole::formula && !name.empty()) marks.formulaWords[mark->name] = mark->spoken;
+    marks.open.push_back(std::move(mark));
 }
 
 ReadingScope::~ReadingScope() {
     marks.open.pop_back();
-    marks.written.pop_back();
 }
 
 void holdMovingText() {
@@ -42,18 +372,199 @@ void describe(std::string_view sentence) {
     marks.described.emplace_back(sentence);
 }
 
-const TextMark &currentTextMark() {
-    return marks.open.empty() ? kPlain : marks.open.back();
+void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool background,
+                    bool downwards) {
+    ++m.writes;
+    std::shared_ptr<const TextMark> mark = background ? nullptr : openMark();
+    if (!letters.empty()) replaceNamed(mark);
+    for (const auto &l : letters) {
+        Piece p{l.text, l.x1, l.y1, l.x2, l.y2, blankWidth, 0, downwards, mark, m.writes};
+        size_t before = m.shown.size();
+        m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(),
+                                     [&](const Piece &o) { return !o.line && covers(p, o); }),
+                      m.shown.end());
+        if (m.shown.size() != before) m.changed = true;
+        if (!background) addShown(std::move(p));
+    }
 }
 
-int nextTextInScope() {
-    return marks.written.empty() ? 0 : marks.written.back()++;
+void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
+                    int x2, int y2) {
+    removeCentredIn(x1, y1, x2, y2);
+    std::vector<std::string> kept;
+    for (const auto &l : lines) kept.push_back(trimmed(l));
+    while (!kept.empty() && kept.back().empty()) kept.pop_back();
+    ++m.pages;
+    ++m.writes;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        int y = top + int(i) * lineHeight;
+        addShown({kept[i], x1, y, x2, y + lineHeight - 1, 0, m.pages, true, nullptr, m.writes});
+    }
 }
 
-std::vector<std::string> takeDescriptions() {
-    return std::exchange(marks.described, {});
+void transcribeCleared(int x1, int y1, int x2, int y2) {
+    removeCentredIn(x1, y1, x2, y2);
 }
 
-bool takeMovingHeld() {
-    return std::exchange(marks.held, false);
+void transcribeSaved(const void *picture, int x1, int y1, int x2, int y2) {
+    if (m.pictures.size() >= kPictures && !m.pictures.count(picture)) m.pictures.clear();
+    Picture &saved = m.pictures[picture];
+    saved = {x2 - x1 + 1, y2 - y1 + 1, {}};
+    for (const Piece &p : m.shown) {
+        if (!centreInside(p.x1, p.y1, p.x2, p.y2, x1, y1, x2, y2)) continue;
+        Piece moved = p;
+        moved.x1 -= x1;
+        moved.x2 -= x1;
+        moved.y1 -= y1;
+        moved.y2 -= y1;
+        moved.page = 0; // put elsewhere, a page's line is a line like any other
+        saved.pieces.push_back(moved);
+    }
+}
+
+void transcribePut(const void *picture, int x, int y, int op) {
+    auto found = m.pictures.find(picture);
+    if (found == m.pictures.end()) return;
+    ++m.writes;
+    const Picture &put = found->second;
+    if (op == COPYPUT || op == NOTPUT) removeCentredIn(x, y, x + put.width - 1, y + put.height - 1);
+    if (op == ANDPUT) return;
+    std::shared_ptr<const TextMark> mark = openMark();
+    if (!put.pieces.empty()) replaceNamed(mark);
+    for (Piece p : put.pieces) {
+        p.x1 += x;
+        p.x2 += x;
+        p.y1 += y;
+        p.y2 += y;
+        auto same = std::find_if(m.shown.begin(), m.shown.end(), [&](const Piece &o) {
+            return o.text == p.text && o.x1 == p.x1 && o.y1 == p.y1 && o.x2 == p.x2 && o.y2 == p.y2;
+        });
+        if (op == XORPUT && same != m.shown.end()) {
+            m.shown.erase(same);
+            m.changed = true;
+        } else {
+            if (mark) p.mark = mark;
+            addShown(std::move(p));
+        }
+    }
+}
+
+void transcribeClear() {
+    if (!m.shown.empty()) m.changed = true;
+    m.shown.clear();
+    m.read.clear();
+}
+
+std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
+    newPage = false;
+    if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty()) return {};
+    std::vector<std::string> described = std::exchange(marks.described, {});
+    bool keyWait = at == ReadingAt::keyWait;
+    bool held = keyWait && std::exchange(marks.held, false);
+    std::vector<Item> fresh;
+    std::vector<Item> prompts;
+    bool changed = std::exchange(m.changed, false);
+    if (changed || keyWait) {
+        std::vector<Item> now = standing();
+        // A named thing no longer on the screen is read afresh when it comes back.
+        for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
+            bool there = std::any_of(now.begin(), now.end(),
+                                     [&](const Item &i) { return i.named == it->first; });
+            it = there ? std::next(it) : m.namedRead.erase(it);
+        }
+        for (Item &item : now) {
+            if (item.part == Part::prompt) {
+                prompts.push_back(std::move(item));
+                continue;
+            }
+            if (item.moving && (!keyWait || held)) continue;
+            bool isFresh = !item.named.empty() ? m.namedRead.count(item.named) == 0 ||
+                                                     m.namedRead[item.named] != item.text
+                           : item.page != 0 ? item.page > m.pageRead
+                                            : !readBefore(item);
+            if (!isFresh) continue;
+            newPage = newPage || item.page != 0;
+            remember(item);
+            fresh.push_back(std::move(item));
+        }
+    }
+    if (!keyWait && at == ReadingAt::pause) {
+        // A pause shows the screen, but what it saw is said at the next wait, in reading order
+        // with what that wait shows (a page drawn after its formulas).
+        for (Item &item : fresh)
+            if (m.pending.size() < kPending) m.pending.push_back(std::move(item));
+        m.pendingPage = m.pendingPage || newPage;
+        newPage = false;
+        fresh.clear();
+        // Described and prompted texts wait with them.
+        for (auto &d : described) m.pending.push_back({d, 0, 0, 0, 0, Part::body, 0, "[]"});
+        for (Item &p : prompts)
+            if (p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt)) {
+                m.lastPrompt = p.text;
+                m.keySincePrompt = false;
+                m.pending.push_back(std::move(p));
+            }
+        return {};
+    }
+    // A poll or a key wait: what the pauses held back, then what stands now.
+    bool anyFresh = !fresh.empty() || !m.pending.empty();
+    std::vector<Item> all = std::exchange(m.pending, {});
+    newPage = newPage || std::exchange(m.pendingPage, false);
+    for (auto &d : described) all.push_back({d, 0, 0, 0, 0, Part::body, 0, "[]"});
+    for (Item &item : fresh) all.push_back(std::move(item));
+    for (Item &p : prompts) {
+        bool heldBack = std::any_of(all.begin(), all.end(), [&](const Item &i) {
+            return i.part == Part::prompt && i.text == p.text;
+        });
+        if (heldBack) continue;
+        bool drawnAgain = p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt);
+        if (!drawnAgain && !(keyWait && anyFresh)) continue;
+        m.lastPrompt = p.text;
+        m.keySincePrompt = false;
+        all.push_back(std::move(p));
+    }
+    m.lastReading = m.writes;
+    if (keyWait) m.keySincePrompt = true;
+    std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
+        auto rank = [](const Item &i) {
+            return i.named == "[]" ? 2 : i.part == Part::body ? 0 : i.part == Part::label ? 1 : 3;
+        };
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        if (rank(a) == 2) return false;
+        return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+    });
+    std::vector<std::string> out;
+    std::vector<const Item *> labels;
+    for (const Item &item : all) {
+        if (item.part == Part::label) {
+            labels.push_back(&item);
+            continue;
+        }
+        if (!labels.empty()) {
+            out.push_back(labelLine(labels));
+            labels.clear();
+        }
+        if (item.named == "[]")
+            out.push_back("[" + item.text + "]");
+        else
+            addLines(out, item.text);
+    }
+    if (!labels.empty()) out.push_back(labelLine(labels));
+    return out;
+}
+
+std::string screenText() {
+    std::vector<Item> items = standing();
+    std::vector<std::string> lines;
+    std::vector<const Item *> labels;
+    for (const Item &item : items)
+        if (item.part == Part::body) addLines(lines, item.text);
+    for (const Item &item : items)
+        if (item.part == Part::label) labels.push_back(&item);
+    if (!labels.empty()) lines.push_back(labelLine(labels));
+    for (const Item &item : items)
+        if (item.part == Part::prompt) addLines(lines, item.text);
+    std::string out;
+    for (const auto &l : lines) out += l + "\n";
+    return out;
 }

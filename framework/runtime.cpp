@@ -1,9 +1,5 @@
 #include "runtime.h"
 
-#include "graph.h"
-#include "heap.h"
-#include "lessonlinks.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +11,7 @@ namespace {
 std::unique_ptr<Platform> platform;
 Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroyed mid-call
 Options options;
-std::FILE *traceFile = nullptr;
+std::FILE *traceStream = nullptr;
 uint64_t pacedPixels = 0;    // drawn.pixels as last paid for
 uint64_t pacedCgaPoints = 0; // drawn.cgaPoints as last paid for
 double pendingUs = 0;        // drawing time paid for but short of a whole microsecond
@@ -55,8 +51,8 @@ void setRuntimeOptions(const Options &o, const std::string &program) {
 }
 
 void setTraceStream(std::FILE *f) {
-    if (traceFile) std::fclose(traceFile);
-    traceFile = f;
+    if (traceStream) std::fclose(traceStream);
+    traceStream = f;
 }
 
 bool requestStop() {
@@ -72,14 +68,14 @@ void atHalt(void (*hook)()) {
 }
 
 namespace {
-const LessonLink *startLesson = nullptr; // the lesson the run started at, if any
-const char *pendingKeys = "";            // its keys not yet taken by a menu
+const char *startLesson = ""; // the name of the lesson the run started at, if any
+const char *pendingKeys = ""; // its keys not yet taken by a menu
 
 } // namespace
 
-void startAtLesson(const LessonLink &lesson) {
-    startLesson = &lesson;
-    pendingKeys = lesson.keys;
+void startAtLesson(const char *name, const char *keys) {
+    startLesson = name;
+    pendingKeys = keys;
 }
 
 bool lessonKeysPending() {
@@ -89,7 +85,7 @@ bool lessonKeysPending() {
 char takeLessonKey() {
     if (!*pendingKeys) return 0;
     char key = *pendingKeys++;
-    if (!*pendingKeys) trace(std::string("lesson ") + startLesson->name);
+    if (!*pendingKeys) trace(std::string("lesson ") + startLesson);
     return key;
 }
 
@@ -128,22 +124,22 @@ unsigned long long paidClockMs(Platform &p) {
 } // namespace
 
 void setTraceFile(const std::string &path) {
-    if (traceFile) std::fclose(traceFile);
-    traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    if (traceStream) std::fclose(traceStream);
+    traceStream = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
 bool tracing() {
-    return traceFile != nullptr;
+    return traceStream != nullptr;
 }
 
 void trace(const std::string &event) {
-    if (!traceFile) return;
-    std::fprintf(traceFile, "%llu %s\n", paidClockMs(activePlatform()), event.c_str());
+    if (!traceStream) return;
+    std::fprintf(traceStream, "%llu %s\n", paidClockMs(activePlatform()), event.c_str());
     // A test that asked for a trace must learn that it did not get it.
-    if (std::ferror(traceFile)) {
+    if (std::ferror(traceStream)) {
         int err = errno;
-        std::fclose(traceFile);
-        traceFile = nullptr;
+        std::fclose(traceStream);
+        traceStream = nullptr;
         failRun("cannot write trace '" + printable(options.tracePath) + "': " + std::strerror(err));
     }
 }
@@ -160,11 +156,6 @@ std::string traceQuote(const std::string &s) {
         out += c;
     }
     return out + "\"";
-}
-
-void traceHeapNow() {
-    if (traceFile && options.traceHeap)
-        trace("heap " + std::to_string(heapUsed()) + " " + std::to_string(heapBlocks()));
 }
 
 void paceSync() {
@@ -185,14 +176,14 @@ void HALT(int code) {
     halting = true;
     if (platform) {
         keptPlatform = platform.release();
-        if (traceFile) {
-            std::fprintf(traceFile, "%llu exit %d\n", paidClockMs(*keptPlatform), code);
+        if (traceStream) {
+            std::fprintf(traceStream, "%llu exit %d\n", paidClockMs(*keptPlatform), code);
         }
         keptPlatform->tone(0);
         keptPlatform->shutdown(code);
     }
-    if (traceFile) std::fclose(traceFile);
-    traceFile = nullptr;
+    if (traceStream) std::fclose(traceStream);
+    traceStream = nullptr;
     std::fflush(stdout);
     std::exit(code);
 }

@@ -40,9 +40,17 @@ bool tracing();
 void trace(const std::string &event);
 std::string traceQuote(const std::string &s);
 void setTraceFile(const std::string &path); // tests
-// With --trace-heap: a line `heap <bytes> <blocks>` with what the heap holds now. The programs
-// write it each time their top menu is drawn, so that a run shows whether memory stays flat.
-void traceHeapNow();
+
+// The run's start at a lesson (--lesson=NAME: the start-up finds its keys).
+// Starts the run at the lesson of that name: its menu keys wait for the menus. Both texts must
+// outlive the run.
+void startAtLesson(const char *name, const char *keys);
+// True while the start lesson's keys have not all been taken: the title and opening pages
+// then go on without waiting.
+bool lessonKeysPending();
+// The next key of the start lesson for a menu, or 0 when none is left. The last one taken
+// traces `lesson NAME`: the lesson begins.
+char takeLessonKey();
 
 // The drawing-speed model. A machine of the programs' era wrote about two million pixels a
 // second; every pixel written costs that much time, and so does a little each key poll.

@@ -80,9 +80,6 @@ void startGraphics() {
 
 } // namespace
 
-int nearest(double v) {
-    return int(std::lround(v));
-}
 double designScaleX() {
     return GETMAXX() / 319.0;
 }

@@ -1,12 +1,12 @@
 // Graphics start-up, the display factor and the design coordinate system.
 #pragma once
 
+#include "graph.h"
+
 #include <string>
 
 extern int G_DRIVER, G_MODE, MODAL;
 
-// The nearest integer, halves away from zero.
-int nearest(double v);
 // A point of the 320 by 200 design grid, and of the 640 by 480 grid, in pixels.
 int designX(double x);
 int designY(double y);

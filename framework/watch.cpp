@@ -312,6 +312,8 @@ bool stopRecording(std::string &error) {
     return error.empty();
 }
 
+namespace {
+
 void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool background,
                     bool downwards) {
     for (const auto &l : letters) {
@@ -322,19 +324,6 @@ void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool 
                       w.shown.end());
         if (w.shown.size() != before) w.changed = true;
         if (!background) addShown(std::move(p));
-    }
-}
-
-void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
-                    int x2, int y2) {
-    removeCentredIn(x1, y1, x2, y2);
-    std::vector<std::string> kept;
-    for (const auto &l : lines) kept.push_back(trimmed(l));
-    while (!kept.empty() && kept.back().empty()) kept.pop_back();
-    ++w.pages;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        int y = top + int(i) * lineHeight;
-        addShown({kept[i], x1, y, x2, y + lineHeight - 1, 0, w.pages, true});
     }
 }
 
@@ -385,6 +374,27 @@ void transcribeClear() {
     if (!w.shown.empty()) w.changed = true;
     w.shown.clear();
     w.written.clear();
+}
+
+// The text model hears the graphics layer's drawing from the start, in every program and test
+// that can read it.
+constexpr DrawingWatch kTextModel{transcribeText, transcribeCleared, transcribeSaved, transcribePut,
+                                  transcribeClear};
+[[maybe_unused]] const bool kWatchingDrawing = (watchDrawing(&kTextModel), true);
+
+} // namespace
+
+void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
+                    int x2, int y2) {
+    removeCentredIn(x1, y1, x2, y2);
+    std::vector<std::string> kept;
+    for (const auto &l : lines) kept.push_back(trimmed(l));
+    while (!kept.empty() && kept.back().empty()) kept.pop_back();
+    ++w.pages;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        int y = top + int(i) * lineHeight;
+        addShown({kept[i], x1, y, x2, y + lineHeight - 1, 0, w.pages, true});
+    }
 }
 
 std::string screenText() {

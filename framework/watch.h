@@ -3,6 +3,7 @@
 // the window's clipboard and the browser's live region).
 #pragma once
 
+#include "graph.h"
 #include "options.h"
 #include "platform.h"
 
@@ -23,32 +24,14 @@ bool startRecording(const std::string &path, std::string &error);
 bool stopRecording(std::string &error);
 
 // What the text writers put on the screen, kept as a model of the texts standing on it now:
-// the transcript, the window's clipboard and the browser's live region all read it.
+// the transcript, the window's clipboard and the browser's live region all read it. The
+// graphics layer's texts, clears and pictures reach it through its DrawingWatch (graph.h),
+// which this file registers.
 
-// One letter of a text written at a position and the screen box it covers (a text written
-// downwards is one piece: its letters do not stand in a row).
-struct TextPiece {
-    std::string text;
-    int x1, y1, x2, y2; // screen pixels, inclusive
-};
-// A text written at a position: its letters (blanks left out), the width of a blank in its
-// font, and whether it was drawn in the background colour (then it rubs out what it covers).
-void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool background,
-                    bool downwards);
 // A page of the text window writer: its lines (each one line already), the top of the first
 // line and the height of each, and the window's box, which it takes over.
 void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
                     int x2, int y2);
-// A rectangle of the screen cleared to the background: the texts whose middle it covers go.
-void transcribeCleared(int x1, int y1, int x2, int y2);
-// A picture of a rectangle of the screen saved into `picture`: it keeps the texts whose middle
-// lies in it.
-void transcribeSaved(const void *picture, int x1, int y1, int x2, int y2);
-// That picture put back with its corner at (x, y), by PUTIMAGE's operation `op`: a copy covers
-// what was there, an XOR takes away the same texts where they stand or adds them.
-void transcribePut(const void *picture, int x, int y, int op);
-// The whole screen cleared.
-void transcribeClear();
 // The texts on the screen now, top to bottom, one line per row (texts sharing a row joined
 // left to right).
 std::string screenText();

@@ -1,7 +1,7 @@
 // The light tutor's title screen: the title box, the light-speed pictures and their animation.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
-#include "../framework/lessonlinks.h"
+#include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
 #include "lessons.h"

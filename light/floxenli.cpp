@@ -3,7 +3,6 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
-#include "../framework/lessonlinks.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"

@@ -7,7 +7,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
-#include "../framework/lessonlinks.h"
+#include "../framework/heap.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"

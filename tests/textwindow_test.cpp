@@ -12,9 +12,9 @@
 
 namespace {
 
-std::string traceFile; // the running test's trace, in a folder of its own
+std::string testTracePath; // the running test's trace, in a folder of its own
 std::string tracePath() {
-    return traceFile;
+    return testTracePath;
 }
 
 void open(const char *adapter) {
@@ -25,7 +25,7 @@ void open(const char *adapter) {
     D = d == CGA ? 1 : 2;
     SETTEXTSTYLE(0, 0, D);
     SETTEXTJUSTIFY(0, 2);
-    traceFile = makeTestFolder() + "/trace.txt";
+    testTracePath = makeTestFolder() + "/trace.txt";
     setTraceFile(tracePath());
 }
 
