@@ -1,0 +1,104 @@
+// The sentences that describe the sphere-mass program's pictures where they depend on the run:
+// the cursor's place, the marks and the sphere found.
+
+#include "pictures.h"
+
+#include "lessons.h"
+
+#include "../framework/startup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char *const kLevelColour[5] = {"", "cyan", "light red", "yellow", "white"};
+
+// A space length in the layout's units, with one decimal: "4.5".
+std::string tenths(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::clamp(v, -1e6, 1e6));
+    return text;
+}
+
+std::string count(int n, const char *one, const char *many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+std::string sphereName(int mm, int n, int p) {
+    if (mm < 1 || mm > 20 || p < 1 || p > 4) return "no sphere";
+    const SPHERREC &s = S.at(mm, n, p);
+    std::string name = "the level " + std::to_string(p) + " sphere (" + kLevelColour[p] + ")";
+    if (p == 1) name += " of row " + std::to_string(n);
+    name += " at column " + std::to_string(int(std::lround(s.SMX / 1000)));
+    name += mm > 10 ? ", upper half" : ", lower half";
+    return name;
+}
+
+std::string cursorDescription(double cursorX, double cursorY) {
+    const CursorCell c = cursorCell(cursorX, cursorY);
+    std::string place = "Cursor at column " + std::to_string(c.column) + ", ";
+    if (c.row == 0)
+        place += "on the middle line";
+    else
+        place += count(std::abs(c.row), "row", "rows") + (c.row > 0 ? " below" : " above") +
+                 " the middle line, in level " + std::to_string(c.band) + "'s band";
+    if (c.refused) return place + ": no place to mark.";
+    if (c.mm == 0) return place + ": between the spheres, no sphere here.";
+    return place + ": on " + sphereName(c.mm, c.n, c.p) + ".";
+}
+
+std::string markDescription(int mm, int n, int p) {
+    if (mm == 0) return "An X marks a place where no sphere is.";
+    return "An X marks " + sphereName(mm, n, p) + ".";
+}
+
+std::string confirmedDescription(int count, int mm, int n, int p) {
+    return "Mark " + std::to_string(count) + " of at most 4: " + sphereName(mm, n, p) + ".";
+}
+
+std::string foundDescription() {
+    const int marks = std::clamp(LISTEND, 1, 4);
+    std::string touching;
+    int touched = 0;
+    for (int i = 1; i <= marks; ++i) {
+        const LISTRECORD &l = LISTSPHERES[size_t(i)];
+        if (!l.TOUCHED) continue;
+        touching += (touched++ == 0 ? "" : "; ") + sphereName(l.XNUMB, l.YNUMB, l.ZNUMB);
+    }
+    std::string found = "The sphere found has radius " + tenths(R) + ", its centre over column " +
+                        tenths(RX / 1000) + ", " + tenths(std::fabs(RY) / 100) + " rows " +
+                        (RY < 0 ? "above" : "below") + " the middle line, " + tenths(RZ) +
+                        " above the floor";
+    if (ALLTOUCHED)
+        return found + "; drawn as a white circle, it touches all " +
+               count(marks, "marked sphere", "marked spheres") + ": " + touching + ".";
+    if (touched == 0) return found + "; the search stopped before it touched a marked sphere.";
+    return found + "; the search stopped with it touching " + std::to_string(touched) + " of " +
+           count(marks, "marked sphere", "marked spheres") + ": " + touching + ".";
+}
+
+CursorCell cursorCell(double cursorX, double cursorY) {
+    CursorCell c;
+    c.column = nearest(std::clamp(cursorX / 1000, -30000.0, 30000.0));
+    c.row = nearest(std::clamp(cursorY / 100, -30000.0, 30000.0));
+    const int i = c.column, v = c.row, a = std::abs(v);
+    c.band = a == 0 ? 0 : a <= 6 ? 1 : a <= 12 ? 2 : a <= 18 ? 3 : a <= 40 ? 4 : 0;
+    const int j = c.band;
+    if (v == 0 && i >= 2 && i <= 12) {
+        c.n = 1; // on the middle line: no sphere, which the search reports
+        return c;
+    }
+    c.refused = v == 0 || a > 40 || i < 1 || i > 12 || (i % 2 == 1) != (j % 2 == 1) ||
+                (v == 19 && MM == 2) || v == -16 || v == -17 || v == -18 || v == 12 ||
+                (v >= 1 && v <= 3);
+    if (c.refused) return c;
+    const MMNPREC &cell = MMNPARR[size_t(i)][size_t(j)];
+    c.mm = cell.MM + (cursorY < 0 && cell.MM != 0 ? 10 : 0);
+    c.n = cell.N;
+    c.p = cell.P;
+    return c;
+}
