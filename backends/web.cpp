@@ -11,6 +11,7 @@
 
 #include "../framework/keys.h"
 #include "../framework/runtime.h"
+#include "../framework/reading.h"
 #include "../framework/watch.h"
 #include "headless.h"
 

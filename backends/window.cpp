@@ -12,6 +12,7 @@
 #include "../framework/keys.h"
 #include "../framework/png.h"
 #include "../framework/runtime.h"
+#include "../framework/reading.h"
 #include "../framework/watch.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 
 #include "graph.h"
 #include "runtime.h"
-#include "watch.h"
+#include "reading.h"
 
 #include <algorithm>
 #include <vector>

@@ -22,6 +22,14 @@ constexpr size_t kPending = 400;      // lines a pause may hold back at most
 // a line of text.
 constexpr size_t kFragmentGlyphs = 2;
 
+// The scope a text was written in.
+struct TextMark {
+    TextRole role = TextRole::plain;
+    int group = 0;      // one number per scope opened
+    std::string name;   // a label's, a formula's or a moving text's name, else empty
+    std::string spoken; // a formula's spoken form, else empty
+};
+
 // What the lesson's scopes say, innermost last.
 struct Marks {
     std::vector<std::shared_ptr<const TextMark>> open; // the scopes open now
@@ -56,16 +64,36 @@ struct Row {
 };
 
 // What a reading says of one thing on the screen.
+constexpr const char *kDescription = "[]"; // the `named` of a description
 enum class Part { body, label, prompt };
 struct Item {
     std::string text; // lines joined by '\n'
-    int x1, y1, x2, y2;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Part part = Part::body;
     int page = 0;        // a page's line: its page
     std::string named;   // a named thing: its kind and name, read again only when its words change
     bool moving = false; // read at key waits only
+    bool marked = false; // a label the lesson marked
     uint64_t drawn = 0;  // the latest of its pieces
 };
+
+Item itemAt(std::string text, int x1, int y1, int x2, int y2, Part part = Part::body) {
+    Item item;
+    item.text = std::move(text);
+    item.x1 = x1;
+    item.y1 = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.part = part;
+    return item;
+}
+
+// A description: read after the labels.
+Item descriptionItem(std::string text) {
+    Item item = itemAt(std::move(text), 0, 0, 0, 0);
+    item.named = kDescription;
+    return item;
+}
 
 // The texts a saved picture holds, their boxes from its corner.
 struct Picture {
@@ -120,8 +148,25 @@ std::string trimmed(const std::string &s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-size_t glyphs(const std::string &s) {
-    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return c != ' ' && c != '\n'; }));
+// The words of a row, split at blanks.
+std::vector<std::string> wordsOf(const std::string &s) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = s.find_first_not_of(' ', at)) != std::string::npos) {
+        size_t end = std::min(s.find(' ', at), s.size());
+        words.push_back(s.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// A row of letters standing apart, none more than two long ("c", "C+   B"): labels of the
+// picture, one each.
+bool fragments(const std::string &s) {
+    std::vector<std::string> words = wordsOf(s);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string &w) {
+        return w.size() <= kFragmentGlyphs;
+    });
 }
 
 // Letters as a reader goes through them: rows top to bottom, letters of one row joined left to
@@ -189,9 +234,10 @@ std::vector<Item> standing() {
     std::map<std::pair<std::string, uint64_t>, std::vector<const Piece *>> scoped;
     for (const Piece &p : m.shown) {
         if (p.line && (p.page != 0 || !p.mark)) {
-            Item item{p.text, p.x1, p.y1, p.x2, p.y2, Part::body, p.page};
+            Item item = itemAt(p.text, p.x1, p.y1, p.x2, p.y2);
+            item.page = p.page;
             item.drawn = p.seq;
-            if (p.page == 0 && glyphs(p.text) <= kFragmentGlyphs) item.part = Part::label;
+            if (p.page == 0 && fragments(p.text)) item.part = Part::label;
             items.push_back(std::move(item));
             continue;
         }
@@ -224,13 +270,13 @@ std::vector<Item> standing() {
         }
     }
     for (const Row &row : rowsOf(plain)) {
-        Item item{row.text, row.x1, row.y1, row.x2, row.y2};
-        if (glyphs(row.text) <= kFragmentGlyphs) item.part = Part::label;
+        Item item = itemAt(row.text, row.x1, row.y1, row.x2, row.y2);
+        if (fragments(row.text)) item.part = Part::label;
         items.push_back(std::move(item));
     }
     for (auto &[key, pieces] : scoped) {
         const Piece &first = *pieces.front();
-        Item item{"", first.x1, first.y1, first.x2, first.y2};
+        Item item = itemAt("", first.x1, first.y1, first.x2, first.y2);
         for (const Piece *p : pieces) growBox(item, *p);
         const TextMark &mark = *first.mark;
         switch (mark.role) {
@@ -245,6 +291,7 @@ std::vector<Item> standing() {
                 item.text += t;
             }
             item.part = Part::label;
+            item.marked = true;
             break;
         }
         case TextRole::formula:
@@ -305,9 +352,14 @@ void addLines(std::vector<std::string> &out, const std::string &text) {
 std::string labelLine(const std::vector<const Item *> &labels) {
     std::string line;
     for (const Item *l : labels) {
-        std::string t = l->text;
-        t.erase(0, t.find_first_not_of(' '));
-        line += (line.empty() ? "Labels: " : ", ") + t;
+        // A label the lesson marked is one label whatever its words; a row of fragments is one
+        // label a word.
+        std::vector<std::string> words = l->marked ? std::vector<std::string>{l->text}
+                                                   : wordsOf(l->text);
+        for (std::string &t : words) {
+            t.erase(0, t.find_first_not_of(' '));
+            line += (line.empty() ? "Labels: " : ", ") + t;
+        }
     }
     return line;
 }
@@ -372,6 +424,22 @@ void describe(std::string_view sentence) {
     marks.described.emplace_back(sentence);
 }
 
+void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
+                    int x2, int y2) {
+    removeCentredIn(x1, y1, x2, y2);
+    std::vector<std::string> kept;
+    for (const auto &l : lines) kept.push_back(trimmed(l));
+    while (!kept.empty() && kept.back().empty()) kept.pop_back();
+    ++m.pages;
+    ++m.writes;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        int y = top + int(i) * lineHeight;
+        addShown({kept[i], x1, y, x2, y + lineHeight - 1, 0, m.pages, true, nullptr, m.writes});
+    }
+}
+
+namespace {
+
 void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool background,
                     bool downwards) {
     ++m.writes;
@@ -385,20 +453,6 @@ void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool 
                       m.shown.end());
         if (m.shown.size() != before) m.changed = true;
         if (!background) addShown(std::move(p));
-    }
-}
-
-void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
-                    int x2, int y2) {
-    removeCentredIn(x1, y1, x2, y2);
-    std::vector<std::string> kept;
-    for (const auto &l : lines) kept.push_back(trimmed(l));
-    while (!kept.empty() && kept.back().empty()) kept.pop_back();
-    ++m.pages;
-    ++m.writes;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        int y = top + int(i) * lineHeight;
-        addShown({kept[i], x1, y, x2, y + lineHeight - 1, 0, m.pages, true, nullptr, m.writes});
     }
 }
 
@@ -455,6 +509,14 @@ void transcribeClear() {
     m.read.clear();
 }
 
+// The model hears the graphics layer's drawing from the start, in every program and test that
+// can read it.
+constexpr DrawingWatch kTextModel{transcribeText, transcribeCleared, transcribeSaved, transcribePut,
+                                  transcribeClear};
+[[maybe_unused]] const bool kWatchingDrawing = (watchDrawing(&kTextModel), true);
+
+} // namespace
+
 std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
     newPage = false;
     if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty()) return {};
@@ -472,6 +534,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
                                      [&](const Item &i) { return i.named == it->first; });
             it = there ? std::next(it) : m.namedRead.erase(it);
         }
+        int pageRead = m.pageRead; // the lines of one page are all fresh together
         for (Item &item : now) {
             if (item.part == Part::prompt) {
                 prompts.push_back(std::move(item));
@@ -480,7 +543,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
             if (item.moving && (!keyWait || held)) continue;
             bool isFresh = !item.named.empty() ? m.namedRead.count(item.named) == 0 ||
                                                      m.namedRead[item.named] != item.text
-                           : item.page != 0 ? item.page > m.pageRead
+                           : item.page != 0 ? item.page > pageRead
                                             : !readBefore(item);
             if (!isFresh) continue;
             newPage = newPage || item.page != 0;
@@ -497,7 +560,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
         newPage = false;
         fresh.clear();
         // Described and prompted texts wait with them.
-        for (auto &d : described) m.pending.push_back({d, 0, 0, 0, 0, Part::body, 0, "[]"});
+        for (auto &d : described) m.pending.push_back(descriptionItem(d));
         for (Item &p : prompts)
             if (p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt)) {
                 m.lastPrompt = p.text;
@@ -510,7 +573,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
     bool anyFresh = !fresh.empty() || !m.pending.empty();
     std::vector<Item> all = std::exchange(m.pending, {});
     newPage = newPage || std::exchange(m.pendingPage, false);
-    for (auto &d : described) all.push_back({d, 0, 0, 0, 0, Part::body, 0, "[]"});
+    for (auto &d : described) all.push_back(descriptionItem(d));
     for (Item &item : fresh) all.push_back(std::move(item));
     for (Item &p : prompts) {
         bool heldBack = std::any_of(all.begin(), all.end(), [&](const Item &i) {
@@ -527,7 +590,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
     if (keyWait) m.keySincePrompt = true;
     std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {
-            return i.named == "[]" ? 2 : i.part == Part::body ? 0 : i.part == Part::label ? 1 : 3;
+            return i.named == kDescription ? 2 : i.part == Part::body ? 0 : i.part == Part::label ? 1 : 3;
         };
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 2) return false;
@@ -544,7 +607,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
             out.push_back(labelLine(labels));
             labels.clear();
         }
-        if (item.named == "[]")
+        if (item.named == kDescription)
             out.push_back("[" + item.text + "]");
         else
             addLines(out, item.text);

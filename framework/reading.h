@@ -127,34 +127,12 @@ void describe(std::string_view sentence);
 // layer and the text window writer keep up to date and the transcript, the window's clipboard
 // and the browser's live region read.
 
-struct TextPiece;
-
-// The scope a text written now belongs to.
-struct TextMark {
-    TextRole role = TextRole::plain;
-    int group = 0;      // one number per scope opened
-    std::string name;   // a label's, a formula's or a moving text's name, else empty
-    std::string spoken; // a formula's spoken form, else empty
-};
-
-// A text written at a position: its letters (blanks left out), the width of a blank in its
-// font, and whether it was drawn in the background colour (then it rubs out what it covers).
-void transcribeText(const std::vector<TextPiece> &letters, int blankWidth, bool background,
-                    bool downwards);
 // A page of the text window writer: its lines (each one line already), the top of the first
-// line and the height of each, and the window's box, which it takes over.
+// line and the height of each, and the window's box, which it takes over. (The graphics
+// layer's texts, clears and pictures reach the model through its DrawingWatch, graph.h, which
+// reading.cpp registers.)
 void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
                     int x2, int y2);
-// A rectangle of the screen cleared to the background: the texts whose middle it covers go.
-void transcribeCleared(int x1, int y1, int x2, int y2);
-// A picture of a rectangle of the screen saved into `picture`: it keeps the texts whose middle
-// lies in it.
-void transcribeSaved(const void *picture, int x1, int y1, int x2, int y2);
-// That picture put back with its corner at (x, y), by PUTIMAGE's operation `op`: a copy covers
-// what was there, an XOR takes away the same texts where they stand or adds them.
-void transcribePut(const void *picture, int x, int y, int op);
-// The whole screen cleared.
-void transcribeClear();
 
 // When the screen is read: a pause of a fifth of a second or more (what it shows is said at
 // the next poll or wait, in reading order with what that shows), a poll for a key (the program

@@ -3,6 +3,7 @@
 #include "graph.h"
 #include "graphwrf.h"
 #include "harness.h"
+#include "reading.h"
 #include "watch.h"
 
 #include <gtest/gtest.h>
