@@ -65,10 +65,10 @@ std::string placedEnd(bool viewOfB, int bTicks, int aTicks) {
            " after " + ticksText(bTicks) + ", and his device shows C+.";
 }
 
-std::string pushedSteps(const std::string &what, int done, int total, bool right) {
+std::string pushedSteps(const std::string &what, int done, int total, const char *direction) {
     done = std::clamp(done, 0, total);
-    return what + " moved " + std::to_string(done) + " of " + std::to_string(total) +
-           " steps to the " + (right ? "right." : "left.");
+    return what + " has moved " + std::to_string(done) + " of " + std::to_string(total) +
+           " steps " + direction + ".";
 }
 
 std::string counterPlace(int place, int period) {
@@ -80,12 +80,14 @@ std::string counterPlace(int place, int period) {
            " of 5 down the plate line and " + rate + "; the plot of its counts grows beside it.";
 }
 
-std::string arrowOnItsWay(int done, int total) {
+std::string onItsWay(const std::string &what, const std::string &from, const std::string &to,
+                     int done, int total) {
     const int quarter = total > 0 ? std::clamp(4 * done / total, 0, 4) : 0;
-    static const char *const kWays[5] = {"has just left A",
-                                         "is a quarter of the way",
-                                         "is halfway",
-                                         "is three quarters of the way",
-                                         "has reached B"};
-    return std::string("The electron's arrow ") + kWays[quarter] + " from A to B.";
+    static const char *const kWays[5] = {"",
+                                         "is a quarter of the way from ",
+                                         "is halfway from ",
+                                         "is three quarters of the way from ",
+                                         "has come all the way from "};
+    if (quarter == 0) return what + " has just left " + from + ", on its way to " + to + ".";
+    return what + " " + kWays[quarter] + from + " to " + to + ".";
 }

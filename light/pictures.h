@@ -97,7 +97,7 @@ inline constexpr const char *kWavePages[28] = {
     "The two waves from the holes have converged straight ahead and met on the plate in step, "
     "crest on crest: they add, and the plate is bright there.",
     // 4
-    "The waves are cleared away; the next pair will leave the holes at a greater angle.",
+    "",
     // 5: the angled pass
     "The two angled waves meet on the plate: the lower, faster one arrives half a cycle ahead of "
     "the upper, crest on trough, so they cancel and the plate stays dark there.",
@@ -115,8 +115,7 @@ inline constexpr const char *kWavePages[28] = {
     // 10
     "The waves have reached the counter, and it has begun to click.",
     // 11
-    "The counter has stepped to its first place down the plate line; a plot of its counts begins "
-    "beside its path.",
+    "The counter has stepped to its first place down the plate line.",
     // 12
     "The counter has moved down the plate line; the plot of its counts beside its path rises and "
     "falls, bright and dark.",
@@ -146,17 +145,22 @@ inline constexpr const char *kWavePages[28] = {
     "Both packets are drawn again at twice the frequency; the label now says they cancel near "
     "the centre only.",
     // 23
-    "A photo counter stands behind the plate, below the beam.",
+    "",
     // 24
     "The two halves stopped just after the holes; pushed up, the counter stands in front of the "
     "lower one and has caught it: one count.",
     // 25
     "",
     // 26
-    "The upper photon blinks on and off: is it still there, now that the lower one is caught?",
+    "",
     // 27
     "",
 };
+inline constexpr const char *kPhotonsStopped =
+    "The photon's two halves have stopped just after the holes; a photo counter stands behind "
+    "the plate, below the beam. Each up arrow pushes it up toward the lower half.";
+inline constexpr const char *kUpperPhotonBlinks =
+    "The upper photon blinks on and off: is it still there, now that the lower one is caught?";
 inline constexpr const char *kCountsPerSecond =
     "COUNTS PER SECOND is written beside the plot, with an arrow pointing at it.";
 
@@ -193,9 +197,11 @@ std::string observerStopped(bool b, int ticks);
 std::string placedTick(int bTicks, bool bStopped, int aTicks);
 // The run's end with A placed: where the light came to rest and what each stopwatch shows.
 std::string placedEnd(bool viewOfB, int bTicks, int aTicks);
-// A text pushed along by the arrow keys, at each press: "TB1 moved 3 of 10 steps to the left."
-std::string pushedSteps(const std::string &what, int done, int total, bool right);
+// A picture pushed along by the arrow keys, at each press: "TB1 has moved 3 of 10 steps to the
+// left." (`direction`: "to the left", "up"...).
+std::string pushedSteps(const std::string &what, int done, int total, const char *direction);
 // The photo counter at its place `place` (1 to 5) down the plate line, and how fast it clicks.
 std::string counterPlace(int place, int period);
-// The third mystery's arrow on its way from A to B.
-std::string arrowOnItsWay(int done, int total);
+// Something pushed along on its way, at each push: "The electron's arrow is halfway from A to B."
+std::string onItsWay(const std::string &what, const std::string &from, const std::string &to,
+                     int done, int total);
