@@ -71,11 +71,11 @@ std::string pushedSteps(const std::string &what, int done, int total, const char
            " steps " + direction + ".";
 }
 
-std::string counterPlace(int place, int period) {
-    const char *rate = period == 0   ? "is silent"
-                       : period == 1 ? "clicks fastest: a bright band"
-                       : period == 2 ? "clicks often"
-                                     : "clicks now and then";
+std::string counterPlace(int place, int period, int slowest) {
+    const char *rate = period == 0         ? "stops clicking"
+                       : period == 1       ? "clicks fastest: a bright band"
+                       : period >= slowest ? "clicks only now and then"
+                                           : "clicks more often";
     return "The counter has moved to place " + std::to_string(place) +
            " of 5 down the plate line and " + rate + "; the plot of its counts grows beside it.";
 }

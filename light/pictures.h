@@ -85,7 +85,7 @@ inline constexpr const char *kDilationUsual =
 
 // The second mystery, by the page of text each picture stands beside (pages 1 to 27). Empty
 // where the page changes nothing in the picture.
-inline constexpr const char *kWavePages[28] = {
+inline constexpr const char *kWavePagePictures[28] = {
     "",
     // 1: the scenery
     "In the middle a thin opaque wall with two small holes; right of it a photographic plate, "
@@ -200,8 +200,9 @@ std::string placedEnd(bool viewOfB, int bTicks, int aTicks);
 // A picture pushed along by the arrow keys, at each press: "TB1 has moved 3 of 10 steps to the
 // left." (`direction`: "to the left", "up"...).
 std::string pushedSteps(const std::string &what, int done, int total, const char *direction);
-// The photo counter at its place `place` (1 to 5) down the plate line, and how fast it clicks.
-std::string counterPlace(int place, int period);
+// The photo counter at its place `place` (1 to 5) down the plate line, and how fast it clicks
+// there: once every `period` frames (0: silent), against its slowest.
+std::string counterPlace(int place, int period, int slowest);
 // Something pushed along on its way, at each push: "The electron's arrow is halfway from A to B."
 std::string onItsWay(const std::string &what, const std::string &from, const std::string &to,
                      int done, int total);

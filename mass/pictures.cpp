@@ -56,6 +56,10 @@ std::string markDescription(int mm, int n, int p) {
     return "An X marks " + sphereName(mm, n, p) + ".";
 }
 
+std::string kaonMarkDescription(int k) {
+    return "An X marks sphere " + std::to_string(k) + " of the kaon's cluster.";
+}
+
 std::string confirmedDescription(int count, int mm, int n, int p) {
     return "Mark " + std::to_string(count) + " of at most 4: " + sphereName(mm, n, p) + ".";
 }
@@ -64,6 +68,9 @@ std::string foundDescription() {
     const int marks = std::clamp(LISTEND, 1, 4);
     std::string touching;
     int touched = 0;
+    for (int i = 1; i <= marks; ++i)
+        if (LISTSPHERES[size_t(i)].XNUMB == 0)
+            return "A mark stands where no sphere is: the search ends with no sphere found.";
     for (int i = 1; i <= marks; ++i) {
         const LISTRECORD &l = LISTSPHERES[size_t(i)];
         if (!l.TOUCHED) continue;

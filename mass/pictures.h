@@ -20,7 +20,7 @@ inline constexpr const char *kGameCursorBox =
     "The cursor, a small white box, stands on the middle line at column 4.";
 inline constexpr const char *kMarkTakenAway = "The X is taken away; no sphere is counted.";
 inline constexpr const char *kRefusedPlace =
-    "That place is no marking place: the X is taken away again.";
+    "The X stands at no marking place: it will be taken away again.";
 inline constexpr const char *kNoSearch = "No search is made: the marks leave no sphere to find.";
 
 // The kaon tutorial's own picture.
@@ -32,9 +32,10 @@ inline constexpr const char *kMuonFourthSphere =
     "A fourth sphere, drawn light red, is laid on top of the first three marked spheres.";
 
 // The lepton lesson, step by step.
-inline constexpr const char *kLeptonDrawing =
-    "The tetrahedron of four equal spheres is drawn frame by frame, turning about the axis "
-    "through two of them, and kept in the image file.";
+inline constexpr const char *kLeptonDrawn =
+    "The twelve frames of the turning tetrahedron of four equal spheres have been drawn one "
+    "after another while you watched, each turned a little further about the axis through two "
+    "of them.";
 inline constexpr const char *kLeptonTurning =
     "Four equal spheres packed as a tetrahedron rock to and fro about the axis through two of "
     "them, the axis spheres; a key stops the model.";
@@ -83,6 +84,8 @@ std::string cursorDescription(double cursorX, double cursorY);
 std::string sphereName(int mm, int n, int p);
 // The X written by the game's marking at the cursor, or by a tutorial's automatic marking.
 std::string markDescription(int mm, int n, int p);
+// The kaon tutorial's k-th mark, on a sphere of its own cluster.
+std::string kaonMarkDescription(int k);
 // A mark confirmed: its number and its sphere.
 std::string confirmedDescription(int count, int mm, int n, int p);
 // The sphere the search found (its circle drawn when every mark is touched), and the marked
