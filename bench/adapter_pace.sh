@@ -4,13 +4,15 @@
 # length of one pass of the light tutor's title. Prints each animation's time on VGA, EGA and
 # CGA and its ratio to VGA.
 #
-#   cmake -S . -B build -DFLOXEN_BENCH=ON && cmake --build build && bench/adapter_pace.sh [build]
+# usage: bench/adapter_pace.sh [BUILD_DIR]   (default: build-bench, a release build with the
+#        benchmarks, -DFLOXEN_BENCH=ON, made here)
 set -eu
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/builddir.sh
+source "$root/scripts/builddir.sh"
+build=$(build_folder "${1:-$root/build-bench}" -DCMAKE_BUILD_TYPE=Release -DFLOXEN_BENCH=ON)
+build_targets "$build" floxenli title_pass
 light=$build/floxenli
-for tool in "$light" "$build/title_pass"; do
-    [ -x "$tool" ] || { echo "adapter_pace: $tool is missing (build with -DFLOXEN_BENCH=ON)" >&2; exit 2; }
-done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -5,10 +5,15 @@
 #   animation        the CPU used over 5 s while the title animation plays;
 #   waiting          the CPU used over 5 s while the entry menu waits for a key.
 # Goals: under 300 ms, under 2 % of one core, 0 %.
-# usage: bench/idle_cpu.sh [path/to/floxenli]   (default: build/floxenli; needs Xvfb, xdotool, xwd)
+# usage: bench/idle_cpu.sh [BUILD_DIR]   (default: build-bench, a release build made here; needs
+#        Xvfb, xdotool, xwd)
 set -eu
-bin="${1:-build/floxenli}"
-[ -x "$bin" ] || { echo "build the program first: ./run.sh is one way, or cmake --build build"; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/builddir.sh
+source "$root/scripts/builddir.sh"
+build=$(build_folder "${1:-$root/build-bench}" -DCMAKE_BUILD_TYPE=Release -DFLOXEN_BENCH=ON)
+build_targets "$build" floxenli
+bin=$build/floxenli
 # shellcheck source=tests/support/xvfb.sh
 source "$(dirname "$0")/../tests/support/xvfb.sh"
 xvfb=""

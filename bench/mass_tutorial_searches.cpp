@@ -5,11 +5,11 @@
 //
 //   cmake -S . -B build -DFLOXEN_BENCH=ON && cmake --build build && build/mass_tutorial_searches
 
-#include "backends/headless.h"
-#include "framework/graph.h"
-#include "framework/runtime.h"
-#include "framework/startup.h"
-#include "mass/lessons.h"
+#include "../backends/headless.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../mass/lessons.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,10 +6,10 @@
 //
 //   build/title_pass vga|ega|cga      (bench/adapter_pace.sh runs it for every adapter)
 
-#include "backends/headless.h"
-#include "framework/graph.h"
-#include "framework/runtime.h"
-#include "light/lessons.h"
+#include "../backends/headless.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../light/lessons.h"
 
 #include <cstdio>
 #include <vector>

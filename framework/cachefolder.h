@@ -1,4 +1,4 @@
-// Where a program keeps a file it can always make again (the lepton lesson's image cache).
+// Where a program keeps a file it can always make again (a cache of a lesson's pictures).
 // Started from a shell in a folder, a program keeps it in that folder, the current directory,
 // as the lessons say. Started from the desktop menu, the current directory is the home folder,
 // and the file goes to the user's cache folder instead of lying loose in the home.

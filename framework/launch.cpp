@@ -285,8 +285,9 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     return filesAreDistinct(o, error);
 }
 
-bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
+bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Backends &backends,
                   int &exitCode) {
+    const char *title = program.name;
     std::string error;
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
@@ -294,7 +295,7 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     for (int i = 1; i < argc; ++i) {
         bool help = std::strcmp(argv[i], "--help") == 0;
         if (help || std::strcmp(argv[i], "--version") == 0) {
-            std::string text = help ? usageText(title) : versionText(title) + "\n";
+            std::string text = help ? usageText(program) : versionText(title) + "\n";
             bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             exitCode = 0;
             if (!written) {
@@ -314,10 +315,10 @@ bool startRuntime(int argc, char **argv, const char *title, const Backends &back
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
     const LessonLink *lesson = nullptr;
     if (!options.lesson.empty()) {
-        lesson = findLessonLink(title, options.lesson);
+        lesson = findLessonLink(program.lessons, options.lesson);
         if (!lesson)
             return refuse("unknown lesson '" + printable(options.lesson) + "' (" + title +
-                          "'s lessons: " + lessonNames(title) + ")");
+                          "'s lessons: " + lessonNames(program.lessons) + ")");
     }
     std::unique_ptr<Platform> platform;
     // The one place that picks a backend: scripts run headless, everything else is a person's.

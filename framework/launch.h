@@ -3,6 +3,7 @@
 #pragma once
 
 #include "options.h"
+#include "usage.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@
 // (code 0), on bad options (one line on standard error, code 2), or with no way to show a person
 // the program (code 1). Every option and the whole key script are checked before any file is
 // touched.
-bool startRuntime(int argc, char **argv, const char *title, const Backends &backends,
+// `program` is the program's own description: its name, its lessons and its help text's parts.
+bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Backends &backends,
                   int &exitCode);
 // Reads the command line into `o` without touching any file (a key script file is only read).
 // False with a one-line reason in `error` when an option is unknown, malformed or repeated.

@@ -14,10 +14,10 @@ struct LessonLink {
     const char *what; // what the lesson teaches, one line
 };
 
-// The lessons of the program of that name (empty for any other name).
-std::span<const LessonLink> lessonLinks(std::string_view program);
-// The lesson of that name of the program, or null.
-const LessonLink *findLessonLink(std::string_view program, std::string_view name);
-// The names of the program's lessons, comma-separated, for messages.
-std::string lessonNames(std::string_view program);
+// Each program keeps its own list (its `ProgramAbout`, framework/usage.h); these read one.
+// The lesson of that name among `lessons`, or null.
+const LessonLink *findLessonLink(std::span<const LessonLink> lessons, std::string_view name);
+// The names of the lessons, comma-separated, for messages.
+std::string lessonNames(std::span<const LessonLink> lessons);
+
 // The run's start at a lesson is the run time's (startAtLesson, framework/runtime.h).

@@ -11,7 +11,7 @@ int G_DRIVER = 0, G_MODE = 0, MODAL = 0;
 
 namespace {
 
-bool drawMessages = false; // the sphere-mass program draws its failure messages
+bool drawMessages = false; // failure messages through OUTTEXTXY, not standard output
 
 void report(const std::string &text) {
     if (drawMessages) {

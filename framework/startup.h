@@ -16,10 +16,12 @@ double designScaleY();
 int grid640X(double x);
 int grid480Y(double y);
 
-// Light tutor: registers drivers and fonts, enters the mode for the adapter and computes the
-// second-mystery geometry. Does not return on failure (exit code 1).
+// Registers drivers and fonts, enters the mode for the adapter and hands back a text window's
+// size and place and a barrier line beside it, in pixels of that mode; failure messages are
+// lines on standard output. Does not return on failure (exit code 1).
 void INITIALIZE(int &XDIM1, int &YDIM1, int &XLOC1, int &YLOC1, int &X1LINE);
-// Sphere-mass program: the same start-up, failure messages drawn as text.
+// The same start-up without the geometry, failure messages written with OUTTEXTXY (with no
+// graphics mode on, they reach the text screen).
 void INITIALIZE();
 // Reports MSG with the library's message and ends the program (exit code 1).
 [[noreturn]] void ABORT(const std::string &MSG);

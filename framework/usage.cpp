@@ -1,9 +1,8 @@
 #include "usage.h"
 
-#include "lessonlinks.h"
-
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #ifndef FLOXEN_VERSION
@@ -11,18 +10,6 @@
 #endif
 
 namespace {
-
-// The two programs, in the words of their menus.
-constexpr ProgramAbout kPrograms[] = {
-    {"floxenli", "the light tutor",
-     "Lessons on the speed of light, special relativity (the Lorentz equations, time dilation) "
-     "and three mysteries of quantum light.",
-     false},
-    {"floxenma", "the sphere-mass program",
-     "A dense packing of unit spheres with a V-shaped trench: mark two to four spheres and the "
-     "program finds the sphere that touches them all and turns its radius into a particle mass.",
-     true},
-};
 
 // Every option the programs take. The harness's options are for tests and recordings; with
 // none the program runs in a window.
@@ -59,15 +46,6 @@ constexpr HelpRow kWindowKeys[] = {
 constexpr HelpRow kCommonFiles[] = {
     {"{prog}-NNN.png", "screenshots (F12), in the current directory"},
     {"{prog}-NNN.gif", "recordings (F10), in the current directory"},
-};
-
-constexpr HelpRow kMassFiles[] = {
-    {"FLOXENFILE.BIN",
-     "the lepton lesson's image cache, made the first time the lesson runs. It goes in the "
-     "current directory, except when the program starts in the home folder (as from the desktop "
-     "menu): then in $XDG_CACHE_HOME/floxen, else ~/.cache/floxen"},
-    kCommonFiles[0],
-    kCommonFiles[1],
 };
 
 constexpr HelpRow kExitCodes[] = {
@@ -125,21 +103,16 @@ void appendTable(std::string &out, const char *heading, std::span<const HelpRow>
 
 } // namespace
 
-ProgramAbout aboutProgram(const std::string &name) {
-    for (const ProgramAbout &p : kPrograms)
-        if (name == p.name) return p;
-    return kPrograms[0];
-}
-
 std::span<const HelpRow> helpOptions() {
     return kOptions;
 }
 std::span<const HelpRow> helpWindowKeys() {
     return kWindowKeys;
 }
-std::span<const HelpRow> helpFiles(const ProgramAbout &program) {
-    if (program.hasImageCache) return kMassFiles;
-    return kCommonFiles;
+std::vector<HelpRow> helpFiles(const ProgramAbout &program) {
+    std::vector<HelpRow> rows(program.files.begin(), program.files.end());
+    rows.insert(rows.end(), std::begin(kCommonFiles), std::end(kCommonFiles));
+    return rows;
 }
 std::span<const HelpRow> helpExitCodes() {
     return kExitCodes;
@@ -162,15 +135,15 @@ std::string versionText(const std::string &program) {
     return program + " " + FLOXEN_VERSION;
 }
 
-std::string usageText(const std::string &program) {
-    ProgramAbout about = aboutProgram(program);
+std::string usageText(const ProgramAbout &about) {
+    const std::string program = about.name;
     std::string out = "Usage: " + program + " [OPTION]...\n";
     appendWrapped(out, about.summary, 0, 0);
     out += "With no options it runs in a window; the options are for tests and recordings.\n\n";
     appendTable(out, "Options", helpOptions(), program);
     out += "\n";
     std::vector<HelpRow> lessons;
-    for (const LessonLink &l : lessonLinks(program)) lessons.push_back({l.name, l.what});
+    for (const LessonLink &l : about.lessons) lessons.push_back({l.name, l.what});
     appendTable(out, "Lessons (--lesson=NAME; the menu comes back when the lesson ends)", lessons,
                 program);
     out += "\n";

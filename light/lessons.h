@@ -83,11 +83,13 @@ inline int markTopOver(int armY, int designTop) {
     return std::max(0, std::min(designTop, armY - TEXTHEIGHT("C") - 1));
 }
 
-// The light's colour: cyan on CGA, yellow on EGA and VGA.
+// The light's colour: yellow on every adapter (colour 3 is yellow in CGA's palette 0, the one
+// the programs choose; 14 on EGA and VGA).
 inline int lightColour() {
     return D == 1 ? 3 : 14;
 }
-// The colour of the lessons' text: white on CGA, yellow elsewhere.
+// The colour of the lessons' text: yellow on every adapter too (CGA's four colours take 15 as
+// 3), the same as the light's.
 inline int textColour() {
     return D == 1 ? 15 : 14;
 }

@@ -6,12 +6,11 @@
 # usage: scripts/make-media.sh [BUILD_DIR]   (default: build-media, a release build made here)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-media}
+# shellcheck source=scripts/builddir.sh
+source "$root/scripts/builddir.sh"
+build=$(build_folder "${1:-$root/build-media}" -DCMAKE_BUILD_TYPE=Release)
+build_targets "$build" floxenli floxenma
 limit=$((300 * 1024))
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j4 --target floxenli floxenma >/dev/null
 out=$root/docs/media
 mkdir -p "$out"
 work=$(mktemp -d)

@@ -4,11 +4,10 @@
 # usage: scripts/make-stills.sh [BUILD_DIR]   (default: build-media, a release build made here)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-media}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j4 --target floxenli floxenma >/dev/null
+# shellcheck source=scripts/builddir.sh
+source "$root/scripts/builddir.sh"
+build=$(build_folder "${1:-$root/build-media}" -DCMAKE_BUILD_TYPE=Release)
+build_targets "$build" floxenli floxenma
 out=$root/web/stills
 mkdir -p "$out"
 work=$(mktemp -d)

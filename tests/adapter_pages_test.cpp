@@ -1,9 +1,9 @@
 // Every lesson of both programs, walked on every adapter: no page may reach past the screen, and
 // nothing may be written over the lines of a page before the next key is read.
 
-#include "harness.h"
-#include "lightscripts.h"
-#include "pagecheck.h"
+#include "support/harness.h"
+#include "support/lightscripts.h"
+#include "support/pagecheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What the light tutor's erases leave behind: after each, the screen must hold nothing of what
 // was taken off, and a lesson must draw the same whatever drawing modes the lesson before left.
-#include "harness.h"
-#include "lightscripts.h"
+#include "support/harness.h"
+#include "support/lightscripts.h"
 
-#include "png.h"
+#include "../framework/png.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of wait of both programs: their scan codes equal letters (PgDn's 81 is "Q", Ins's 82 "R", F7
 // to F10 "A" to "D"), and none of them may act as that letter. At each wait the extended key
 // must do what a plain key without a meaning there does.
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

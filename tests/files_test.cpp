@@ -1,7 +1,7 @@
 // The file services' result codes, as callers tell a missing file from one that is no file.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "files.h"
+#include "../framework/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The graphics layer against exact pixels and sizes.
-#include "graph.h"
-#include "harness.h"
-#include "heap.h"
+#include "../framework/graph.h"
+#include "../framework/heap.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

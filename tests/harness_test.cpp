@@ -1,11 +1,11 @@
 // The headless harness: options, key scripts, the virtual clock, the end of a script.
-#include "backends/headless.h"
-#include "files.h"
-#include "gifmovie.h"
-#include "harness.h"
-#include "launch.h"
-#include "runtime.h"
-#include "usage.h"
+#include "../backends/headless.h"
+#include "../framework/files.h"
+#include "../framework/launch.h"
+#include "../framework/runtime.h"
+#include "../framework/usage.h"
+#include "support/gifmovie.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -373,8 +373,8 @@ void startHeadless(std::vector<std::string> args) {
     argv.push_back(nullptr);
     int code = 0;
     Backends headlessOnly{nullptr, makeHeadlessPlatform};
-    if (!startRuntime(int(args.size()), argv.data(), "floxenli", headlessOnly, code))
-        std::_Exit(99);
+    const ProgramAbout program{"floxenli", "the light tutor", "", {}, {}, false};
+    if (!startRuntime(int(args.size()), argv.data(), program, headlessOnly, code)) std::_Exit(99);
 }
 
 // A headless run that gets `sig` while it writes `temp` under its temporary name.

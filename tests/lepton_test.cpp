@@ -1,15 +1,15 @@
 // The lepton model: the turning tetrahedron with its image cache file, and the lepton lesson,
 // called directly on a headless backend in a directory of the test's own.
-#include "harness.h"
+#include "support/harness.h"
 
+#include "../backends/headless.h"
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/heap.h"
+#include "../framework/png.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 #include "../mass/electron.h"
-#include "backends/headless.h"
-#include "crt.h"
-#include "graph.h"
-#include "heap.h"
-#include "png.h"
-#include "runtime.h"
-#include "startup.h"
 
 #include <gtest/gtest.h>
 

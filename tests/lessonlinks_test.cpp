@@ -1,10 +1,13 @@
 // Links to lessons (--lesson=NAME): each name opens its lesson at once, with no key typed, on the
 // screen the menus lead to, and the lesson's menu comes back when it ends; a name that is no
 // lesson is refused in one line.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "framework/lessonlinks.h"
+#include "../framework/lessonlinks.h"
+#include "../light/about.h"
+#include "../mass/about.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -55,6 +58,10 @@ std::string binary(const std::string &program) {
     return program == "floxenli" ? FLOXENLI_BIN : FLOXENMA_BIN;
 }
 
+const ProgramAbout &about(const std::string &program) {
+    return program == "floxenli" ? kLightProgram : kMassProgram;
+}
+
 class LessonLinkOpens : public ::testing::TestWithParam<LessonCase> {};
 
 // With no key at all the program reaches the lesson's first wait: the title and the opening
@@ -70,7 +77,7 @@ TEST_P(LessonLinkOpens, ItsLessonWithNoKeyTyped) {
 
     // The screen it waits at is the one the menus lead to: the title and the opening page
     // passed with a key, then the lesson's menu keys.
-    const LessonLink *link = findLessonLink(c.program, c.name);
+    const LessonLink *link = findLessonLink(about(c.program).lessons, c.name);
     ASSERT_NE(link, nullptr);
     std::string opening = c.program == std::string("floxenli") ? kLightTitle : "<Enter><Enter>";
     RunResult byMenu = runProgram(binary(c.program), opening + link->keys);
@@ -87,10 +94,38 @@ INSTANTIATE_TEST_SUITE_P(EveryName, LessonLinkOpens, ::testing::ValuesIn(kLesson
 TEST(LessonLinks, EveryListedLessonIsTested) {
     for (const char *program : {"floxenli", "floxenma"}) {
         std::set<std::string> listed, tested;
-        for (const LessonLink &l : lessonLinks(program)) listed.insert(l.name);
+        for (const LessonLink &l : about(program).lessons) listed.insert(l.name);
         for (const LessonCase &c : kLessons)
             if (c.program == std::string(program)) tested.insert(c.name);
         EXPECT_EQ(listed, tested) << program;
+    }
+}
+
+// The site's lists are made from the same tables: the index links every lesson, with its still
+// and what it teaches, in the menus' order, and lessons.js names each one for the page's check.
+TEST(LessonLinks, TheSiteListsEveryLessonInOrder) {
+    const std::string folder = makeTestFolder();
+    for (const char *page : {"index.html", "lessons.js"}) {
+        const std::string out = folder + "/" + page;
+        const std::string command =
+            std::string(MKLESSONS_BIN) + " " + WEB_DIR + "/" + page + " " + out;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string text = readFile(out);
+        EXPECT_EQ(text.find("@FLOXEN_LESSONS"), std::string::npos) << out << " kept a mark";
+        for (const char *program : {"floxenli", "floxenma"}) {
+            size_t at = 0;
+            for (const LessonLink &l : about(program).lessons) {
+                const std::string entry =
+                    page == std::string("lessons.js")
+                        ? "[\"" + std::string(l.name) + "\", \"" + l.what + "\"]"
+                        : std::string("<a href=\"") + program + ".html?lesson=" + l.name +
+                              "\"><img src=\"stills/" + program + "-" + l.name + ".png\"";
+                size_t found = text.find(entry, at);
+                EXPECT_NE(found, std::string::npos)
+                    << page << ": expected " << entry << " after offset " << at;
+                if (found != std::string::npos) at = found;
+            }
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The light tutor's lesson sequences as a user walks them: a repeated step looks like its first
 // run, and Q on a page ends what the page belongs to.
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The title screen and the light-speed lessons through the headless harness: what they draw and
 // write, their clock ticks, and every key at every wait.
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The light tutor's start-up, entry menu and second menu, through the headless harness.
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The light-speed pictures and lessons called directly: where every moving picture stands at
 // each clock tick and at each wait, read from the frame, on CGA and on VGA.
-#include "harness.h"
+#include "support/harness.h"
 
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/graphwrf.h"
+#include "../framework/heap.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../framework/title.h"
 #include "../light/lessons.h"
-#include "crt.h"
-#include "graph.h"
-#include "graphwrf.h"
-#include "heap.h"
-#include "runtime.h"
-#include "startup.h"
-#include "title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sphere-mass program through the headless harness: start-up, the first menu, the game with
 // its marking dialogue, and a long run of random keys.
 
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

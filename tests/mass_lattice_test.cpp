@@ -1,10 +1,10 @@
 // The sphere lattice, the cell table and the plan view, called directly.
 
-#include "harness.h"
+#include "support/harness.h"
 
-#include "framework/graph.h"
-#include "framework/startup.h"
-#include "mass/lessons.h"
+#include "../framework/graph.h"
+#include "../framework/startup.h"
+#include "../mass/lessons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The tutorials' automatic marking, called directly: where the cursor stops and the marks go.
 
-#include "harness.h"
+#include "support/harness.h"
 
-#include "backends/headless.h"
-#include "framework/graph.h"
-#include "framework/runtime.h"
-#include "framework/startup.h"
-#include "mass/lessons.h"
-#include "mass/pictures.h"
+#include "../backends/headless.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../mass/lessons.h"
+#include "../mass/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The tangent-sphere search, called directly: results against geometry computed here, the
 // contact test's edges, keys during a search, and safety over many markings.
 
-#include "harness.h"
+#include "support/harness.h"
 
-#include "framework/crt.h"
-#include "framework/graph.h"
-#include "framework/runtime.h"
-#include "framework/startup.h"
-#include "mass/lessons.h"
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
+#include "../mass/lessons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The particle tutorials, the tutorial loop, the summary and the appendix, through the harness.
 
-#include "harness.h"
+#include "support/harness.h"
 
-#include "png.h"
+#include "../framework/png.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // every run must be the same file, byte for byte, and since its last frame lasts until the
 // program ends, its length is the exit time.
 
-#include "gifmovie.h"
-#include "harness.h"
+#include "support/gifmovie.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every page of text both programs lay out, walked through whole lessons: the page writer leaves
 // out a line with 35 or more trailing blanks and the cells past the first line's width, so no
 // line with words may have either.
-#include "harness.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Recordings (--record) and transcripts (--transcript) against what the headless run shows.
 #include "../backends/headless.h"
-#include "crt.h"
-#include "gifmovie.h"
-#include "graph.h"
-#include "harness.h"
-#include "png.h"
-#include "recorder.h"
-#include "runtime.h"
-#include "watch.h"
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/png.h"
+#include "../framework/recorder.h"
+#include "../framework/runtime.h"
+#include "../framework/watch.h"
+#include "support/gifmovie.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The relativity module called directly: every picture it takes is given back on every way
 // out of its lessons, and a reference screen restores any picture exactly.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "light/lessons.h"
-#include "light/lorenzo.h"
+#include "../light/lessons.h"
+#include "../light/lorenzo.h"
 
-#include "graph.h"
-#include "heap.h"
-#include "platform.h"
-#include "runtime.h"
-#include "startup.h"
+#include "../framework/graph.h"
+#include "../framework/heap.h"
+#include "../framework/platform.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The relativity lessons through the headless harness: a new common sense, the reference
 // screens, the Lorentz equations and the time-dilation lesson, on CGA and VGA.
-#include "harness.h"
-#include "png.h"
+#include "../framework/png.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The text on the screen as the clipboard, the transcript and the live region read it, drawn
 // through the graphics layer on VGA: rubbed out, moved, cleared, carried in pictures, in rows.
-#include "graph.h"
-#include "graphwrf.h"
-#include "harness.h"
-#include "reading.h"
-#include "watch.h"
+#include "../framework/graph.h"
+#include "../framework/graphwrf.h"
+#include "../framework/reading.h"
+#include "../framework/watch.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How the screens look: the title of each program on every adapter and one screen of each
 // lesson module on VGA and CGA, against the golden images in tests/golden.
-#include "harness.h"
-#include "lightscripts.h"
+#include "support/harness.h"
+#include "support/lightscripts.h"
 
 #include <gtest/gtest.h>
 

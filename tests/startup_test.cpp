@@ -1,8 +1,8 @@
 // Graphics start-up: the geometry on each adapter and the failure paths.
-#include "graph.h"
-#include "graphwrf.h"
-#include "harness.h"
-#include "startup.h"
+#include "../framework/graph.h"
+#include "../framework/graphwrf.h"
+#include "../framework/startup.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The text window writer: line count, corners, justified and plain lines.
-#include "graph.h"
-#include "graphwrf.h"
-#include "harness.h"
-#include "runtime.h"
+#include "../framework/graph.h"
+#include "../framework/graphwrf.h"
+#include "../framework/runtime.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

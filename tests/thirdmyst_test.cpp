@@ -1,8 +1,8 @@
 // The third mystery through the headless harness: its pages and prompts, the arrows and the
 // photon, the formula screens, the blinking T's, the research pages and the keys of every wait,
 // on VGA and CGA.
-#include "harness.h"
-#include "png.h"
+#include "../framework/png.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

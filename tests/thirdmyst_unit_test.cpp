@@ -1,13 +1,13 @@
 // The third mystery called directly: the arrowhead picture goes back to the heap on every way
 // out, and the keys read stay in CH.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "light/lessons.h"
-#include "light/wave.h"
+#include "../light/lessons.h"
+#include "../light/wave.h"
 
-#include "heap.h"
-#include "runtime.h"
-#include "startup.h"
+#include "../framework/heap.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 
 #include <gtest/gtest.h>
 

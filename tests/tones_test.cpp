@@ -1,9 +1,9 @@
 // The lessons' tones on the program's clock: each lasts the length its lesson gives it, however
 // quickly the frames around it are drawn, and none runs on past it.
-#include "crt.h"
-#include "graph.h"
-#include "harness.h"
-#include "runtime.h"
+#include "../framework/crt.h"
+#include "../framework/graph.h"
+#include "../framework/runtime.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

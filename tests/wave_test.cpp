@@ -1,7 +1,7 @@
 // The second mystery through the headless harness: the two-hole scenery, the wave animation,
 // the photo plate, the counter run, the photon lesson and the research notes, on VGA and CGA.
-#include "harness.h"
-#include "png.h"
+#include "../framework/png.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,18 @@
 // The wave module called directly: the wave table, the photon pictures, the barrier and the
 // arrow-key decoder, on both adapters.
-#include "harness.h"
+#include "support/harness.h"
 
-#include "light/lessons.h"
-#include "light/wave.h"
+#include "../light/lessons.h"
+#include "../light/wave.h"
 
-#include "backends/headless.h"
+#include "../backends/headless.h"
 
-#include "crt.h"
-#include "heap.h"
-#include "runtime.h"
-#include "startup.h"
+#include "../framework/crt.h"
+#include "../framework/heap.h"
+#include "../framework/runtime.h"
+#include "../framework/startup.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
 
 #include <cstdlib>
 #include <vector>
@@ -44,22 +41,32 @@ TEST_P(WaveModule, WaveTableHoldsOnePeriodEveryFortyDesignColumnsAndZerosElsewhe
     startGraphics(GetParam());
     WAVEARRAY.fill(77); // whatever an earlier opening of the menu left
     MAKEWAVEARRAY();
-    EXPECT_DOUBLE_EQ(AMPLITUDE, GETMAXY() / 199.0 * 3.75);
-    int peak = 0;
+    // Worked by hand: the amplitude is 3.75 rows of the 200-row design, so 3.75 on CGA
+    // (GETMAXY 199) and 479 / 199 * 3.75 = 9.02638... on VGA (GETMAXY 479). Entry X holds the
+    // amplitude times sin(4 pi (X / D) / 80), rounded: one period every 40 design columns, so
+    // 5 design columns in is an eighth of a period (sin = 0.7071: 2.65 -> 3 on CGA, 6.38 -> 6
+    // on VGA), 10 a quarter (the peak: 4 and 9), 20 a half (0), 30 three quarters (-4 and -9),
+    // and the last entry, 450, is 450 design columns in on CGA (11.25 periods: the peak, 4) and
+    // 225 on VGA (5.625 periods: sin = -0.7071, -6).
+    const bool cga = D == 1;
+    EXPECT_NEAR(AMPLITUDE, cga ? 3.75 : 9.0263819, 1e-6);
+    const struct {
+        int designColumn, cga, vga;
+    } samples[] = {{5, 3, 6}, {10, 4, 9}, {20, 0, 0}, {30, -4, -9}, {35, -3, -6}, {40, 0, 0}};
+    for (const auto &s : samples) {
+        const int x = s.designColumn * D;
+        EXPECT_EQ(WAVEARRAY[size_t(x)], cga ? s.cga : s.vga) << "entry " << x;
+    }
+    EXPECT_EQ(WAVEARRAY[450], cga ? 4 : -6);
+    // Every entry the lessons read repeats 40 design columns on; the others hold 0.
     for (int x = 0; x <= 450; ++x) {
         bool written = x > 0 && x % D == 0;
         if (!written) {
             EXPECT_EQ(WAVEARRAY[size_t(x)], 0) << "unread entry " << x;
-            continue;
-        }
-        if (x + 40 * D <= 450) {
+        } else if (x + 40 * D <= 450) {
             EXPECT_EQ(WAVEARRAY[size_t(x)], WAVEARRAY[size_t(x + 40 * D)]) << x;
         }
-        peak = std::max(peak, std::abs(WAVEARRAY[size_t(x)]));
     }
-    EXPECT_EQ(peak, nearest(AMPLITUDE));
-    EXPECT_EQ(WAVEARRAY[450],
-              nearest(AMPLITUDE * std::sin(4 * std::numbers::pi * (450.0 / D) / 80)));
 }
 
 TEST_P(WaveModule, PhotonPicturesAreSavedAndTakenOffTheScreen) {

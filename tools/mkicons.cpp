@@ -7,10 +7,10 @@
 // 32, 64, 128 and 256.
 
 #include "../backends/headless.h"
-#include "graph.h"
-#include "platform.h"
-#include "png.h"
-#include "runtime.h"
+#include "../framework/graph.h"
+#include "../framework/platform.h"
+#include "../framework/png.h"
+#include "../framework/runtime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,8 @@
 //
 // usage: mkman PROGRAM OUT.6
 
-#include "usage.h"
+#include "../light/about.h"
+#include "../mass/about.h"
 
 #include <cctype>
 #include <cstdio>
@@ -49,8 +50,13 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string program = argv[1];
-    const ProgramAbout about = aboutProgram(program);
-    const std::string other = program == "floxenli" ? "floxenma" : "floxenli";
+    if (program != kLightProgram.name && program != kMassProgram.name) {
+        std::fprintf(stderr, "mkman: no program named %s\n", argv[1]);
+        return 2;
+    }
+    const bool light = program == kLightProgram.name;
+    const ProgramAbout &about = light ? kLightProgram : kMassProgram;
+    const std::string other = light ? kMassProgram.name : kLightProgram.name;
     std::ofstream out(argv[2]);
     out << ".TH " << upper(program) << " 6 \"\" \"" << roff(versionText(program))
         << "\" \"Teaching programs\"\n";
@@ -67,7 +73,7 @@ int main(int argc, char **argv) {
     table(out, "OPTIONS", helpOptions(), program);
     table(out, "KEYS", helpWindowKeys(), program);
     table(out, "FILES", helpFiles(about), program);
-    if (about.hasImageCache) table(out, "ENVIRONMENT", helpEnvironment(), program);
+    if (about.usesCacheFolder) table(out, "ENVIRONMENT", helpEnvironment(), program);
     table(out, "EXIT STATUS", helpExitCodes(), program);
     out << ".SH SEE ALSO\n.BR " << other << " (6)\n";
     out.close();

@@ -2,8 +2,8 @@
 // The page saves its pictures through the canvas, and snapshots (--shots) and recordings
 // (--record) are the native programs'; here each refuses with a reason and writes nothing.
 
-#include "png.h"
-#include "recorder.h"
+#include "../framework/png.h"
+#include "../framework/recorder.h"
 
 bool writePng(const std::string &, const FrameView &) {
     return false;

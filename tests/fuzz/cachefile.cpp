@@ -4,12 +4,12 @@
 #include "check.h"
 
 #include "../../backends/headless.h"
+#include "../../framework/graph.h"
+#include "../../framework/heap.h"
+#include "../../framework/platform.h"
+#include "../../framework/runtime.h"
+#include "../../framework/startup.h"
 #include "../../mass/electron.h"
-#include "graph.h"
-#include "heap.h"
-#include "platform.h"
-#include "runtime.h"
-#include "startup.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "../../backends/headless.h"
 #include "../../backends/keyscript.h"
-#include "platform.h"
+#include "../../framework/platform.h"
 
 #include <cstdint>
 #include <string>

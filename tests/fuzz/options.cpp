@@ -2,10 +2,10 @@
 // NUL bytes. A command line is taken or refused in one line, and what is taken is consistent.
 #include "check.h"
 
-#include "graph.h"
-#include "launch.h"
-#include "options.h"
-#include "runtime.h"
+#include "../../framework/graph.h"
+#include "../../framework/launch.h"
+#include "../../framework/options.h"
+#include "../../framework/runtime.h"
 
 #include <cstdint>
 #include <string>

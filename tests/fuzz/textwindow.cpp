@@ -5,11 +5,11 @@
 #include "check.h"
 
 #include "../../backends/headless.h"
-#include "graph.h"
-#include "graphwrf.h"
-#include "heap.h"
-#include "platform.h"
-#include "runtime.h"
+#include "../../framework/graph.h"
+#include "../../framework/graphwrf.h"
+#include "../../framework/heap.h"
+#include "../../framework/platform.h"
+#include "../../framework/runtime.h"
 
 #include <cstdint>
 #include <string>

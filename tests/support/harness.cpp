@@ -1,9 +1,9 @@
 #include "harness.h"
 
-#include "backends/headless.h"
-#include "platform.h"
-#include "png.h"
-#include "runtime.h"
+#include "../../backends/headless.h"
+#include "../../framework/platform.h"
+#include "../../framework/png.h"
+#include "../../framework/runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Compares two pictures pixel by pixel: PNG files, an X window dump (.xwd) or the last picture
 // of an animated GIF against a PNG.
 // Exit 0 when they are equal, 1 when they differ (with a count), 2 when one cannot be read.
+#include "../../framework/png.h"
 #include "gifmovie.h"
-#include "png.h"
 #include "readfile.h"
 
 #include <cstdint>
