@@ -76,15 +76,20 @@ std::string foundDescription() {
         if (!l.TOUCHED) continue;
         touching += (touched++ == 0 ? "" : "; ") + sphereName(l.XNUMB, l.YNUMB, l.ZNUMB);
     }
-    std::string found = "The sphere found has radius " + tenths(R) + ", its centre over column " +
-                        tenths(RX / 1000) + ", " + tenths(std::fabs(RY) / 100) + " rows " +
-                        (RY < 0 ? "above" : "below") + " the middle line, " + tenths(RZ) +
-                        " above the floor";
+    const double rows = RY / 100;
+    std::string found =
+        "The sphere found has radius " + tenths(R) + "; its centre stands over column " +
+        tenths(RX / 1000) + ", " +
+        (std::fabs(rows) < 0.05 ? std::string("on the middle line")
+                                : tenths(std::fabs(rows)) + " rows " +
+                                      (rows < 0 ? "above" : "below") + " the middle line") +
+        ", " + tenths(RZ) + " above the floor";
+    const std::string all =
+        marks == 2 ? "both marked spheres" : "all " + std::to_string(marks) + " marked spheres";
     if (ALLTOUCHED)
-        return found + "; drawn as a white circle, it touches all " +
-               count(marks, "marked sphere", "marked spheres") + ": " + touching + ".";
-    if (touched == 0) return found + "; the search stopped before it touched a marked sphere.";
-    return found + "; the search stopped with it touching " + std::to_string(touched) + " of " +
+        return found + ". Drawn as a white circle, it touches " + all + ": " + touching + ".";
+    if (touched == 0) return found + ". The search stopped before it touched a marked sphere.";
+    return found + ". The search stopped with it touching " + std::to_string(touched) + " of the " +
            count(marks, "marked sphere", "marked spheres") + ": " + touching + ".";
 }
 
