@@ -1,8 +1,10 @@
 // The introduction, the light-speed test device and the shrinking picture.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +232,7 @@ void VelocityRun::showInstructions() {
     XDIM1 = D == 1 ? pcw : nearest((W - TEXTWIDTH(line1)) / 2.0 - pcw);
     YDIM1 = H - 8 * plh;
     showPage(false);
+    describe(pictured::kTestDevice);
     CH = readUpper();
 }
 
@@ -295,6 +298,7 @@ void VelocityRun::tick() {
         OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
                   std::min(markY, aboveLabel),
                   "C");
+        describe(deviceStopped(tickCount));
         CH = readUpper();
         STOPCLOCK = true;
         if (CH == 'R') hand(tickCount - 1);
@@ -569,6 +573,7 @@ bool ShrinkRun::lightMeetsB() {
         REPEATGAMMAX = GAMMAX;
         shrinkPage(1);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+        describe(pictured::kShrinkMeet);
         CH = waitFor("\rQR");
         if (CH == 'Q') return false;
         if (CH == 13) break;
@@ -642,6 +647,7 @@ bool ShrinkRun::bLightStarts() {
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(kEnterPrompt, kSpacePrompt);
     if (KEYPRESSED()) readWaitKey();
+    describe(pictured::kShrinkHalfway);
     CH = waitFor(" QR");
     return CH != 'Q';
 }
@@ -667,6 +673,7 @@ bool ShrinkRun::bLightArrives() {
         shrinkPage(3);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
         swapPrompt(kSpacePrompt, kEnterPrompt);
+        describe(pictured::kShrinkBArrives);
         CH = waitFor("\rQR");
         if (CH == 'Q') {
             clearPageArea();
@@ -690,6 +697,7 @@ void ShrinkRun::bDetectorPassesA() {
     GAMMAX2 = REPEAT3GAMMAX2;
     stepUntil(nearest(0.65 * W));
     swapPrompt(kEnterPrompt, kSpacePrompt2);
+    describe(pictured::kShrinkSecondEvent);
     CH = waitFor(" QR");
     if (CH == 'Q') return;
     shrinkPage(4);

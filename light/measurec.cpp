@@ -1,8 +1,10 @@
 // Measuring the speed of light: the animation engine that also builds the light-speed pictures.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +102,11 @@ class MeasureRun {
     void clockTick();
     void stopClock();
     void markArrival();
+    void describeStart() const;
+    void describeEnd() const;
+    // The ticks B's stopwatch shows, and A's placed one (0 before it starts).
+    int bTicks() const { return std::min(tickCount, VIEWOFB ? 8 : stopTicks); }
+    int aTicks() const { return tickCount > 0 && GAMMAXO >= nearest(0.27 * W) ? tickCount : 0; }
     double angleOf(int ticks) const { return (2 - ticks) * std::numbers::pi / 4; }
     void putWave();
     void *bDevice() const { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; }
@@ -136,7 +143,10 @@ void MeasureRun::run() {
     placeSecondStopwatch();
     bool going = true;
     while (going) going = moveWave();
-    if (CH2 != 'Q') markArrival();
+    if (CH2 != 'Q') {
+        markArrival();
+        describeEnd();
+    }
     CHMAIN = readWaitKey();
 }
 
@@ -268,6 +278,7 @@ bool MeasureRun::waitForEnter() {
         OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
         READPROMPT = false;
     }
+    describeStart();
     do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
@@ -336,7 +347,10 @@ bool MeasureRun::moveWave() {
 // A tick of the stopwatches: the hands one step on, and the tick heard.
 void MeasureRun::clockTick() {
     CLOCKSTART = true;
-    if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
+    if (TESTMOVE == 1 && SYNCHRONIZE) {
+        describe(placedTick(bTicks(), STOPCLOCK, aTicks()));
+        CH2 = readWaitKey(false);
+    }
     if (!ONCEENOUGH) {
         if (!VIEWOFB) {
             CARRYLINE = true; // B's hand travels with B
@@ -373,7 +387,11 @@ void MeasureRun::stopClock() {
                   CIRCLEY + nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
                   "C");
     }
-    if (!VIEWOFB) CH2 = readWaitKey(false);
+    if (!VIEWOFB) {
+        describe(SYNCHRONIZE ? placedTick(bTicks(), true, aTicks())
+                             : observerStopped(TESTMOVE == 1, tickCount));
+        CH2 = readWaitKey(false);
+    }
     if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
 }
 
@@ -383,6 +401,25 @@ void MeasureRun::markArrival() {
     if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
         OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
     if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+}
+
+// What the run's first picture shows, and its last.
+void MeasureRun::describeStart() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kObserverA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kObserverB);
+    else
+        describe(VIEWOFB ? pictured::kPlacedAStopB : pictured::kPlacedA);
+}
+
+void MeasureRun::describeEnd() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kLightPastA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kBShowsCPlus);
+    else
+        describe(placedEnd(VIEWOFB, bTicks(), tickCount));
 }
 
 } // namespace

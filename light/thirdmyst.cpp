@@ -2,8 +2,10 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "wave.h"
 
 #include <numbers>
@@ -561,6 +563,7 @@ bool ThirdRun::aToB() {
     prompt("PRESS RIGHT ARROW  OR Q)UIT)");
     text(15, 16, "A . >");
     text(280, 16, ". B");
+    describe(pictured::kThirdAandB);
     if (waitFor("QR", true, 1)) return true;
     ARROWX = 6;
     SETCOLOR(0);
@@ -574,9 +577,13 @@ bool ThirdRun::aToB() {
         SETCOLOR(textColour());
         OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
         OUTTEXTXY(nearest(gx * 39 + ARROWX), designY(15), "_"); // the underscores trail the head
-        if (ARROWX % (60 * D) == 0 && waitFor("\rQ", true, 0)) return true;
+        if (ARROWX % (60 * D) == 0) {
+            describe(onItsWay("The electron's arrow", "A", "B", ARROWX, nearest(gx * 230)));
+            if (waitFor("\rQ", true, 0)) return true;
+        }
     } while (ARROWX < nearest(gx * 230));
     SETCOLOR(textColour());
+    describe(pictured::kThirdAtB);
     return false;
 }
 
@@ -608,6 +615,7 @@ bool ThirdRun::aToC() {
     OUTTEXTXY(nearest(gx * 43 + 2 * PATHSTEP) - 3 * D, nearest(gy * 21 + PATHSTEP / 2), ".");
     OUTTEXTXY(5 * D + 2 * PATHSTEP + designX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
     reprompt("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
+    describe(pictured::kThirdAtC);
     return waitFor("QR", true, 5);
 }
 
@@ -619,9 +627,11 @@ bool ThirdRun::photon() {
     prompt("PRESS UP ARROW  OR Q)UIT)");
     if (waitFor("HQR", false, 6)) return true;
     drawPhotonWave();
+    describe(pictured::kThirdPhoton);
     reprompt("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
     if (waitFor("QR", true, 5)) return true;
     drawRecoil();
+    describe(pictured::kThirdRecoil);
     return false;
 }
 
@@ -755,6 +765,7 @@ bool ThirdRun::sphere() {
     text(12, 169, "TAKEN TO DO IT.  SO YOU CAN CANCEL T");
     text(12, 179, "CANCEL T BY PRESSING C.");
     // The two T's blink for twenty seconds; keys pressed meanwhile wait for the C.
+    describe(pictured::kThirdTBlinking);
     for (int i = 0; i < 10; ++i) {
         SETCOLOR(textColour());
         text(228, 127, " x T");
@@ -778,6 +789,7 @@ bool ThirdRun::sphere() {
     text(12, 179, "CANCEL T BY PRESSING C.");
     SETCOLOR(textColour());
     text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    describe(pictured::kThirdTCancelled);
     return waitFor("\rQ", false, 0);
 }
 

@@ -5,6 +5,7 @@
 // and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
 
 #include "electron.h"
+#include "pictures.h"
 #include "rewrap.h"
 
 #include "../framework/cachefolder.h"
@@ -13,6 +14,7 @@
 #include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -337,6 +339,7 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
+    describe(pictured::kLeptonDrawn);
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
@@ -370,6 +373,7 @@ void replay(const FrameSet &F) {
              grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
+    describe(pictured::kLeptonTurning);
     // The key is looked at only after a whole swing forwards and back.
     do {
         for (int k = 1; k <= kFrames; ++k) {
@@ -611,6 +615,7 @@ bool LeptonLessonRun::modelStopped() {
               "PRESS ENTER"},
              grid640X(10),
              grid480Y(340));
+    describe(pictured::kLeptonStopped);
     return !quitKey(CH);
 }
 
@@ -622,6 +627,7 @@ bool LeptonLessonRun::muonInLowerNotch() {
     muonY0 = grid480Y(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonRevealed);
     READLN();
     return true;
 }
@@ -655,6 +661,7 @@ bool LeptonLessonRun::muonRollsToTop() {
     } while (INT1 < top);
     PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonAtTop);
     return !quitKey(CH);
 }
 
@@ -683,6 +690,7 @@ bool LeptonLessonRun::enlargedDiagram() {
     OUTTEXTXY(grid640X(10), grid480Y(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
+    describe(pictured::kLeptonDiagram);
     return !quitKey(CH);
 }
 
@@ -705,6 +713,7 @@ bool LeptonLessonRun::lineOfSymmetry() {
     clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
+    describe(pictured::kLeptonSymmetry);
     return !quitKey(CH);
 }
 
@@ -720,6 +729,7 @@ bool LeptonLessonRun::reducedProton() {
     clearBandFrom(grid480Y(440));
     prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
             "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
+    describe(pictured::kLeptonProton);
     return !quitKey(CH);
 }
 
@@ -745,6 +755,7 @@ bool LeptonLessonRun::electronAndItsNumbers() {
     OUTTEXTXY(dotX, fy(0.76), ".");
     OUTTEXTXY(dotX, fy(0.744), ".");
     OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
+    describe(pictured::kLeptonElectron);
     return !quitKey(CH);
 }
 
@@ -773,6 +784,7 @@ bool LeptonLessonRun::leptonFactor() {
     prompt3("THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
             "THE PROTON ON THE LINE FROM THE PROTON CENTER.",
             "NOTE THE SPECIAL LEPTON FACTOR 2?  PRESS ENTER.");
+    describe(pictured::kLeptonFactor);
     // The blinking divisors: one in the gap after the muon's "/", one over the electron's
     // "2", placed by the widths of the texts they belong to.
     const int twoX1 = fx(0.5) + TEXTWIDTH("211.159/") + (TEXTWIDTH("  ") - TEXTWIDTH("2")) / 2;
@@ -799,6 +811,7 @@ bool LeptonLessonRun::protonNumbers() {
     prompt3("YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
             "METHODS ON THE SCREEN. USING GEOMETRY OR TRIG, ",
             "YOU CAN CHECK ALL THIS. PRESS ENTER.");
+    describe(pictured::kLeptonProtonNumbers);
     return !quitKey(CH);
 }
 
@@ -851,6 +864,7 @@ bool LeptonLessonRun::multipletChartPage() {
                "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
                "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
                "OR -.   PRESS ENTER"});
+    describe(pictured::kLeptonChart);
     return !quitKey(CH);
 }
 

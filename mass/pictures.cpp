@@ -92,25 +92,3 @@ std::string foundDescription() {
     return found + ". The search stopped with it touching " + std::to_string(touched) + " of the " +
            count(marks, "marked sphere", "marked spheres") + ": " + touching + ".";
 }
-
-CursorCell cursorCell(double cursorX, double cursorY) {
-    CursorCell c;
-    c.column = nearest(std::clamp(cursorX / 1000, -30000.0, 30000.0));
-    c.row = nearest(std::clamp(cursorY / 100, -30000.0, 30000.0));
-    const int i = c.column, v = c.row, a = std::abs(v);
-    c.band = a == 0 ? 0 : a <= 6 ? 1 : a <= 12 ? 2 : a <= 18 ? 3 : a <= 40 ? 4 : 0;
-    const int j = c.band;
-    if (v == 0 && i >= 2 && i <= 12) {
-        c.n = 1; // on the middle line: no sphere, which the search reports
-        return c;
-    }
-    c.refused = v == 0 || a > 40 || i < 1 || i > 12 || (i % 2 == 1) != (j % 2 == 1) ||
-                (v == 19 && MM == 2) || v == -16 || v == -17 || v == -18 || v == 12 ||
-                (v >= 1 && v <= 3);
-    if (c.refused) return c;
-    const MMNPREC &cell = MMNPARR[size_t(i)][size_t(j)];
-    c.mm = cell.MM + (cursorY < 0 && cell.MM != 0 ? 10 : 0);
-    c.n = cell.N;
-    c.p = cell.P;
-    return c;
-}

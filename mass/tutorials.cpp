@@ -2,9 +2,11 @@
 // spheres of the particle's space itself.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -319,6 +321,7 @@ void GRAPHKAON() {
             "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
             "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
             "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+    describe(pictured::kKaonPicture);
 }
 
 void moveKaonSpheres() {
