@@ -228,7 +228,7 @@ bool PhotonRun::frames() {
         if (N % 15 == 0) {
             describe(CATCHPHOTON
                          ? pictured::kPhotonsStopped
-                         : onItsWay("The photon's two halves", "the holes", "the plate", N, 62));
+                         : onItsWay("The photon, split in two,", "the holes", "the plate", N, 62));
             if (!INTERFERE) {
                 waitRightArrow();
             } else {

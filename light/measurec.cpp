@@ -388,7 +388,7 @@ void MeasureRun::stopClock() {
                   "C");
     }
     if (!VIEWOFB) {
-        describe(SYNCHRONIZE ? placedTick(bTicks(), true, aTicks())
+        describe(SYNCHRONIZE ? placedStop(bTicks(), aTicks())
                              : observerStopped(TESTMOVE == 1, tickCount));
         CH2 = readWaitKey(false);
     }

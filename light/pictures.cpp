@@ -44,22 +44,26 @@ std::string observerStopped(bool b, int ticks) {
 }
 
 std::string placedTick(int bTicks, bool bStopped, int aTicks) {
-    std::string s = "The light has moved on. B's stopwatch ";
     if (bTicks == 0)
-        s += "has not started";
-    else
-        s += std::string(bStopped ? "stopped at " : "points to ") + handPosition(bTicks);
+        return "The light has reached B's first detector; the next key starts his stopwatch.";
+    std::string s = "The light has moved on. B's stopwatch ";
+    s += std::string(bStopped ? "stopped at " : "points to ") + handPosition(bTicks);
     s += "; A's ";
     s += aTicks == 0 ? "has not started." : "points to " + handPosition(aTicks) + ".";
     return s;
+}
+
+std::string placedStop(int bTicks, int aTicks) {
+    return "B's stopwatch has stopped at " + handPosition(bTicks) + ", after " + ticksText(bTicks) +
+           "; A's points to " + handPosition(aTicks) + " and runs on.";
 }
 
 std::string placedEnd(bool viewOfB, int bTicks, int aTicks) {
     if (viewOfB)
         return "B and his device stayed where the light first reached him while the light ran "
                "on: his stopwatch made " +
-               ticksText(bTicks) + " to " + handPosition(bTicks) +
-               " and is marked C, and A's, at " + handPosition(aTicks) + ", too.";
+               ticksText(bTicks) + ", to " + handPosition(bTicks) +
+               ", and is marked C; so is A's, at " + handPosition(aTicks) + ".";
     return "The light has reached A's second detector: A's stopwatch stopped at " +
            handPosition(aTicks) + " and is marked C; B's stopped at " + handPosition(bTicks) +
            " after " + ticksText(bTicks) + ", and his device shows C+.";
@@ -67,8 +71,8 @@ std::string placedEnd(bool viewOfB, int bTicks, int aTicks) {
 
 std::string pushedSteps(const std::string &what, int done, int total, const char *direction) {
     done = std::clamp(done, 0, total);
-    return what + " has moved " + std::to_string(done) + " of " + std::to_string(total) +
-           " steps " + direction + ".";
+    return what + ", " + std::to_string(done) + " of " + std::to_string(total) + " steps " +
+           direction + ".";
 }
 
 std::string counterPlace(int place, int period, int slowest) {

@@ -36,9 +36,9 @@ inline constexpr const char *kBShowsCPlus =
 
 // What A sees: the shrinking picture (entry 7), at the end of each stage.
 inline constexpr const char *kShrinkMeet =
-    "A's device stands left of the middle, B's device above it, squeezed to half its length, "
-    "has come in from the right. A's light has reached the first detector of both, and B is "
-    "stopped there.";
+    "A's device stands left of the middle; above it B's device, squeezed to half its length, has "
+    "come in from the right. A's light has reached the first detector of both, and B is stopped "
+    "there.";
 inline constexpr const char *kShrinkHalfway =
     "A's light, below, has run on four times as far as B's light above it, a wave of twice the "
     "frequency that moves at a quarter of the speed, while B's device comes on from the right.";
@@ -65,8 +65,8 @@ inline constexpr const char *kDilationTB1Back =
     "The letters TB1 have been carried back to the left, a gap left after them.";
 inline constexpr const char *kDilationAtTB2 = "The cursor stands above TB2.";
 inline constexpr const char *kDilationTB2Back =
-    "TB2 has been carried back beside TB1, a minus sign between them; a minus sign stands where "
-    "TB2 was.";
+    "TB2 has been carried back after TB1, a minus sign between them; another minus sign, where "
+    "TB2 stood, takes TB2's equation away from TB1's.";
 inline constexpr const char *kDilationFirstEvent =
     "A's test device stands at the top; B's shortened device has slid in from the right until "
     "its first detector lines up with A's first detector: the first event.";
@@ -169,7 +169,7 @@ inline constexpr const char *kThirdAandB =
     "Across the top of the screen, point A on the left with an arrow head beside it, and point B "
     "on the right.";
 inline constexpr const char *kThirdAtB =
-    "The arrow has reached B: a line of dashes traces the electron's path from A straight to B.";
+    "The arrow has reached B: a line traces the electron's path from A straight to B.";
 inline constexpr const char *kThirdAtC =
     "A second path: an arrow head has moved down and to the right from A to a point C, below "
     "the line from A to B, and a line joins A to C.";
@@ -195,10 +195,12 @@ std::string deviceStopped(int ticks);
 std::string observerStopped(bool b, int ticks);
 // The light pushed on a tick at a time with A's device placed: both stopwatches' hands.
 std::string placedTick(int bTicks, bool bStopped, int aTicks);
+// B's stopwatch stopped while A's placed one runs on.
+std::string placedStop(int bTicks, int aTicks);
 // The run's end with A placed: where the light came to rest and what each stopwatch shows.
 std::string placedEnd(bool viewOfB, int bTicks, int aTicks);
-// A picture pushed along by the arrow keys, at each press: "TB1 has moved 3 of 10 steps to the
-// left." (`direction`: "to the left", "up"...).
+// A picture pushed along by the arrow keys, at each press: "TB1, 3 of 10 steps to the left."
+// (`direction`: "to the left", "up"...).
 std::string pushedSteps(const std::string &what, int done, int total, const char *direction);
 // The photo counter at its place `place` (1 to 5) down the plate line, and how fast it clicks
 // there: once every `period` frames (0: silent), against its slowest.

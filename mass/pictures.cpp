@@ -74,7 +74,10 @@ std::string foundDescription() {
     for (int i = 1; i <= marks; ++i) {
         const LISTRECORD &l = LISTSPHERES[size_t(i)];
         if (!l.TOUCHED) continue;
-        touching += (touched++ == 0 ? "" : "; ") + sphereName(l.XNUMB, l.YNUMB, l.ZNUMB);
+        // The kaon's spheres were moved out of the lattice into its cluster.
+        const std::string name = INKAON ? "sphere " + std::to_string(i) + " of the kaon's cluster"
+                                        : sphereName(l.XNUMB, l.YNUMB, l.ZNUMB);
+        touching += (touched++ == 0 ? "" : "; ") + name;
     }
     const double rows = RY / 100;
     std::string found =

@@ -68,10 +68,9 @@ inline constexpr const char *kLeptonProtonNumbers =
     "The proton's radius and mass are written beside it: every radius and its mass is now on "
     "the screen.";
 inline constexpr const char *kLeptonChart =
-    "The diagram has moved up, the neutrons drawn thick, the gap R and the distance A marked "
-    "with dotted lines; below them "
-    "a chart of five multiplets, neutron and proton, pion, kaon, sigma and xi, with the gap each "
-    "gives and its multiple n of the electron's space.";
+    "The diagram has moved up, the neutrons drawn thick, with dotted lines marked R and A; below "
+    "it a chart of five multiplets, neutron and proton, pion, kaon, sigma and xi: for each its "
+    "gap A, its radius R, the whole number n and the electron's mass R over n.";
 
 } // namespace pictured
 
