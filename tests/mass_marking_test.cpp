@@ -94,19 +94,11 @@ struct PlaceCase {
     const char *said;
 };
 
-class CursorPlaces : public ::testing::TestWithParam<PlaceCase> {
-  protected:
-    static void SetUpTestSuite() {
-        useHeadlessPlatform();
-        setAdapter("vga");
-        INITIALIZE();
-        GETLAYER(S);
-        MARKTABLE(MMNPARR);
-    }
-};
+class CursorPlaces : public AutoMark, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(CursorPlaces, SayWhatAMarkWouldTake) {
     const PlaceCase &c = GetParam();
+    MARKTABLE(MMNPARR);
     MM = 4; // as the plan view leaves it
     EXPECT_EQ(cursorDescription(c.x, c.y), c.said) << "cursor at (" << c.x << ", " << c.y << ")";
 }
