@@ -18,8 +18,11 @@ constexpr size_t kShownPieces = 4000; // texts kept on the model of the screen a
 constexpr size_t kWrittenRows = 400;  // rows remembered as read at most
 constexpr size_t kPictures = 256;     // pictures remembered at most
 constexpr size_t kPending = 400;      // lines a pause may hold back at most
-// A row of one or two letters standing alone is a label of the picture ("c", "B", "C+"), not
-// a line of text.
+// What pauses saw is said at a poll once it has stood this long: an animation that goes on
+// drawing its picture and then its page is read in order, one that waits for a key is read.
+constexpr uint64_t kSettleUs = 1500000;
+// A row of one or two letters standing alone is a label of the picture ("c", "B"), not a line
+// of text.
 constexpr size_t kFragmentGlyphs = 2;
 
 // The scope a text was written in.
@@ -114,6 +117,7 @@ struct Model {
     bool keySincePrompt = true;                   // a key was read since a prompt was
     std::vector<Item> pending;                    // what pauses saw, for the next wait
     bool pendingPage = false;                     // a new page is among them
+    uint64_t pendingSince = 0;                    // the clock when the first of them was held
     std::map<const void *, Picture> pictures;     // saved pictures by their memory
 };
 Model m; // the model of the screen of this run
@@ -160,13 +164,10 @@ std::vector<std::string> wordsOf(const std::string &s) {
     return words;
 }
 
-// A row of letters standing apart, none more than two long ("c", "C+   B"): labels of the
-// picture, one each.
+// A row of one or two letters ("c", "C        A"): labels of the picture, one a word.
 bool fragments(const std::string &s) {
-    std::vector<std::string> words = wordsOf(s);
-    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string &w) {
-        return w.size() <= kFragmentGlyphs;
-    });
+    return std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; }) <=
+           long(kFragmentGlyphs);
 }
 
 // Letters as a reader goes through them: rows top to bottom, letters of one row joined left to
@@ -216,6 +217,20 @@ std::string joinRows(const std::vector<Row> &rows, const char *between) {
     return out;
 }
 
+// Each write in the order written, its letters as they stand.
+std::string byWrites(const std::vector<const Piece *> &pieces, const char *between) {
+    std::map<uint64_t, std::vector<const Piece *>> calls;
+    for (const Piece *p : pieces) calls[p->call].push_back(p);
+    std::string out;
+    for (auto &[call, letters] : calls) {
+        std::string t = joinRows(rowsOf(letters), " ");
+        if (t.empty()) continue;
+        if (!out.empty()) out += between;
+        out += t;
+    }
+    return out;
+}
+
 void growBox(Item &item, const Piece &p) {
     item.x1 = std::min(item.x1, p.x1);
     item.y1 = std::min(item.y1, p.y1);
@@ -247,7 +262,7 @@ std::vector<Item> standing() {
             plain.push_back(&p);
             break;
         case TextRole::text:
-            scoped[{"t", p.call}].push_back(&p);
+            scoped[{"t", uint64_t(mark->group)}].push_back(&p);
             break;
         case TextRole::label:
             if (!mark->name.empty())
@@ -267,6 +282,8 @@ std::vector<Item> standing() {
         case TextRole::prompt:
             scoped[{"p", uint64_t(mark->group)}].push_back(&p);
             break;
+        case TextRole::picture:
+            break;
         }
     }
     for (const Row &row : rowsOf(plain)) {
@@ -280,20 +297,14 @@ std::vector<Item> standing() {
         for (const Piece *p : pieces) growBox(item, *p);
         const TextMark &mark = *first.mark;
         switch (mark.role) {
-        case TextRole::label: {
-            // Each write of the label in the order written, its letters as they stand.
-            std::map<uint64_t, std::vector<const Piece *>> calls;
-            for (const Piece *p : pieces) calls[p->call].push_back(p);
-            for (auto &[call, letters] : calls) {
-                std::string t = joinRows(rowsOf(letters), " ");
-                if (t.empty()) continue;
-                if (!item.text.empty()) item.text += ' ';
-                item.text += t;
-            }
+        case TextRole::label:
+            item.text = mark.name.empty() ? byWrites(pieces, " ") : mark.name;
             item.part = Part::label;
             item.marked = true;
             break;
-        }
+        case TextRole::text:
+            item.text = byWrites(pieces, "\n");
+            break;
         case TextRole::formula:
             item.text = mark.name.empty() ? mark.spoken : marks.formulaWords[mark.name];
             break;
@@ -305,13 +316,16 @@ std::vector<Item> standing() {
             item.text = joinRows(rowsOf(pieces), " ");
             item.part = Part::prompt;
             break;
-        default:
-            item.text = joinRows(rowsOf(pieces), " ");
+        case TextRole::plain: // read by geometry above
+        case TextRole::picture:
             break;
         }
         if (key.first.size() > 1) item.named = key.first;
         if (!item.text.empty()) items.push_back(std::move(item));
     }
+    // A label is read once while it stands, wherever its picture is carried.
+    for (Item &item : items)
+        if (item.part == Part::label && item.named.empty()) item.named = "l" + item.text;
     std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
         return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
     });
@@ -337,7 +351,12 @@ void remember(const Item &item) {
     m.read.push_back(item);
 }
 
-void addLines(std::vector<std::string> &out, const std::string &text) {
+void addLines(std::vector<std::string> &out, const Item &item) {
+    const std::string &text = item.text;
+    if (item.page != 0) { // a page's line as laid out, a blank one too
+        out.push_back(text);
+        return;
+    }
     size_t at = 0;
     while (at <= text.size()) {
         size_t end = text.find('\n', at);
@@ -354,14 +373,29 @@ std::string labelLine(const std::vector<const Item *> &labels) {
     for (const Item *l : labels) {
         // A label the lesson marked is one label whatever its words; a row of fragments is one
         // label a word.
-        std::vector<std::string> words = l->marked ? std::vector<std::string>{l->text}
-                                                   : wordsOf(l->text);
+        std::vector<std::string> words =
+            l->marked ? std::vector<std::string>{l->text} : wordsOf(l->text);
         for (std::string &t : words) {
             t.erase(0, t.find_first_not_of(' '));
             line += (line.empty() ? "Labels: " : ", ") + t;
         }
     }
     return line;
+}
+
+// A formula or moving text cleared away is read afresh when it comes back (labels are read
+// once while their picture is about, wherever it is drawn again).
+void forgetCleared() {
+    for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
+        char kind = it->first[0];
+        TextRole role = kind == 'F' ? TextRole::formula : TextRole::moving;
+        std::string name = it->first.substr(1);
+        bool there = (kind != 'F' && kind != 'M') ||
+                     std::any_of(m.shown.begin(), m.shown.end(), [&](const Piece &p) {
+                         return p.mark && p.mark->role == role && p.mark->name == name;
+                     });
+        it = there ? std::next(it) : m.namedRead.erase(it);
+    }
 }
 
 void removeCentredIn(int x1, int y1, int x2, int y2) {
@@ -371,7 +405,10 @@ void removeCentredIn(int x1, int y1, int x2, int y2) {
     size_t before = m.shown.size();
     m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(), inside), m.shown.end());
     m.read.erase(std::remove_if(m.read.begin(), m.read.end(), inside), m.read.end());
-    if (m.shown.size() != before) m.changed = true;
+    if (m.shown.size() != before) {
+        m.changed = true;
+        forgetCleared();
+    }
 }
 
 void addShown(Piece p) {
@@ -507,6 +544,7 @@ void transcribeClear() {
     if (!m.shown.empty()) m.changed = true;
     m.shown.clear();
     m.read.clear();
+    forgetCleared();
 }
 
 // The model hears the graphics layer's drawing from the start, in every program and test that
@@ -517,16 +555,18 @@ constexpr DrawingWatch kTextModel{transcribeText, transcribeCleared, transcribeS
 
 } // namespace
 
-std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
+std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage) {
     newPage = false;
-    if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty()) return {};
-    std::vector<std::string> described = std::exchange(marks.described, {});
     bool keyWait = at == ReadingAt::keyWait;
+    if (at == ReadingAt::poll && m.pending.empty() && marks.described.empty() && !m.changed)
+        return {};
+    // What came on the screen since the last look, held with what earlier pauses saw.
+    if (m.pending.empty()) m.pendingSince = nowUs;
     bool held = keyWait && std::exchange(marks.held, false);
-    std::vector<Item> fresh;
+    for (auto &d : std::exchange(marks.described, {}))
+        if (m.pending.size() < kPending) m.pending.push_back(descriptionItem(d));
     std::vector<Item> prompts;
-    bool changed = std::exchange(m.changed, false);
-    if (changed || keyWait) {
+    if (std::exchange(m.changed, false) || keyWait) {
         std::vector<Item> now = standing();
         // A named thing no longer on the screen is read afresh when it comes back.
         for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
@@ -537,7 +577,14 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
         int pageRead = m.pageRead; // the lines of one page are all fresh together
         for (Item &item : now) {
             if (item.part == Part::prompt) {
-                prompts.push_back(std::move(item));
+                // A prompt drawn again is read again, unless it only blinks.
+                if (item.drawn > m.lastReading && (item.text != m.lastPrompt || m.keySincePrompt)) {
+                    m.lastPrompt = item.text;
+                    m.keySincePrompt = false;
+                    m.pending.push_back(std::move(item));
+                } else {
+                    prompts.push_back(std::move(item));
+                }
                 continue;
             }
             if (item.moving && (!keyWait || held)) continue;
@@ -546,51 +593,40 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
                            : item.page != 0 ? item.page > pageRead
                                             : !readBefore(item);
             if (!isFresh) continue;
-            newPage = newPage || item.page != 0;
+            m.pendingPage = m.pendingPage || item.page != 0;
             remember(item);
-            fresh.push_back(std::move(item));
-        }
-    }
-    if (!keyWait && at == ReadingAt::pause) {
-        // A pause shows the screen, but what it saw is said at the next wait, in reading order
-        // with what that wait shows (a page drawn after its formulas).
-        for (Item &item : fresh)
             if (m.pending.size() < kPending) m.pending.push_back(std::move(item));
-        m.pendingPage = m.pendingPage || newPage;
-        newPage = false;
-        fresh.clear();
-        // Described and prompted texts wait with them.
-        for (auto &d : described) m.pending.push_back(descriptionItem(d));
-        for (Item &p : prompts)
-            if (p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt)) {
-                m.lastPrompt = p.text;
-                m.keySincePrompt = false;
-                m.pending.push_back(std::move(p));
-            }
-        return {};
+        }
+        m.lastReading = m.writes;
     }
-    // A poll or a key wait: what the pauses held back, then what stands now.
-    bool anyFresh = !fresh.empty() || !m.pending.empty();
+    // A pause shows the screen, but what it saw is said at the next key wait, or at a poll once
+    // it has stood a while: in reading order with what comes meanwhile (a page drawn after its
+    // formulas or its prompt).
+    if (at == ReadingAt::pause || m.pending.empty()) return {};
+    if (at == ReadingAt::poll && nowUs < m.pendingSince + kSettleUs) return {};
     std::vector<Item> all = std::exchange(m.pending, {});
-    newPage = newPage || std::exchange(m.pendingPage, false);
-    for (auto &d : described) all.push_back(descriptionItem(d));
-    for (Item &item : fresh) all.push_back(std::move(item));
-    for (Item &p : prompts) {
-        bool heldBack = std::any_of(all.begin(), all.end(), [&](const Item &i) {
-            return i.part == Part::prompt && i.text == p.text;
-        });
-        if (heldBack) continue;
-        bool drawnAgain = p.drawn > m.lastReading && (p.text != m.lastPrompt || m.keySincePrompt);
-        if (!drawnAgain && !(keyWait && anyFresh)) continue;
-        m.lastPrompt = p.text;
-        m.keySincePrompt = false;
-        all.push_back(std::move(p));
-    }
-    m.lastReading = m.writes;
+    newPage = std::exchange(m.pendingPage, false);
+    // A prompt standing is read again after a new page or text at a key wait.
+    bool anyFresh = std::any_of(all.begin(), all.end(), [](const Item &i) {
+        return i.part != Part::prompt && i.named != kDescription;
+    });
+    if (keyWait && anyFresh)
+        for (Item &p : prompts) {
+            if (std::any_of(all.begin(), all.end(), [&](const Item &i) {
+                    return i.part == Part::prompt && i.text == p.text;
+                }))
+                continue;
+            m.lastPrompt = p.text;
+            m.keySincePrompt = false;
+            all.push_back(std::move(p));
+        }
     if (keyWait) m.keySincePrompt = true;
     std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {
-            return i.named == kDescription ? 2 : i.part == Part::body ? 0 : i.part == Part::label ? 1 : 3;
+            return i.named == kDescription ? 2
+                   : i.part == Part::body  ? 0
+                   : i.part == Part::label ? 1
+                                           : 3;
         };
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 2) return false;
@@ -610,7 +646,7 @@ std::vector<std::string> takeReading(ReadingAt at, bool &newPage) {
         if (item.named == kDescription)
             out.push_back("[" + item.text + "]");
         else
-            addLines(out, item.text);
+            addLines(out, item);
     }
     if (!labels.empty()) out.push_back(labelLine(labels));
     return out;
@@ -621,12 +657,12 @@ std::string screenText() {
     std::vector<std::string> lines;
     std::vector<const Item *> labels;
     for (const Item &item : items)
-        if (item.part == Part::body) addLines(lines, item.text);
+        if (item.part == Part::body) addLines(lines, item);
     for (const Item &item : items)
         if (item.part == Part::label) labels.push_back(&item);
     if (!labels.empty()) lines.push_back(labelLine(labels));
     for (const Item &item : items)
-        if (item.part == Part::prompt) addLines(lines, item.text);
+        if (item.part == Part::prompt) addLines(lines, item);
     std::string out;
     for (const auto &l : lines) out += l + "\n";
     return out;

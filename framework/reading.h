@@ -18,9 +18,14 @@
 // - A picture's label: one scope per label, whatever number of OUTTEXT calls it takes.
 //       { ReadAsLabel label; OUTTEXTXY(x, y, "cancels"); OUTTEXTXY(x, y + 10, "here"); }
 //   The labels standing on the screen are read on one line after the page's text,
-//   "Labels: A, B, cancels here only". A label that travels (B's label, a point's letter) gives
-//   its name, `ReadAsLabel label("B")`: each scope of that name takes the place of the last,
-//   so it is read once, where it stands.
+//   "Labels: A, B, cancels here only", each once while it stands, wherever its picture is
+//   carried. A label with a name is read as that name, whatever its glyphs (the point "A . >"
+//   with its arrow's head reads "A"), and each scope of that name takes the place of the last,
+//   so that a label that travels (B's label) is one label where it stands:
+//   `ReadAsLabel label("B")`.
+//
+// - Letters used as a drawing (an arrow's head and tail, a cursor's mark): `ReadAsPicture`
+//   around them. They are not read; say what they show with `describe()`.
 //
 // - A formula drawn in pieces (a fraction, an exponent, a root, ÷ and ×): the pieces drawn
 //   within the scope are one formula, read as one line in the words a teacher says, where the
@@ -76,6 +81,7 @@ enum class TextRole {
     prompt,  // the screen's prompt: read last, every time it is drawn
     formula, // a formula drawn in pieces: read as its spoken form
     moving,  // a text carried across the screen: read once, where it comes to rest
+    picture, // letters used as a drawing: not read
 };
 
 // The texts written while one of these lives have its role.
@@ -112,6 +118,11 @@ class ReadAsMoving : public ReadingScope {
     explicit ReadAsMoving(std::string_view name) : ReadingScope(TextRole::moving, name, {}) {}
 };
 
+class ReadAsPicture : public ReadingScope {
+  public:
+    ReadAsPicture() : ReadingScope(TextRole::picture, {}, {}) {}
+};
+
 class ReadAsText : public ReadingScope {
   public:
     ReadAsText() : ReadingScope(TextRole::text, {}, {}) {}
@@ -135,13 +146,14 @@ void transcribePage(const std::vector<std::string> &lines, int top, int lineHeig
                     int x2, int y2);
 
 // When the screen is read: a pause of a fifth of a second or more (what it shows is said at
-// the next poll or wait, in reading order with what that shows), a poll for a key (the program
-// waits in an animation), a key wait.
+// the next key wait, or at a poll once it has stood 1.5 s, in reading order with what comes
+// meanwhile), a poll for a key (the program waits in an animation), a key wait. `nowUs`: the
+// program's clock.
 enum class ReadingAt { pause, poll, keyWait };
 // The lines of the reading made now, in order: the body (pages, texts, formulas, moving texts
 // at rest) top to bottom, "Labels: ...", the descriptions in square brackets, the prompt.
 // `newPage` says that a page's lines are among them.
-std::vector<std::string> takeReading(ReadingAt at, bool &newPage);
+std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage);
 // The texts on the screen now in the same order, one line each (no descriptions): the
 // clipboard's text.
 std::string screenText();

@@ -78,7 +78,7 @@ void finishRecording(std::string &error) {
 // lines of the reading; when a new page is among them, a blank line comes first.
 void screenShown(ReadingAt at) {
     bool newPage = false;
-    std::vector<std::string> lines = takeReading(at, newPage);
+    std::vector<std::string> lines = takeReading(at, w.backend ? w.backend->nowUs() : 0, newPage);
     if (lines.empty()) return;
     if (newPage && w.transcriptStarted) writeLine("");
     for (std::string &line : lines) {

@@ -502,7 +502,10 @@ void entry4Prompt() {
     SETCOLOR(0);
     OUTTEXTXY(10 * D, y, "PRESS ENTER TO CONTINUE OR Q(UIT)");
     SETCOLOR(14);
-    OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    }
     CH = kBlank;
     CH = readUpper();
 }

@@ -96,7 +96,10 @@ void INTRODUCTION(char &CHMAIN) {
     YDIM1 = 0;
     introPage1();
     showPage(true);
-    OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -107,9 +110,12 @@ void INTRODUCTION(char &CHMAIN) {
     introPage2();
     showPage(true);
     int h = TEXTHEIGHT(S[1].str());
-    OUTTEXTXY(nearest(0.4375 * W),
-              nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
-              "PRESS ENTER  Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W),
+                  nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+                  "PRESS ENTER  Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -338,7 +344,10 @@ void TEXTSTUFF(char &CHMAIN) {
     // bottom: the page moves up to stay on the screen.
     if (D == 1) YDIM1 = std::min(YDIM1, H - 15 * TEXTHEIGHT(line1));
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     char c = readUpper();
     DELAY(100);
     if (c == 'Q') CHMAIN = 'Q';
@@ -369,7 +378,10 @@ void TEXTSTUFF2(char &CHMAIN) {
     // page in XOR and turned it red there: the page stands three rows lower.
     if (H == 479) YDIM1 += 3;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     if (readUpper() == 'Q') CHMAIN = 'Q';
 }
 
@@ -451,7 +463,10 @@ void swapPrompt(const char *oldPrompt, const char *newPrompt) {
     SETCOLOR(0);
     OUTTEXTXY(0, y, oldPrompt);
     SETCOLOR(3);
-    OUTTEXTXY(0, y, newPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, newPrompt);
+    }
 }
 
 char waitFor(const char *keys) {
@@ -543,7 +558,10 @@ void ShrinkRun::drawBLight() {
              SPEEDWAVEY + nearest(H * 30.0 / 199),
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
 }
 
 void ShrinkRun::stage1Pictures() {

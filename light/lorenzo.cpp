@@ -7,6 +7,7 @@
 #include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
+#include "formulas.h"
 #include "lessons.h"
 #include "pictures.h"
 
@@ -182,7 +183,10 @@ void REFERENCE(int page, char CHMAIN) {
     SETTEXTJUSTIFY(0, 2); // the prompt that opened it may have left its lines centred
     showPromptedPage();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    }
     char own = CHMAIN; // Q here closes only this screen
     while (RESPONSE(own) == 'R') {
         // the inner screen has put this one back: it waits for its own key
@@ -213,7 +217,10 @@ bool commonSenseTitle(char &CHMAIN) {
         SETCOLOR(lightColour());
         defaultFont();
         SETTEXTJUSTIFY(1, 2);
-        textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        {
+            ReadAsPrompt prompt;
+            textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        }
         SETTEXTSTYLE(3, 0, titleSize);
     }
     describe(pictured::kGetANewOne);
@@ -260,7 +267,10 @@ bool relativityPrinciple(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     return RESPONSE(CHMAIN) != 'Q';
 }
 
@@ -294,7 +304,10 @@ void relativityTheory(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     RESPONSE(CHMAIN);
 }
 
@@ -316,39 +329,53 @@ void drawEquations(bool paced) {
     SETTEXTJUSTIFY(0, 2);
     SETWRITEMODE(0);
     SETLINESTYLE(0, 0, 1);
-    lineAt(262, 158, 272, 177);
-    lineAt(272, 177, 272, 156);
-    lineAt(272, 156, 318, 156);
-    textAt(246, 161, "Z=");
-    textAt(278, 168, "1-");
-    textAt(302, 162, "V");
-    textAt(310, 159, "2");
-    lineAt(302, 171, 310, 171);
-    textAt(302, 175, "C");
-    textAt(310, 172, "2");
+    {
+        ReadAsFormula root(spoken::kRootZ, "Z");
+        lineAt(262, 158, 272, 177);
+        lineAt(272, 177, 272, 156);
+        lineAt(272, 156, 318, 156);
+        textAt(246, 161, "Z=");
+        textAt(278, 168, "1-");
+        textAt(302, 162, "V");
+        textAt(310, 159, "2");
+        lineAt(302, 171, 310, 171);
+        textAt(302, 175, "C");
+        textAt(310, 172, "2");
+    }
     ROOTPTR = capture(designX(245), designY(149), designX(319), designY(185), SIZE4);
 
     textAt(14, 170, "V is velocity of B in A.");
     textAt(14, 179, "X + to right. V + to left.");
 
-    textAt(14, 112, "    XB1-V TB1      XB2-V TB2");
-    if (paced) DELAY(100);
-    textAt(14, 116, "XA1=");
-    textAt(132, 116, "XA2=");
-    lineAt(48, 120, 120, 120);
-    lineAt(168, 120, 240, 120);
-    textAt(204, 122, "Z");
-    textAt(84, 122, "Z");
-
-    textAt(14, 132, "        V XA1          V XA2");
-    lineAt(76, 140, 120, 140);
-    lineAt(198, 140, 238, 140);
-    textAt(96, 146, "C");
-    textAt(104, 142, "2");
-    textAt(218, 146, "C");
-    textAt(226, 142, "2");
+    {
+        ReadAsFormula xa(spoken::kLorentzXA, "XA");
+        textAt(14, 112, "    XB1-V TB1      XB2-V TB2");
+        if (paced) DELAY(100);
+        textAt(14, 116, "XA1=");
+        textAt(132, 116, "XA2=");
+        lineAt(48, 120, 120, 120);
+        lineAt(168, 120, 240, 120);
+        textAt(204, 122, "Z");
+        textAt(84, 122, "Z");
+    }
+    {
+        ReadAsFormula tb(spoken::kLorentzTB, "TB");
+        textAt(14, 132, "        V XA1          V XA2");
+        lineAt(76, 140, 120, 140);
+        lineAt(198, 140, 238, 140);
+        textAt(96, 146, "C");
+        textAt(104, 142, "2");
+        textAt(218, 146, "C");
+        textAt(226, 142, "2");
+    }
+    // The times signs, the space rows' first: each belongs to its row's formula.
     static const int kTimes[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
-    for (const auto &t : kTimes) textAt(t[0], t[1], "x");
+    for (const auto &t : kTimes) {
+        bool space = t[1] == 111;
+        ReadAsFormula f(space ? spoken::kLorentzXA : spoken::kLorentzTB, space ? "XA" : "TB");
+        textAt(t[0], t[1], "x");
+    }
+    ReadAsFormula tb(spoken::kLorentzTB, "TB");
     lineAt(48, 155, 120, 155);
     lineAt(168, 155, 240, 155);
     textAt(204, 157, "Z");
@@ -392,7 +419,10 @@ void LORENZ(char &CHMAIN) {
     defaultFont();
     showPage(10, 0, false);
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     describe(pictured::kLorentzScreen);
     if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
     CLEARVIEWPORT();
@@ -460,7 +490,10 @@ struct DilationRun {
     }
 
     void firstPrompt(const std::string &p) {
-        textAt(160, 191, p);
+        {
+            ReadAsPrompt read;
+            textAt(160, 191, p);
+        }
         prompt = p;
     }
     void changePrompt(const std::string &p) {
@@ -647,6 +680,7 @@ bool DilationRun::moveTB1Back() {
           "them, measures. Be sure to follow",
           "the instructions you receive."});
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
+    ReadAsFormula(spoken::kDilationTB1Apart, "TB"); // the words once TB1 stands apart
     if (waitKeys("QR", true)) return false;
     aim("TB1", 0);
     if (move(
@@ -701,8 +735,11 @@ bool DilationRun::carryTB2Back() {
           "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, designY(147), 39 * D + NEWEQUAT, designY(170), SIZE2);
     clearRect(4 * D + NEWEQUAT, designY(150), 48 * D + NEWEQUAT, designY(172));
-    OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
-    textAt(44, 152, "-");
+    {
+        ReadAsFormula difference(spoken::kDilationDifference, "TB");
+        OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
+        textAt(44, 152, "-");
+    }
     aim("TB2", designX(36));
     if (move(
             false,
@@ -773,6 +810,7 @@ bool DilationRun::dropXaTerms() {
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
+    ReadAsFormula(spoken::kDilationNoXA1, "TB"); // XA1 is zero: its term goes
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
     describe(pictured::kDilationAtXA1);
     if (RESPONSE(CHMAIN) == 'Q') return false;
@@ -780,6 +818,7 @@ bool DilationRun::dropXaTerms() {
     if (move(true, [&] { return NEWEQUAT >= designX(234); })) return false;
 
     clearDesign(231, 132, 282, 153);
+    ReadAsFormula(spoken::kDilationNoXA2, "TB"); // and XA2's
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
     describe(pictured::kDilationNoXA2);
     if (waitKeys("\rQ")) return false;
@@ -811,9 +850,12 @@ bool DilationRun::consolidate() {
             designY(132)))
         return false;
 
-    textAt(112, 136, "-");
-    clearDesign(80, 136, 152, 146);
-    textAt(120, 144, "TA1 - TA2");
+    {
+        ReadAsFormula result(spoken::kDilationResult, "TB");
+        textAt(112, 136, "-");
+        clearDesign(80, 136, 152, 146);
+        textAt(120, 144, "TA1 - TA2");
+    }
     clearDesign(175, 144, 215, 184);
     put("ROOTPTR", ROOTPTR, designX(176), designY(144));
 

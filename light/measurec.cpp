@@ -275,7 +275,10 @@ bool MeasureRun::waitForEnter() {
         int YDIM1 = H - 19 * TEXTHEIGHT(line1);
         WIND = true;
         SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        }
         READPROMPT = false;
     }
     describeStart();

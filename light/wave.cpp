@@ -918,7 +918,11 @@ void WAVETEXT(int TEXTNO) {
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
     fullViewport();
-    OUTTEXTXY(10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(
+            10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    }
     describe(pictured::kWavePagePictures[TEXTNO]);
 }
 

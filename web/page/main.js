@@ -115,6 +115,6 @@ if (address.error) {
       else status.show(program + ' stopped: ' + what);
     },
   };
-  if (!page.bare) setUpControls(page, { audio, canvas, keys, pause, toggleFullScreen });
+  if (!page.bare) setUpControls(page, { audio, canvas, keys, live, pause, toggleFullScreen });
   else document.addEventListener('fullscreenchange', canvas.fit);
 }
