@@ -225,10 +225,10 @@ const LessonCase kLessons[] = {
            pushes("TB2", 30, "to the left"),
            {{"", "TB2 has been carried back after TB1, a minus sign between them; another minus "
                  "sign, where TB2 stood, takes TB2's equation away from TB1's."},
-            {"TA1, XB1, TB1 can be set to zero.",
+            {"This is the first event. Its XA1,",
              "A's test device stands at the top; B's shortened device has slid in from the right "
              "until its first detector lines up with A's first detector: the first event."},
-            {"and TB2. XA2 and XA1 are both zero.",
+            {"is described by XA2, TA2, XB2",
              "B's device has slid on to the left until its second detector lines up with A's first "
              "detector: the second event."}},
            pushes("The cursor", 19, "to the right", "tion. Follow directions to do this."),
@@ -236,8 +236,9 @@ const LessonCase kLessons[] = {
                  "row."}},
            pushes("The cursor", 31, "to the right"),
            {{"", "The XA2 term, zero too, is rubbed out."},
-            {"TB1 - TB2 =", "The second fraction bar and its Z are gone; the cursor stands in the "
-                            "bottom row, and each left arrow carries TA2 toward TA1."}},
+            {"how time dilation is usually shown",
+             "The second fraction bar and its Z are gone; the cursor stands in the bottom row, and "
+             "each left arrow carries TA2 toward TA1."}},
            pushes("TA2", 22, "to the left"),
            {{"", "TA2 stands beside TA1: the row reads as time dilation is usually shown, the root "
                  "factor Z beside it."}}})},
@@ -354,8 +355,8 @@ const LessonCase kLessons[] = {
       {"TAKEN TO DO IT.  SO YOU CAN CANCEL T",
        "The two T's, in the fraction's denominator and after its times sign, blink ten times and "
        "are gone: press C to cancel them."},
-      {"", "The T's and their times signs are cancelled; the fraction bar is shortened to the "
-           "denominator 2 times C."}}},
+      {"E squared over 2 times C", "The T's and their times signs are cancelled; the fraction bar "
+                                   "is shortened to the denominator 2 times C."}}},
     {"Omega",
      false,
      "vga",
@@ -448,9 +449,9 @@ const LessonCase kLessons[] = {
       {"THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
        "A smaller circle, the reduced proton, is drawn inside the left neutron, touching its rim "
        "and the muon, with a line straight down from its centre."},
-      {"=.51012MEV", "A small circle, the electron, sits below the proton on the line down from "
-                     "the proton's centre, pressed against it inside the neutron; its diameter, "
-                     "radius and mass are written beside it."},
+      {"X .93955 -. 2", "A small circle, the electron, sits below the proton on the line down from "
+                        "the proton's centre, pressed against it inside the neutron; its diameter, "
+                        "radius and mass are written beside it."},
       {"THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
        "The muon's radius and mass are written at the top, the unit sphere's beside the right "
        "neutron; the lepton factor 2 blinks where the muon's and the electron's masses are divided "
@@ -538,7 +539,7 @@ const LessonCase kLessons[] = {
            "sphere (light red) at column 4, upper half."},
       {"", "An X marks the level 2 sphere (light red) at column 4, upper half."},
       {"", "Mark 2 of at most 4: the level 2 sphere (light red) at column 4, upper half."},
-      {"THEN THE \"MASS\" YOU FOUND IS  542.449 MEV.",
+      {"SPEED UP RESULT. MARK THE SPHERES CAREFULLY.",
        "The sphere found has radius 577.4; its centre stands over column 4.0, on the middle line, "
        "2633.0 above the floor. Drawn as a white circle, it touches both marked spheres: the level "
        "2 sphere (light red) at column 4, lower half; the level 2 sphere (light red) at column 4, "
