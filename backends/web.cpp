@@ -10,8 +10,8 @@
 #include "web.h"
 
 #include "../framework/keys.h"
-#include "../framework/runtime.h"
 #include "../framework/reading.h"
+#include "../framework/runtime.h"
 #include "../framework/watch.h"
 #include "headless.h"
 

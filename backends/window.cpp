@@ -11,8 +11,8 @@
 
 #include "../framework/keys.h"
 #include "../framework/png.h"
-#include "../framework/runtime.h"
 #include "../framework/reading.h"
+#include "../framework/runtime.h"
 #include "../framework/watch.h"
 
 #include <SDL.h>
