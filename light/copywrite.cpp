@@ -1,10 +1,12 @@
 // The light tutor's title screen: the title box, the light-speed pictures and their animation.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
 #include "lessons.h"
+#include "pictures.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ void animateTitle() {
     const int bX = nearest(0.1 * W / 2), aX = nearest(W - 0.5 * W), aY = nearest(0.8 * H);
     const int waveY = nearest(0.2 * H), endX = W - nearest(W * 44.0 / 319);
     const int dy = nearest(2.0 * H / 199);
+    if (animate) describe(pictured::kTitle);
     while (animate && !KEYPRESSED()) {
         int COPYX = 0, COPYY = 0;
         auto pictures = [&](bool unlabelled) {

@@ -9,6 +9,12 @@
 
 namespace pictured {
 
+// The title, as it plays until a key.
+inline constexpr const char *kTitle =
+    "Around the framed title, B's half-size test device crosses the top of the screen from left "
+    "to right and a light wave slides down the left edge, pass after pass, until a key is "
+    "pressed.";
+
 // The light-speed test device (entry 2, and the Beginning after its two pages).
 inline constexpr const char *kTestDevice =
     "The test device: a stopwatch dial stands on a bench between two detector posts, the first "
