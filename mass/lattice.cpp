@@ -173,5 +173,5 @@ void GRAPHALL(SPHERARRAY &SA) {
     MM = 4;
     P = 4;
     SETCOLOR(15);
-    describe(pictured::kPlanView);
+    describe(planViewDescription());
 }

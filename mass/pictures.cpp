@@ -5,6 +5,7 @@
 
 #include "lessons.h"
 
+#include "../framework/graph.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -13,7 +14,13 @@
 
 namespace {
 
-const char *const kLevelColour[5] = {"", "cyan", "light red", "yellow", "white"};
+// The levels' colours in the plan view: on CGA's four colours levels 1 and 2 share green and
+// levels 3 and 4 red, the outer of each pair drawn thin.
+const char *levelColour(int p) {
+    static const char *const kColours[5] = {"", "cyan", "light red", "yellow", "white"};
+    static const char *const kCgaColours[5] = {"", "thin green", "green", "red", "thin red"};
+    return (GETMAXCOLOR() == 3 ? kCgaColours : kColours)[std::clamp(p, 0, 4)];
+}
 
 // A space length in the layout's units, with one decimal: "4.5".
 std::string tenths(double v) {
@@ -28,10 +35,20 @@ std::string count(int n, const char *one, const char *many) {
 
 } // namespace
 
+std::string planViewDescription() {
+    return std::string("The plan view of the trench, seen from above: spheres of radius 1000 in "
+                       "four levels, mirrored about the screen's middle line, the floor of the "
+                       "V-shaped trench. Level 1 (") +
+           levelColour(1) + ") lies nearest the middle line, levels 2 (" + levelColour(2) +
+           "), 3 (" + levelColour(3) + ") and 4 (" + levelColour(4) +
+           ") step outward and upward; each lower sphere shows only where it peeks out toward "
+           "the middle line.";
+}
+
 std::string sphereName(int mm, int n, int p) {
     if (mm < 1 || mm > 20 || p < 1 || p > 4) return "no sphere";
     const SPHERREC &s = S.at(mm, n, p);
-    std::string name = "the level " + std::to_string(p) + " sphere (" + kLevelColour[p] + ")";
+    std::string name = "the level " + std::to_string(p) + " sphere (" + levelColour(p) + ")";
     if (p == 1) name += " of row " + std::to_string(n);
     name += " at column " + std::to_string(int(std::lround(s.SMX / 1000)));
     name += mm > 10 ? ", upper half" : ", lower half";

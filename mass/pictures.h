@@ -9,13 +9,6 @@
 
 namespace pictured {
 
-// The plan view, as every game and tutorial shows it first.
-inline constexpr const char *kPlanView =
-    "The plan view of the trench, seen from above: spheres of radius 1000 in four levels, "
-    "mirrored about the screen's middle line, the floor of the V-shaped trench. Level 1 "
-    "(cyan) lies nearest the middle line, levels 2 (light red), 3 (yellow) and 4 (white) step "
-    "outward and upward; each lower sphere shows only where it peeks out toward the middle "
-    "line.";
 inline constexpr const char *kGameCursorBox =
     "The cursor, a small white box, stands on the middle line at column 4.";
 inline constexpr const char *kMarkTakenAway = "The X is taken away; no sphere is counted.";
@@ -29,7 +22,7 @@ inline constexpr const char *kKaonPicture =
     "the kaon's space.";
 // The muon tutorial's fourth sphere.
 inline constexpr const char *kMuonFourthSphere =
-    "A fourth sphere, drawn light red, is laid on top of the first three marked spheres.";
+    "A fourth sphere, drawn in red, is laid on top of the first three marked spheres.";
 
 // The lepton lesson, step by step.
 inline constexpr const char *kLeptonDrawn =
@@ -74,12 +67,14 @@ inline constexpr const char *kLeptonChart =
 
 } // namespace pictured
 
+// The plan view, as every game and tutorial shows it first, in the adapter's colours.
+std::string planViewDescription();
 // Where the game's cursor is, as the plan view's layout counts it: its column (a thousand
 // space units each), its row (a hundred units, one arrow press, up or down from the middle
 // line), the level whose band that row lies in, and whether marking there would take a sphere.
 std::string cursorDescription(double cursorX, double cursorY);
 // A sphere of the lattice, by where the plan view draws it: "the level 2 sphere (light red) at
-// column 4, lower half".
+// column 4, lower half" (its colour the adapter's).
 std::string sphereName(int mm, int n, int p);
 // The X written by the game's marking at the cursor, or by a tutorial's automatic marking.
 std::string markDescription(int mm, int n, int p);

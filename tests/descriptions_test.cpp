@@ -411,7 +411,7 @@ const LessonCase kLessons[] = {
        "An X marks the level 1 sphere (cyan) of row 1 at column 1, lower half."},
       {"", "An X marks the level 1 sphere (cyan) of row 2 at column 2, lower half."},
       {"", "An X marks the level 1 sphere (cyan) of row 1 at column 3, lower half."},
-      {"", "A fourth sphere, drawn light red, is laid on top of the first three marked spheres."},
+      {"", "A fourth sphere, drawn in red, is laid on top of the first three marked spheres."},
       {"", "An X marks the level 2 sphere (light red) at column 2, lower half."},
       {"939.55, AND THE NEW SPHERE WOULD BE 211.155",
        "The sphere found has radius 224.7; its centre stands over column 2.0, 15.8 rows below the "
