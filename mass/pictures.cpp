@@ -19,7 +19,9 @@ namespace {
 const char *levelColour(int p) {
     static const char *const kColours[5] = {"", "cyan", "light red", "yellow", "white"};
     static const char *const kCgaColours[5] = {"", "thin green", "green", "red", "thin red"};
-    return (GETMAXCOLOR() == 3 ? kCgaColours : kColours)[std::clamp(p, 0, 4)];
+    if (p < 0 || p > 4) p = 0;
+    const char *const *colours = GETMAXCOLOR() == 3 ? kCgaColours : kColours;
+    return colours[p];
 }
 
 // A space length in the layout's units, with one decimal: "4.5".
