@@ -427,9 +427,43 @@ const LessonCase kLessons[] = {
      "vga",
      "lepton",
      E + E + GO + E + kSp + E + rep(kSp, 7) + "<wait:1000>" + E + rep(kSp, 6) + E + kSp,
-     {{"NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE",
+     {{"FLOXENMA.EXE FILE SHOULD NOW BE.)",
+       "The twelve frames of the turning tetrahedron of four equal spheres have been drawn one "
+       "after another while you watched, each turned a little further about the axis through two "
+       "of them."},
+      {"NEUTRON STAR, OR A SMALL REGION OF THE UNIVERSE",
        "Four equal spheres packed as a tetrahedron rock to and fro about the axis through two of "
-       "them, the axis spheres; a key stops the model."}}},
+       "them, the axis spheres; a key stops the model."},
+      {"BLOWN UP, SO THAT THE MUON COMES TO THE TOP.",
+       "The model stands still, one turning sphere hiding the other behind it."},
+      {"", "The bottom sphere is gone: a small sphere, the muon, shows in the lower notch between "
+           "the two axis spheres."},
+      {"ELECTRON THAT BEHAVES LIKE IT IN MANY OTHER",
+       "The muon has rolled up between the axis spheres and rests in the notch at their top."},
+      {"THE ANGLE B IS 35.26438965 DEGREES",
+       "The enlarged diagram: two large neutron spheres side by side and, in the notch above them, "
+       "the muon; a line from the left neutron's centre to the muon's and a level line from the "
+       "same centre make the angle B."},
+      {"NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
+       "A dashed arrow points down from the muon's centre between the neutrons: the line of "
+       "symmetry; the muon and a neutron are labelled."},
+      {"THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
+       "A smaller circle, the reduced proton, is drawn inside the left neutron, touching its rim "
+       "and the muon, with a line straight down from its centre."},
+      {"IN THE DIAGRAM", "A small circle, the electron, sits below the proton on the line down "
+                         "from the proton's centre, pressed against it inside the neutron; its "
+                         "diameter, radius and mass are written beside it."},
+      {"THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
+       "The muon's radius and mass are written at the top, the unit sphere's beside the right "
+       "neutron; the lepton factor 2 blinks where the muon's and the electron's masses are divided "
+       "by it."},
+      {"YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
+       "The proton's radius and mass are written beside it: every radius and its mass is now on "
+       "the screen."},
+      {"NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
+       "The diagram has moved up, the neutrons drawn thick, with dotted lines marked R and A; "
+       "below it a chart of five multiplets, neutron and proton, pion, kaon, sigma and xi: for "
+       "each its gap A, its radius R, the whole number n and the electron's mass R over n."}}},
     {"Game",
      false,
      "vga",
