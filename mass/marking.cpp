@@ -68,6 +68,7 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             first = false;
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
+            ReadAsPrompt prompt;
             OUTTEXTXY(grid640X(20), grid480Y(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
             OUTTEXTXY(grid640X(20), grid480Y(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
             OUTTEXTXY(grid640X(20), grid480Y(460), "AND THEN--PRESS ENTER   or enter Q to quit");
@@ -190,7 +191,10 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
         OUTTEXTXY(grid640X(0), grid480Y(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
-        OUTTEXTXY(grid640X(280), grid480Y(460), "CORRECT? Y/N or enter Q to quit");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(grid640X(280), grid480Y(460), "CORRECT? Y/N or enter Q to quit");
+        }
         ANSWER = waitFor("NQY");
         if (ANSWER != 'Y') {
             SETCOLOR(0);
@@ -213,8 +217,11 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         SETCOLOR(15);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(
-            grid640X(0), grid480Y(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(
+                grid640X(0), grid480Y(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        }
         ANSWER = waitFor("ENQY");
         if (ANSWER == 'N' || ANSWER == 'E') END = L;
         if (ANSWER == 'Q') CH = 'Q';

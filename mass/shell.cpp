@@ -43,6 +43,7 @@ void quitLabel() {
     // sphere: there the label stands at the screen's right edge, below the cluster.
     if (INKAON && GETMAXY() < 479)
         x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
+    ReadAsPrompt prompt; // read after the page it stands beside, not in its sentences
     OUTTEXTXY(x, grid480Y(340), "enter Q");
     OUTTEXTXY(x, grid480Y(360), "to Quit");
 }
@@ -270,7 +271,10 @@ void playGame() {
             GAMPRM2();
         }
         CLEARTEXT();
-        OUTTEXTXY(grid640X(60), grid480Y(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(grid640X(60), grid480Y(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        }
         YN = waitFor("NRY");
         if (YN == 'R') READXYZ(RX, RY, RZ, YN);
         if (YN == 'Y') CLEARDEVICE();
@@ -310,9 +314,12 @@ void tutorialLoop() {
         if (CH != 'Q') {
             CLEARTEXT();
             massText(0);
-            OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40),
-                      grid480Y(410),
-                      "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
+            {
+                ReadAsPrompt prompt;
+                OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40),
+                          grid480Y(410),
+                          "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
+            }
             YN = waitFor("NY");
         }
         if (YN == 'Y') {

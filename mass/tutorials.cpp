@@ -98,6 +98,7 @@ void CLEARQUIT() {
 void WAITPROMPT() {
     massText(0);
     CLEARTEXT();
+    ReadAsPrompt prompt; // read after the marks it is drawn over
     OUTTEXTXY(50, grid480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
     OUTTEXTXY(50, grid480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
     OUTTEXTXY(50, grid480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
