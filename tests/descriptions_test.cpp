@@ -367,7 +367,7 @@ const LessonCase kLessons[] = {
        "mirrored about the screen's middle line, the floor of the V-shaped trench. Level 1 (cyan) "
        "lies nearest the middle line, levels 2 (light red), 3 (yellow) and 4 (white) step outward "
        "and upward; each lower sphere shows only where it peeks out toward the middle line."},
-      {"BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS",
+      {"FIND THE OMEGA PARTICLE. BUT FIRST LET THE",
        "An X marks the level 4 sphere (white) at column 10, lower half."},
       {"", "An X marks the level 4 sphere (white) at column 10, upper half."},
       {"939.55, AND THE NEW SPHERE WOULD BE 1627.348",
@@ -408,7 +408,7 @@ const LessonCase kLessons[] = {
        "mirrored about the screen's middle line, the floor of the V-shaped trench. Level 1 (cyan) "
        "lies nearest the middle line, levels 2 (light red), 3 (yellow) and 4 (white) step outward "
        "and upward; each lower sphere shows only where it peeks out toward the middle line."},
-      {"BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS",
+      {"IN THE CENTRE OF THE FOUR WILL GIVE A MASS",
        "An X marks the level 1 sphere (cyan) of row 1 at column 1, lower half."},
       {"", "An X marks the level 1 sphere (cyan) of row 2 at column 2, lower half."},
       {"", "An X marks the level 1 sphere (cyan) of row 1 at column 3, lower half."},
@@ -457,7 +457,7 @@ const LessonCase kLessons[] = {
        "The muon's radius and mass are written at the top, the unit sphere's beside the right "
        "neutron; the lepton factor 2 blinks where the muon's and the electron's masses are divided "
        "by it."},
-      {"YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
+      {"METHODS ON THE SCREEN. USING GEOMETRY OR TRIG,",
        "The proton's radius and mass are written beside it: every radius and its mass is now on "
        "the screen."},
       {"NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
@@ -475,7 +475,7 @@ const LessonCase kLessons[] = {
        "lies nearest the middle line, levels 2 (light red), 3 (yellow) and 4 (white) step outward "
        "and upward; each lower sphere shows only where it peeks out toward the middle line."},
       {"", "The cursor, a small white box, stands on the middle line at column 4."},
-      {"THE PROPER AREA OF THE SPHERE YOU WANT.",
+      {"(C) FLOXEN PROGRAMS.",
        "Cursor at column 4, on the middle line: between the spheres, no sphere here."},
       {"", "Cursor at column 4, 1 row below the middle line, in level 1's band: no place to mark."},
       {"",
@@ -498,9 +498,8 @@ const LessonCase kLessons[] = {
            "sphere (light red) at column 4, lower half."},
       {"", "An X marks the level 2 sphere (light red) at column 4, lower half."},
       {"", "Mark 1 of at most 4: the level 2 sphere (light red) at column 4, lower half."},
-      {"THE PROPER AREA OF THE SPHERE YOU WANT.",
-       "Cursor at column 4, 10 rows below the middle line, in level 2's band: on the level 2 "
-       "sphere (light red) at column 4, lower half."},
+      {"", "Cursor at column 4, 10 rows below the middle line, in level 2's band: on the level 2 "
+           "sphere (light red) at column 4, lower half."},
       {"", "Cursor at column 4, 9 rows below the middle line, in level 2's band: on the level 2 "
            "sphere (light red) at column 4, lower half."},
       {"", "Cursor at column 4, 8 rows below the middle line, in level 2's band: on the level 2 "
