@@ -17,9 +17,9 @@ inline constexpr const char *kTitle =
 
 // The light-speed test device (entry 2, and the Beginning after its two pages).
 inline constexpr const char *kTestDevice =
-    "The test device: a stopwatch dial stands on a bench between two detector posts, the first "
-    "detector on the left, the second on the right. A light wave, a little more than one "
-    "wavelength long, waits at the left edge.";
+    "The test device: two detector posts stand on a bench, the first on the left, the second "
+    "on the right, joined by arms to a stopwatch dial between them. A light wave, a little more "
+    "than one wavelength long, waits at the left edge.";
 
 // The measuring lesson's scenes (entries 3 to 6).
 inline constexpr const char *kObserverA =
@@ -56,7 +56,7 @@ inline constexpr const char *kShrinkSecondEvent =
 
 // What if common sense fails? (entry 8), and the Lorentz equations (entry 9).
 inline constexpr const char *kGetANewOne =
-    "Under the large title, GET A NEW ONE! blinks on and off until a key is pressed.";
+    "Under the large title, the call to get a new one blinks on and off until a key is pressed.";
 inline constexpr const char *kLorentzScreen =
     "The Lorentz equations fill the lower half of the screen: the space equations above the "
     "time equations, event 1 on the left, event 2 on the right, the root factor Z at the right.";
@@ -74,8 +74,8 @@ inline constexpr const char *kDilationTB2Back =
     "TB2 has been carried back after TB1, a minus sign between them; another minus sign, where "
     "TB2 stood, takes TB2's equation away from TB1's.";
 inline constexpr const char *kDilationFirstEvent =
-    "A's test device stands at the top; B's shortened device has slid in from the right until "
-    "its first detector lines up with A's first detector: the first event.";
+    "A's test device stands near the top; above it B's shortened device has slid in from the "
+    "right until its first detector lines up with A's first detector: the first event.";
 inline constexpr const char *kDilationSecondEvent =
     "B's device has slid on to the left until its second detector lines up with A's first "
     "detector: the second event.";

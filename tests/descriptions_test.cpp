@@ -114,9 +114,9 @@ const LessonCase kLessons[] = {
      "test-device",
      E + E,
      {{"Hit Enter to continue,R)epeat,Q)uit",
-       "The test device: a stopwatch dial stands on a bench between two detector posts, the first "
-       "detector on the left, the second on the right. A light wave, a little more than one "
-       "wavelength long, waits at the left edge."},
+       "The test device: two detector posts stand on a bench, the first on the left, the second on "
+       "the right, joined by arms to a stopwatch dial between them. A light wave, a little more "
+       "than one wavelength long, waits at the left edge."},
       {"", "The light wave has passed the first detector and reached the second: the stopwatch "
            "made 8 ticks, an eighth of a turn each, and its hand stopped at half past 10, where C "
            "is written."}}},
@@ -210,8 +210,8 @@ const LessonCase kLessons[] = {
      "vga",
      "common-sense",
      polled(E) + E + E,
-     {{"GET A NEW ONE!",
-       "Under the large title, GET A NEW ONE! blinks on and off until a key is pressed."}}},
+     {{"GET A NEW ONE!", "Under the large title, the call to get a new one blinks on and off until "
+                         "a key is pressed."}}},
     {"Dilation", true, "vga", "dilation", kDilationKeys,
      join({{{"tion as far to the right as you can",
              "The two time equations stand in the lower half of the screen, a small square cursor "
@@ -226,8 +226,9 @@ const LessonCase kLessons[] = {
            {{"", "TB2 has been carried back after TB1, a minus sign between them; another minus "
                  "sign, where TB2 stood, takes TB2's equation away from TB1's."},
             {"This is the first event. Its XA1,",
-             "A's test device stands at the top; B's shortened device has slid in from the right "
-             "until its first detector lines up with A's first detector: the first event."},
+             "A's test device stands near the top; above it B's shortened device has slid in from "
+             "the right until its first detector lines up with A's first detector: the first "
+             "event."},
             {"is described by XA2, TA2, XB2",
              "B's device has slid on to the left until its second detector lines up with A's first "
              "detector: the second event."}},

@@ -279,14 +279,18 @@ def scripted_runs(browser, bins, work):
 
 # Scripted runs of the page with its live region: what it announces is what came on the screen at
 # each wait, once, with the page's line-end hyphens read as whole words.
+# What the live region says of the shrinking picture's second stage, "Describe pictures" being on.
+SHRINK_HALFWAY = ("[A's light, below, has run on four times as far as B's light above it, a wave "
+                  "of twice the frequency that moves at a quarter of the speed, while B's device "
+                  "comes on from the right.]")
 LIVE = [
     # adapter, keys, texts that come once, texts that never come, how the announcements end
     ("vga", LIGHT + "7<wait:3000><Enter>",
      ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", "What A sees and measures"], [],
-     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+     "the car drives away. " + SHRINK_HALFWAY + " PRESS SPACE TO CONTINUE, OR Q)UIT"),
     ("cga", LIGHT + "7<wait:3000><Enter>",
      ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT"], [],
-     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+     "the car drives away. " + SHRINK_HALFWAY + " PRESS SPACE TO CONTINUE, OR Q)UIT"),
     ("vga", LIGHT + "B 6 <Enter> <Space> <Right> <Right>",
      ["A . > . B", "an electron from A to B"], ["elec- tron", "> >"],
      "PRESS RIGHT ARROW OR Q)UIT) A . _> . B A . _> . B"),
