@@ -3,6 +3,7 @@
 #include "graph.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -370,6 +371,7 @@ void addLines(std::vector<std::string> &out, const Item &item) {
 // The labels, one line: "Labels: A, B, cancels here only".
 std::string labelLine(const std::vector<const Item *> &labels) {
     std::string line;
+    std::vector<std::string> said;
     for (const Item *l : labels) {
         // A label the lesson marked is one label whatever its words; a row of fragments is one
         // label a word.
@@ -377,6 +379,8 @@ std::string labelLine(const std::vector<const Item *> &labels) {
             l->marked ? std::vector<std::string>{l->text} : wordsOf(l->text);
         for (std::string &t : words) {
             t.erase(0, t.find_first_not_of(' '));
+            if (std::find(said.begin(), said.end(), t) != said.end()) continue; // once a line
+            said.push_back(t);
             line += (line.empty() ? "Labels: " : ", ") + t;
         }
     }
@@ -398,10 +402,26 @@ void forgetCleared() {
     }
 }
 
+// A page taken off the screen before any wait read it (a page that stands while a picture is
+// drawn) is read at the next wait all the same.
+template <class Gone> void keepUnreadPages(Gone gone) {
+    int pageRead = m.pageRead;
+    for (const Piece &p : m.shown) {
+        if (p.page <= pageRead || !gone(p)) continue;
+        Item item = itemAt(p.text, p.x1, p.y1, p.x2, p.y2);
+        item.page = p.page;
+        m.pageRead = std::max(m.pageRead, p.page);
+        m.pendingPage = true;
+        if (m.pending.empty()) m.pendingSince = 0;
+        if (m.pending.size() < kPending) m.pending.push_back(std::move(item));
+    }
+}
+
 void removeCentredIn(int x1, int y1, int x2, int y2) {
     auto inside = [&](const auto &p) {
         return centreInside(p.x1, p.y1, p.x2, p.y2, x1, y1, x2, y2);
     };
+    keepUnreadPages(inside);
     size_t before = m.shown.size();
     m.shown.erase(std::remove_if(m.shown.begin(), m.shown.end(), inside), m.shown.end());
     m.read.erase(std::remove_if(m.read.begin(), m.read.end(), inside), m.read.end());
@@ -541,10 +561,11 @@ void transcribePut(const void *picture, int x, int y, int op) {
 }
 
 void transcribeClear() {
+    keepUnreadPages([](const Piece &) { return true; });
     if (!m.shown.empty()) m.changed = true;
     m.shown.clear();
     m.read.clear();
-    forgetCleared();
+    m.namedRead.clear();
 }
 
 // The model hears the graphics layer's drawing from the start, in every program and test that
@@ -568,10 +589,13 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     std::vector<Item> prompts;
     if (std::exchange(m.changed, false) || keyWait) {
         std::vector<Item> now = standing();
-        // A named thing no longer on the screen is read afresh when it comes back.
+        // A formula or moving text no longer on the screen is read afresh when it comes back;
+        // a label only after the screen is cleared (a picture carried in XOR leaves it now and
+        // then).
         for (auto it = m.namedRead.begin(); it != m.namedRead.end();) {
-            bool there = std::any_of(now.begin(), now.end(),
-                                     [&](const Item &i) { return i.named == it->first; });
+            bool label = it->first[0] == 'l' || it->first[0] == 'L';
+            bool there = label || std::any_of(now.begin(), now.end(),
+                                              [&](const Item &i) { return i.named == it->first; });
             it = there ? std::next(it) : m.namedRead.erase(it);
         }
         int pageRead = m.pageRead; // the lines of one page are all fresh together
@@ -621,7 +645,11 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
             all.push_back(std::move(p));
         }
     if (keyWait) m.keySincePrompt = true;
-    std::stable_sort(all.begin(), all.end(), [](const Item &a, const Item &b) {
+    // Pages are read whole, in the order drawn, where the topmost of them stands.
+    int pageTop = INT_MAX;
+    for (const Item &i : all)
+        if (i.page != 0) pageTop = std::min(pageTop, i.y1);
+    std::stable_sort(all.begin(), all.end(), [&](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {
             return i.named == kDescription ? 2
                    : i.part == Part::body  ? 0
@@ -630,6 +658,9 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
         };
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 2) return false;
+        int ya = a.page ? pageTop : a.y1, yb = b.page ? pageTop : b.y1;
+        if (ya != yb) return ya < yb;
+        if (a.page != b.page) return a.page < b.page;
         return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
     });
     std::vector<std::string> out;

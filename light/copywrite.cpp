@@ -26,7 +26,10 @@ void squeezeBDevice() {
     unsigned SIZE1 = IMAGESIZE(0, 5, nearest(0.201 * W), sy2);
     SHRINK = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINK);
-    OUTTEXTXY(MOVEX + nearest(W * 12.0 / 199), 5, "c");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(MOVEX + nearest(W * 12.0 / 199), 5, "c");
+    }
     SHRINKC = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINKC);
     PUTIMAGE(MOVEX - nearest(W / 2.0), 5, SHRINKC, XORPUT);
@@ -39,7 +42,10 @@ void commonSenseDevice() {
     const int W = GETMAXX(), H = GETMAXY();
     const int SPEEDX = nearest(W / 3.0), SPEEDY = nearest(3.0 * H / 4);
     PUTIMAGE(SPEEDX, SPEEDY, SPEEDTESTB, XORPUT);
-    OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
+    }
     const int px2 = SPEEDX + nearest(0.4 * W), py2 = SPEEDY + nearest(0.25 * H);
     SPEED2TEST = GETMEM(IMAGESIZE(SPEEDX, SPEEDY, px2, py2));
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);

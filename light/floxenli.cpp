@@ -290,10 +290,16 @@ bool PhotonRun::halfCycleCancels(int x0, Spot moved) {
     put(moved, GAMMAP3);
     SETWRITEMODE(0);
     LINE(x0 + 25 * D, designY(100), x0 + 25 * D, designY(80));
-    OUTTEXTXY(x0 + 21 * D, designY(78), "^");
-    OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
-    OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
-    OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 21 * D, designY(78), "^");
+    }
+    {
+        ReadAsLabel label; // one label of three lines, beside the page
+        OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
+        OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
+        OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    }
     WAVETEXT(20);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
@@ -317,7 +323,11 @@ bool PhotonRun::doubledFrequency(int x0, Spot moved) {
     SETCOLOR(0);
     OUTTEXTXY(x0 + 21 * D, designY(78), "^");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    }
+    ReadAsLabel label;
     OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
     SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");

@@ -301,9 +301,12 @@ void VelocityRun::tick() {
         const double a = double(XASP) / YASP;
         int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
         int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
-        OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                  std::min(markY, aboveLabel),
-                  "C");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
+                      std::min(markY, aboveLabel),
+                      "C");
+        }
         describe(deviceStopped(tickCount));
         CH = readUpper();
         STOPCLOCK = true;
@@ -672,7 +675,11 @@ bool ShrinkRun::bLightStarts() {
 
 // Over the arm line of A's device, clear of it.
 void ShrinkRun::markC() {
-    OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), "C");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(
+            SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), "C");
+    }
 }
 
 // Stage 3: B's light reaches B's second detector; R runs the stage again.

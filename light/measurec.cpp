@@ -214,11 +214,17 @@ void MeasureRun::captureDevices() {
         // it, they leave nothing behind.
         int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
         SETVIEWPORT(0, 0, rdX2, H, 1);
-        OUTTEXTXY(lx, ly, "B");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "B");
+        }
         SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
         PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
-        OUTTEXTXY(lx, ly, "A");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "A");
+        }
         SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
         SETVIEWPORT(0, 0, W, H, 1);
@@ -386,9 +392,13 @@ void MeasureRun::clockTick() {
 void MeasureRun::stopClock() {
     STOPCLOCK = true;
     if (TESTMOVE == 0) {
-        OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
-                  CIRCLEY + nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
-                  "C");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
+                      CIRCLEY +
+                          nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
+                      "C");
+        }
     }
     if (!VIEWOFB) {
         describe(SYNCHRONIZE ? placedStop(bTicks(), aTicks())
@@ -401,9 +411,14 @@ void MeasureRun::stopClock() {
 // The mark C stands over the dial's arm line of each clock that measured the light.
 void MeasureRun::markArrival() {
     auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
-    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
+    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W)) {
+        ReadAsLabel label;
         OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
-    if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
+    {
+        ReadAsLabel label;
+        if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
 }
 
 // What the run's first picture shows, and its last.

@@ -955,7 +955,10 @@ void LASER() {
     LINE(GUNX, LOCPHOTY + h, LOCPHOTX, LOCPHOTY + h);
     LINE(GUNX, LOCPHOTY - h, GUNX, LOCPHOTY + h);
     LINE(GUNX + LASERLENGTH, LOCPHOTY - h, GUNX + LASERLENGTH, LOCPHOTY + h);
-    OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    }
 }
 
 namespace {

@@ -31,7 +31,8 @@ std::vector<std::string> linesOf(const std::string &text) {
 bool isPrompt(const std::string &line) {
     std::string upper = line;
     for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    for (const char *word : {"Q)UIT", "Q(UIT", "PRESS ENTER", "ENTER TO", "SPACE TO", "ARROW"})
+    for (const char *word : {"Q)UIT", "Q(UIT", "PRESS ENTER", "PRESS THE", "PRESS SPACE",
+                             "ENTER TO", "SPACE TO", "ARROW", "Y/N"})
         if (upper.find(word) != std::string::npos) return true;
     return false;
 }
@@ -111,9 +112,9 @@ class WholeLesson : public ::testing::TestWithParam<std::tuple<LessonRun, const 
 
 TEST_P(WholeLesson, ReadsAsABlindLearnerHearsIt) {
     const auto &[l, adapter] = GetParam();
-    std::vector<std::string> args = {"--adapter=" + std::string(adapter),
-                                     "--lesson=" + std::string(l.lesson), "--describe",
+    std::vector<std::string> args = {"--adapter=" + std::string(adapter), "--describe",
                                      "--transcript=run.txt"};
+    if (*l.lesson) args.push_back("--lesson=" + std::string(l.lesson));
     RunResult r = l.light ? runLight(l.keys, args) : runMass(l.keys, args);
     ASSERT_EQ(r.exitCode, kExitQuit) << l.name << " on " << adapter << ": " << r.err;
     std::string text = readFile(r.shots.substr(0, r.shots.rfind('/')) + "/run.txt");
@@ -122,23 +123,66 @@ TEST_P(WholeLesson, ReadsAsABlindLearnerHearsIt) {
     EXPECT_TRUE(all.empty()) << l.name << " on " << adapter << ":\n" << all;
 }
 
-const std::string kBeginning =
-    times("<Enter>", 34) + "<Space><Enter><Space><Enter><wait:1000><Enter>" + times("<Enter>", 3) +
-    times("<Right>", 11) + "<Space>" + times("<Left>", 11) + times("<Right>", 39) +
-    times("<Left>", 30) + "<Enter><Space><Enter>" + times("<Right>", 51) + "<Enter>" +
-    times("<Left>", 22) + "<Enter><Space>Q";
+const std::string R = "<Right>", L = "<Left>", U = "<Up>", E = "<Enter>", kSp = "<Space>";
+
+const std::string kBeginning = times(E, 34) + "<Space><Enter><Space><Enter><wait:1000><Enter>" +
+                               times(E, 3) + times(R, 11) + kSp + times(L, 11) + times(R, 39) +
+                               times(L, 30) + E + kSp + E + times(R, 51) + E + times(L, 22) + E +
+                               kSp + "Q";
+// From the title: the second mystery's plate, counter and photon runs (as the page walks of
+// page_texts_test), the third mystery, the eight tutorials, the game with two spheres marked.
+const std::string kTitle = "<wait:1000><Enter>";
+const std::string kSecond = kTitle + "A1" + E + R + times(R, 5) + E + kSp + R + times(R, 5) + E +
+                            kSp + E + R + times(R, 5) + E + R + U + E + R + times(R, 4) + E + kSp +
+                            E + E + R + R + times(R, 4) + E + times(R, 4) + E + U + E + U + E + U +
+                            R + times(U, 7) + E + U + "<wait:1700>" + E + "R" + kSp + E + kSp +
+                            "QQ";
+const std::string kThird = kTitle + "B6" + E + kSp + times(R, 4) + E + R + U + R + E + kSp + E +
+                           kSp + "C" + E + kSp + E + kSp + "QQ";
+const std::string GO = "<wait:1>" + E, XI = E + GO + E;
+const std::string kTutorials = "<Enter><Enter>T" + kSp + E + kSp + E + GO + E + XI + XI + E + GO +
+                               E + kSp + GO + E + E + GO + E + kSp + GO + E + E + kSp + XI + XI +
+                               E + E + GO + E + E + E + GO + E + E + "NQ";
+// In a fresh folder: the model is drawn and saved first.
+const std::string kLepton =
+    E + E + "<wait:1000>" + times(E, 10) + "<wait:1000>" + times(E, 8) + "Q";
+const std::string kGame = "<Enter><Enter>G<Enter>" + times("<wait:1><Down>", 10) + GO + "YY" +
+                          times("<wait:1><Up>", 20) + GO + "YN<Enter>r<Enter>Q";
 
 INSTANTIATE_TEST_SUITE_P(
     Lessons, WholeLesson,
-    ::testing::Combine(::testing::Values(LessonRun{
-                           "Beginning",
-                           true,
-                           "beginning",
-                           kBeginning,
-                           {"XA1 equals XB1 minus V times TB1, all over Z",
-                            "Z equals the square root of 1 minus V squared over C squared",
-                            "TB1 minus TB2 equals TA1 minus TA2, all over Z"}}),
-                       ::testing::Values("vga", "cga")),
+    ::testing::Combine(
+        ::testing::Values(
+            LessonRun{"Beginning",
+                      true,
+                      "beginning",
+                      kBeginning,
+                      {"XA1 equals XB1 minus V times TB1, all over Z",
+                       "Z equals the square root of 1 minus V squared over C squared",
+                       "TB1 minus TB2 equals TA1 minus TA2, all over Z"}},
+            LessonRun{"SecondMystery", true, "", kSecond, {}},
+            LessonRun{"ThirdMystery",
+                      true,
+                      "",
+                      kThird,
+                      {"2 pi E squared, over h times C", "E squared over 2 times C",
+                       "h equals E squared over 2 times C, times Mp over Me"}},
+            LessonRun{"Tutorials", false, "", kTutorials, {}},
+            LessonRun{"Lepton",
+                      false,
+                      "lepton",
+                      kLepton,
+                      {"Diameter 2.1718, radius 1.0859; times .93955, divided by 2, equals .51012 "
+                       "MEV"}}),
+        ::testing::Values("vga", "cga")),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param).name) + std::get<1>(test.param);
+    });
+// The game's cursor steps are the 640 by 480 grid's.
+INSTANTIATE_TEST_SUITE_P(
+    Game, WholeLesson,
+    ::testing::Combine(::testing::Values(LessonRun{"Game", false, "", kGame, {}}),
+                       ::testing::Values("vga")),
     [](const auto &test) {
         return std::string(std::get<0>(test.param).name) + std::get<1>(test.param);
     });
