@@ -22,6 +22,7 @@ constexpr size_t kPending = 400;      // lines a pause may hold back at most
 // What pauses saw is said at a poll once it has stood this long: an animation that goes on
 // drawing its picture and then its page is read in order, one that waits for a key is read.
 constexpr uint64_t kSettleUs = 1500000;
+constexpr uint64_t kSettleDescribedUs = 300000; // what a step of the learner's changed
 // A row of one or two letters standing alone is a label of the picture ("c", "B"), not a line
 // of text.
 constexpr size_t kFragmentGlyphs = 2;
@@ -627,7 +628,12 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     // it has stood a while: in reading order with what comes meanwhile (a page drawn after its
     // formulas or its prompt).
     if (at == ReadingAt::pause || m.pending.empty()) return {};
-    if (at == ReadingAt::poll && nowUs < m.pendingSince + kSettleUs) return {};
+    // Only descriptions (a cursor moved while it blinks) are said sooner.
+    bool described = std::all_of(m.pending.begin(), m.pending.end(),
+                                 [](const Item &i) { return i.named == kDescription; });
+    if (at == ReadingAt::poll &&
+        nowUs < m.pendingSince + (described ? kSettleDescribedUs : kSettleUs))
+        return {};
     std::vector<Item> all = std::exchange(m.pending, {});
     newPage = std::exchange(m.pendingPage, false);
     // A prompt standing is read again after a new page or text at a key wait.

@@ -55,9 +55,10 @@
 //   Each OUTTEXT call within it is one line, read in the order written.
 //
 // - A picture described: `describe("The stopwatch stands beside the light; its hand has made
-//   8 ticks.")`. The sentence is read at the next reading of the screen (a key wait, or a
-//   pause of a fifth of a second), after the labels and before the prompt, as a line of its
-//   own in square brackets: "[The stopwatch ...]". Call it where the lesson knows what is
+//   8 ticks.")`. The sentence is read at the next key wait (or, while an animation or a
+//   blinking cursor polls for a key, 0.3 s after it was given when nothing else came, else
+//   with what came), after the labels and before the prompt, as a line of its own in square
+//   brackets: "[The stopwatch ...]". Call it where the lesson knows what is
 //   drawn: when a page's picture appears, when an animation ends, at each step the learner
 //   takes (a cursor moved, a sphere marked). The transcript holds these lines only with
 //   --describe; the browser's live region reads them unless its "Describe pictures" switch is

@@ -840,6 +840,7 @@ void WaveRun::DRAWCOUNTER() {
     FREEMEM(COUNTIMG); // a repeated counter run draws the counter anew
     COUNTIMG = GETMEM(IMAGESIZE(x0, y0, x1, y1));
     GETIMAGE(x0, y0, x1, y1, COUNTIMG);
+    ReadAsLabel label;
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
 }

@@ -302,6 +302,13 @@ const ReadingCase kReadings[] = {
       {[] { describe("The cursor is at level 1, row 2, column 3, on a sphere."); }}},
      "the page\nLabels: A\n[The light stands at A.]\nPRESS ENTER\n"
      "[The cursor is at level 1, row 2, column 3, on a sphere.]\n"},
+    {"a step described while a cursor blinks is said at a poll soon after, the page later",
+     {{[] { describe("The cursor is at level 2."); }, ReadingAt::poll, 100},
+      {[] {}, ReadingAt::poll, 400},
+      {[] { describe("The cursor is at level 3."); }, ReadingAt::poll, 100},
+      {[] { page({"a page"}, 0, 0); }, ReadingAt::poll, 400},
+      {[] {}, ReadingAt::poll, 1600}},
+     "[The cursor is at level 2.]\na page\n[The cursor is at level 3.]\n"},
     {"lines of a text block are read in the order written, not row by row with a column",
      {{[] {
          {
