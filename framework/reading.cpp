@@ -79,6 +79,7 @@ struct Item {
     std::string named;   // a named thing: its kind and name, read again only when its words change
     bool moving = false; // read at key waits only
     bool marked = false; // a label the lesson marked
+    bool gone = false;   // seen at a pause, off the screen by the wait that reads it
     uint64_t drawn = 0;  // the latest of its pieces
 };
 
@@ -638,7 +639,7 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     newPage = std::exchange(m.pendingPage, false);
     // A prompt standing is read again after a new page or text at a key wait.
     bool anyFresh = std::any_of(all.begin(), all.end(), [](const Item &i) {
-        return i.part != Part::prompt && i.named != kDescription;
+        return i.part == Part::body && i.named != kDescription; // a new label alone is not
     });
     if (keyWait && anyFresh)
         for (Item &p : prompts) {
@@ -655,13 +656,24 @@ std::vector<std::string> takeReading(ReadingAt at, uint64_t nowUs, bool &newPage
     int pageTop = INT_MAX;
     for (const Item &i : all)
         if (i.page != 0) pageTop = std::min(pageTop, i.y1);
+    // What a pause saw and is gone by now (a message the next screen cleared) was shown first:
+    // it is read first, in the order seen.
+    std::vector<Item> standingNow = standing();
+    for (Item &i : all) {
+        if (i.part != Part::body || i.page != 0 || i.named == kDescription) continue;
+        i.gone = std::none_of(standingNow.begin(), standingNow.end(), [&](const Item &n) {
+            return n.text == i.text && n.x1 == i.x1 && n.y1 == i.y1;
+        });
+    }
     std::stable_sort(all.begin(), all.end(), [&](const Item &a, const Item &b) {
         auto rank = [](const Item &i) {
-            return i.named == kDescription ? 2
-                   : i.part == Part::body  ? 0
-                   : i.part == Part::label ? 1
-                                           : 3;
+            return i.gone                    ? -1
+                   : i.named == kDescription ? 2
+                   : i.part == Part::body    ? 0
+                   : i.part == Part::label   ? 1
+                                             : 3;
         };
+        if (rank(a) == -1 && rank(b) == -1) return false;
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         if (rank(a) == 2) return false;
         int ya = a.page ? pageTop : a.y1, yb = b.page ? pageTop : b.y1;

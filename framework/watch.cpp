@@ -140,6 +140,7 @@ class Watched final : public Platform {
         return backend_->readKey();
     }
     void tone(int hz) override { backend_->tone(hz); }
+    void atTopMenu() override { backend_->atTopMenu(); }
     void shutdown(int exitCode) override {
         screenShown(ReadingAt::poll); // what the last pauses saw
         backend_->shutdown(exitCode);

@@ -566,12 +566,18 @@ void WaveRun::setUpPasses() {
 // The counter's last page: the counts per second beside the plot, until Enter or a space.
 void WaveRun::countsPerSecond() {
     int x = CNTX + SPEED0;
-    OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    {
+        ReadAsLabel label; // the plot's axis, one label of three lines
+        OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    }
     int ya = LOCPHOTY - nearest(gy * 12);
     LINE(x, ya, x + nearest(gx * 35), ya);
-    OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    {
+        ReadAsPicture arrowhead;
+        OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    }
     describe(pictured::kCountsPerSecond);
     do CH = readKey(true);
     while (CH != 13 && CH != ' ');

@@ -197,6 +197,7 @@ void GAMEPROMPT() {
                                         "MARKS ARE USED, THERE MAY BE NO SPHERE. IF THE PRO-",
                                         "GRAM TAKES TOO MUCH TIME, PRESS THE SPACE KEY FOR A",
                                         "SPEED UP RESULT. MARK THE SPHERES CAREFULLY.    "};
+    ReadAsText block;
     for (int i = 0; i < 5; ++i) OUTTEXTXY(grid640X(0), grid480Y(ys[i]), lines[i]);
 }
 

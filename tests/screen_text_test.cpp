@@ -192,6 +192,20 @@ const ReadingCase kReadings[] = {
       {[] { inColour(14, 300, 200, "A"); }, ReadingAt::poll, 300},
       {[] { page({"the page"}, 0, 0); }, ReadingAt::keyWait, 300}},
      "the page\nLabels: A\nPRESS ENTER\n"},
+    {"a message a pause saw and the next screen cleared is read before that screen, whole",
+     {{[] {
+           ReadAsText block;
+           inColour(14, 0, 300, "YOUR PROGRAM IS");
+           inColour(14, 0, 340, "CALCULATING");
+       },
+       ReadingAt::pause, 300},
+      {[] {
+           clearRect(0, 290, 639, 479);
+           inColour(14, 0, 10, "THE SPACE BETWEEN");
+           inColour(14, 0, 320, "IS 1000.");
+       },
+       ReadingAt::keyWait, 300}},
+     "YOUR PROGRAM IS\nCALCULATING\nTHE SPACE BETWEEN\nIS 1000.\n"},
     {"a text blinking in an animation is read once, at the poll after its pause",
      {{[] { inColour(14, 0, 100, "GET A NEW ONE!"); }, ReadingAt::pause},
       {[] { inColour(0, 0, 100, "GET A NEW ONE!"); }, ReadingAt::poll},
