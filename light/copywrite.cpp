@@ -6,6 +6,7 @@
 #include "../framework/startup.h"
 #include "../framework/title.h"
 #include "lessons.h"
+#include "pictures.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void animateTitle() {
     const int bX = nearest(0.1 * W / 2), aX = nearest(W - 0.5 * W), aY = nearest(0.8 * H);
     const int waveY = nearest(0.2 * H), endX = W - nearest(W * 44.0 / 319);
     const int dy = nearest(2.0 * H / 199);
+    if (animate) describe(pictured::kTitle);
     while (animate && !KEYPRESSED()) {
         int COPYX = 0, COPYY = 0;
         auto pictures = [&](bool unlabelled) {

@@ -7,6 +7,7 @@
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "wave.h"
 
 #include <algorithm>
@@ -225,6 +226,9 @@ bool PhotonRun::frames() {
         FIRSTBIGWAVE = false;
         pair(N);
         if (N % 15 == 0) {
+            describe(CATCHPHOTON
+                         ? pictured::kPhotonsStopped
+                         : onItsWay("The photon, split in two,", "the holes", "the plate", N, 62));
             if (!INTERFERE) {
                 waitRightArrow();
             } else {
@@ -366,6 +370,7 @@ void PhotonRun::catchPhotons() {
         COUNTX -= 5 * D;
         COUNTY -= nearest(gy * 1.67);
         PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
+        describe(pushedSteps("The counter", push + 1, 7, "up toward the lower half"));
         bool gor = false;
         char c;
         do c = readArrowKey(false, gor);
@@ -376,6 +381,7 @@ void PhotonRun::catchPhotons() {
     WAVETEXT(25);
     if (waitKeys("HQ") == 'Q') return;
     // The upper photon blinks until a key comes; the next page's wait reads that key.
+    describe(pictured::kUpperPhotonBlinks);
     do {
         put(cancelUpper(N), GAMMAP3);
         DELAY(500);

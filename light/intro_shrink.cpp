@@ -4,6 +4,7 @@
 #include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +238,7 @@ void VelocityRun::showInstructions() {
     XDIM1 = D == 1 ? pcw : nearest((W - TEXTWIDTH(line1)) / 2.0 - pcw);
     YDIM1 = H - 8 * plh;
     showPage(false);
+    describe(pictured::kTestDevice);
     CH = readUpper();
 }
 
@@ -305,6 +307,7 @@ void VelocityRun::tick() {
                       std::min(markY, aboveLabel),
                       "C");
         }
+        describe(deviceStopped(tickCount));
         CH = readUpper();
         STOPCLOCK = true;
         if (CH == 'R') hand(tickCount - 1);
@@ -591,6 +594,7 @@ bool ShrinkRun::lightMeetsB() {
         REPEATGAMMAX = GAMMAX;
         shrinkPage(1);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+        describe(pictured::kShrinkMeet);
         CH = waitFor("\rQR");
         if (CH == 'Q') return false;
         if (CH == 13) break;
@@ -664,6 +668,7 @@ bool ShrinkRun::bLightStarts() {
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(kEnterPrompt, kSpacePrompt);
     if (KEYPRESSED()) readWaitKey();
+    describe(pictured::kShrinkHalfway);
     CH = waitFor(" QR");
     return CH != 'Q';
 }
@@ -693,6 +698,7 @@ bool ShrinkRun::bLightArrives() {
         shrinkPage(3);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
         swapPrompt(kSpacePrompt, kEnterPrompt);
+        describe(pictured::kShrinkBArrives);
         CH = waitFor("\rQR");
         if (CH == 'Q') {
             clearPageArea();
@@ -716,6 +722,7 @@ void ShrinkRun::bDetectorPassesA() {
     GAMMAX2 = REPEAT3GAMMAX2;
     stepUntil(nearest(0.65 * W));
     swapPrompt(kEnterPrompt, kSpacePrompt2);
+    describe(pictured::kShrinkSecondEvent);
     CH = waitFor(" QR");
     if (CH == 'Q') return;
     shrinkPage(4);

@@ -9,6 +9,7 @@
 #include "../framework/startup.h"
 #include "formulas.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <initializer_list>
 #include <string>
@@ -222,6 +223,7 @@ bool commonSenseTitle(char &CHMAIN) {
         }
         SETTEXTSTYLE(3, 0, titleSize);
     }
+    describe(pictured::kGetANewOne);
     do {
         textAt(160, 110, "GET A NEW ONE!");
         DELAY(500);
@@ -421,6 +423,7 @@ void LORENZ(char &CHMAIN) {
         ReadAsPrompt prompt;
         textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     }
+    describe(pictured::kLorentzScreen);
     if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
     CLEARVIEWPORT();
     releaseEquations();
@@ -455,6 +458,21 @@ struct DilationRun {
     void *TB2PTR = nullptr, *XA22 = nullptr;
     unsigned SIZE2 = 0, SIZE3 = 0;
     int GAMMAX = 0; // how far B's shortened device has slid in
+    // What the next movement loop pushes, from where to where: each press is said.
+    const char *pushed = nullptr;
+    int pushFrom = 0, pushTo = 0;
+    void aim(const char *what, int to) {
+        pushed = what;
+        pushFrom = NEWEQUAT;
+        pushTo = to;
+    }
+    void describePush(bool right) const {
+        const int step = 4 * D, total = (std::abs(pushTo - pushFrom) + step - 1) / step;
+        describe(pushedSteps(pushed,
+                             std::abs(NEWEQUAT - pushFrom) / step,
+                             total,
+                             right ? "to the right" : "to the left"));
+    }
 
     // The square cursor, an XOR outline. It keeps one colour of its own, so that drawing it
     // again always takes it off whatever colour the prompts and pages left.
@@ -532,15 +550,18 @@ struct DilationRun {
             CH = readWaitKey(false);
             if (name && (eraseFirst || !first)) put(name, pic, NEWEQUAT + dx, y);
             cursor(false);
+            const int before = NEWEQUAT;
             if (right)
                 ARROWRIGHT(NEWEQUAT, CH);
             else
                 ARROWLEFT(NEWEQUAT, CH);
             cursor(true);
             if (name) put(name, pic, NEWEQUAT + dx, y);
+            if (pushed && NEWEQUAT != before) describePush(right);
             CH = UPCASE(CH);
             first = false;
         } while (!done() && CH != 'Q' && stops.find(CH) == std::string::npos);
+        pushed = nullptr;
         if (CH == 'Q') {
             CHMAIN = 'Q';
             return true;
@@ -620,7 +641,9 @@ bool DilationRun::moveEquation() {
     firstPrompt("RIGHT ARROW TO MOVE EQUATION,Q)UIT");
     cursor(true);
 
+    describe(pictured::kDilationStart);
     if (waitKeys("Q", true)) return false;
+    aim("The equations", 40 * D);
     if (move(
             true,
             [&] { return NEWEQUAT >= 40 * D; },
@@ -635,6 +658,7 @@ bool DilationRun::moveEquation() {
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationShifted);
     if (waitKeys(" QR")) return false;
     return true;
 }
@@ -658,9 +682,11 @@ bool DilationRun::moveTB1Back() {
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
     ReadAsFormula(spoken::kDilationTB1Apart, "TB"); // the words once TB1 stands apart
     if (waitKeys("QR", true)) return false;
+    aim("TB1", 0);
     if (move(
             false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, designX(14), designY(152)))
         return false;
+    describe(pictured::kDilationTB1Back);
     return true;
 }
 
@@ -683,7 +709,9 @@ bool DilationRun::cursorToTB2() {
           "ARROW key to move the cursor, and",
           "be sure to read carefully and to",
           "follow the instructions below."});
+    aim("The cursor", designX(156));
     if (move(true, [&] { return NEWEQUAT >= designX(156); })) return false;
+    describe(pictured::kDilationAtTB2);
     return true;
 }
 
@@ -712,6 +740,7 @@ bool DilationRun::carryTB2Back() {
         OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
         textAt(44, 152, "-");
     }
+    aim("TB2", designX(36));
     if (move(
             false,
             [&] { return NEWEQUAT <= designX(36); },
@@ -723,6 +752,7 @@ bool DilationRun::carryTB2Back() {
         return false;
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationTB2Back);
     if (waitKeys("QR\r")) return false;
     clearTop();
     return true;
@@ -742,6 +772,7 @@ bool DilationRun::firstEvent() {
           "This is the first event. Its XA1,",
           "TA1, XB1, TB1 can be set to zero."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationFirstEvent);
     if (waitKeys(" QR")) return false;
     clearMiddle(6);
     return true;
@@ -759,6 +790,7 @@ bool DilationRun::secondEvent() {
           "is described by XA2, TA2, XB2",
           "and TB2. XA2 and XA1 are both zero."});
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationSecondEvent);
     if (waitKeys("QR\r")) return false;
     clearMiddle(6);
     return true;
@@ -773,18 +805,22 @@ bool DilationRun::dropXaTerms() {
           "are zero. They can leave the equa-",
           "tion. Follow directions to do this."});
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
+    aim("The cursor", designX(112));
     if (move(true, [&] { return NEWEQUAT >= designX(112); })) return false;
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
     ReadAsFormula(spoken::kDilationNoXA1, "TB"); // XA1 is zero: its term goes
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
+    describe(pictured::kDilationAtXA1);
     if (RESPONSE(CHMAIN) == 'Q') return false;
+    aim("The cursor", designX(234));
     if (move(true, [&] { return NEWEQUAT >= designX(234); })) return false;
 
     clearDesign(231, 132, 282, 153);
     ReadAsFormula(spoken::kDilationNoXA2, "TB"); // and XA2's
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
+    describe(pictured::kDilationNoXA2);
     if (waitKeys("\rQ")) return false;
     return true;
 }
@@ -803,6 +839,8 @@ bool DilationRun::consolidate() {
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
     clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
     XA22 = capture(designX(200), designY(132), designX(239), designY(148), SIZE3);
+    describe(pictured::kDilationConsolidate);
+    aim("TA2", designX(148));
     if (move(
             false,
             [&] { return NEWEQUAT <= designX(148); },
@@ -822,6 +860,7 @@ bool DilationRun::consolidate() {
     put("ROOTPTR", ROOTPTR, designX(176), designY(144));
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationUsual);
     if (waitKeys("QR\r")) return false;
     clearMiddle(7);
     return true;

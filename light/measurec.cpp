@@ -4,6 +4,7 @@
 #include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,11 @@ class MeasureRun {
     void clockTick();
     void stopClock();
     void markArrival();
+    void describeStart() const;
+    void describeEnd() const;
+    // The ticks B's stopwatch shows, and A's placed one (0 before it starts).
+    int bTicks() const { return std::min(tickCount, VIEWOFB ? 8 : stopTicks); }
+    int aTicks() const { return tickCount > 0 && GAMMAXO >= nearest(0.27 * W) ? tickCount : 0; }
     double angleOf(int ticks) const { return (2 - ticks) * std::numbers::pi / 4; }
     void putWave();
     void *bDevice() const { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; }
@@ -137,7 +143,10 @@ void MeasureRun::run() {
     placeSecondStopwatch();
     bool going = true;
     while (going) going = moveWave();
-    if (CH2 != 'Q') markArrival();
+    if (CH2 != 'Q') {
+        markArrival();
+        describeEnd();
+    }
     CHMAIN = readWaitKey();
 }
 
@@ -278,6 +287,7 @@ bool MeasureRun::waitForEnter() {
         }
         READPROMPT = false;
     }
+    describeStart();
     do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
@@ -346,7 +356,10 @@ bool MeasureRun::moveWave() {
 // A tick of the stopwatches: the hands one step on, and the tick heard.
 void MeasureRun::clockTick() {
     CLOCKSTART = true;
-    if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
+    if (TESTMOVE == 1 && SYNCHRONIZE) {
+        describe(placedTick(bTicks(), STOPCLOCK, aTicks()));
+        CH2 = readWaitKey(false);
+    }
     if (!ONCEENOUGH) {
         if (!VIEWOFB) {
             CARRYLINE = true; // B's hand travels with B
@@ -387,7 +400,11 @@ void MeasureRun::stopClock() {
                       "C");
         }
     }
-    if (!VIEWOFB) CH2 = readWaitKey(false);
+    if (!VIEWOFB) {
+        describe(SYNCHRONIZE ? placedStop(bTicks(), aTicks())
+                             : observerStopped(TESTMOVE == 1, tickCount));
+        CH2 = readWaitKey(false);
+    }
     if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
 }
 
@@ -402,6 +419,25 @@ void MeasureRun::markArrival() {
         ReadAsLabel label;
         if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
     }
+}
+
+// What the run's first picture shows, and its last.
+void MeasureRun::describeStart() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kObserverA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kObserverB);
+    else
+        describe(VIEWOFB ? pictured::kPlacedAStopB : pictured::kPlacedA);
+}
+
+void MeasureRun::describeEnd() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kLightPastA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kBShowsCPlus);
+    else
+        describe(placedEnd(VIEWOFB, bTicks(), tickCount));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "../framework/startup.h"
 #include "formulas.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "wave.h"
 
 #include <numbers>
@@ -575,6 +576,7 @@ bool ThirdRun::aToB() {
         ReadAsLabel b("B");
         text(280, 16, ". B");
     }
+    describe(pictured::kThirdAandB);
     if (waitFor("QR", true, 1)) return true;
     ARROWX = 6;
     SETCOLOR(0);
@@ -595,9 +597,13 @@ bool ThirdRun::aToB() {
             OUTTEXTXY(
                 nearest(gx * 39 + ARROWX), designY(15), "_"); // the underscores trail the head
         }
-        if (ARROWX % (60 * D) == 0 && waitFor("\rQ", true, 0)) return true;
+        if (ARROWX % (60 * D) == 0) {
+            describe(onItsWay("The electron's arrow", "A", "B", ARROWX, nearest(gx * 230)));
+            if (waitFor("\rQ", true, 0)) return true;
+        }
     } while (ARROWX < nearest(gx * 230));
     SETCOLOR(textColour());
+    describe(pictured::kThirdAtB);
     return false;
 }
 
@@ -632,6 +638,7 @@ bool ThirdRun::aToC() {
         OUTTEXTXY(5 * D + 2 * PATHSTEP + designX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
     }
     reprompt("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
+    describe(pictured::kThirdAtC);
     return waitFor("QR", true, 5);
 }
 
@@ -643,9 +650,11 @@ bool ThirdRun::photon() {
     prompt("PRESS UP ARROW  OR Q)UIT)");
     if (waitFor("HQR", false, 6)) return true;
     drawPhotonWave();
+    describe(pictured::kThirdPhoton);
     reprompt("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
     if (waitFor("QR", true, 5)) return true;
     drawRecoil();
+    describe(pictured::kThirdRecoil);
     return false;
 }
 
@@ -795,6 +804,7 @@ bool ThirdRun::sphere() {
     text(12, 169, "TAKEN TO DO IT.  SO YOU CAN CANCEL T");
     text(12, 179, "CANCEL T BY PRESSING C.");
     // The two T's blink for twenty seconds; keys pressed meanwhile wait for the C.
+    describe(pictured::kThirdTBlinking);
     for (int i = 0; i < 10; ++i) {
         SETCOLOR(textColour());
         ReadAsFormula f(spoken::kSphereEnergyInTime, "E");
@@ -823,6 +833,7 @@ bool ThirdRun::sphere() {
         ReadAsPrompt prompt;
         text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
     }
+    describe(pictured::kThirdTCancelled);
     return waitFor("\rQ", false, 0);
 }
 

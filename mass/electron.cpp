@@ -6,6 +6,7 @@
 
 #include "electron.h"
 #include "formulas.h"
+#include "pictures.h"
 #include "rewrap.h"
 
 #include "../framework/cachefolder.h"
@@ -342,6 +343,7 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
+    describe(pictured::kLeptonDrawn);
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
@@ -375,6 +377,7 @@ void replay(const FrameSet &F) {
              grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
+    describe(pictured::kLeptonTurning);
     // The key is looked at only after a whole swing forwards and back.
     do {
         for (int k = 1; k <= kFrames; ++k) {
@@ -617,6 +620,7 @@ bool LeptonLessonRun::modelStopped() {
               "PRESS ENTER"},
              grid640X(10),
              grid480Y(340));
+    describe(pictured::kLeptonStopped);
     return !quitKey(CH);
 }
 
@@ -628,6 +632,7 @@ bool LeptonLessonRun::muonInLowerNotch() {
     muonY0 = grid480Y(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonRevealed);
     READLN();
     return true;
 }
@@ -661,6 +666,7 @@ bool LeptonLessonRun::muonRollsToTop() {
     } while (INT1 < top);
     PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonAtTop);
     return !quitKey(CH);
 }
 
@@ -692,6 +698,7 @@ bool LeptonLessonRun::enlargedDiagram() {
     OUTTEXTXY(grid640X(10), grid480Y(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
+    describe(pictured::kLeptonDiagram);
     return !quitKey(CH);
 }
 
@@ -720,6 +727,7 @@ bool LeptonLessonRun::lineOfSymmetry() {
     clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
+    describe(pictured::kLeptonSymmetry);
     return !quitKey(CH);
 }
 
@@ -738,6 +746,7 @@ bool LeptonLessonRun::reducedProton() {
     clearBandFrom(grid480Y(440));
     prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
             "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
+    describe(pictured::kLeptonProton);
     return !quitKey(CH);
 }
 
@@ -770,6 +779,7 @@ bool LeptonLessonRun::electronAndItsNumbers() {
         OUTTEXTXY(dotX, fy(0.744), ".");
         OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
     }
+    describe(pictured::kLeptonElectron);
     return !quitKey(CH);
 }
 
@@ -804,6 +814,7 @@ bool LeptonLessonRun::leptonFactor() {
     prompt3("THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
             "THE PROTON ON THE LINE FROM THE PROTON CENTER.",
             "NOTE THE SPECIAL LEPTON FACTOR 2?  PRESS ENTER.");
+    describe(pictured::kLeptonFactor);
     // The blinking divisors: one in the gap after the muon's "/", one over the electron's
     // "2", placed by the widths of the texts they belong to.
     const int twoX1 = fx(0.5) + TEXTWIDTH("211.159/") + (TEXTWIDTH("  ") - TEXTWIDTH("2")) / 2;
@@ -837,6 +848,7 @@ bool LeptonLessonRun::protonNumbers() {
     prompt3("YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
             "METHODS ON THE SCREEN. USING GEOMETRY OR TRIG, ",
             "YOU CAN CHECK ALL THIS. PRESS ENTER.");
+    describe(pictured::kLeptonProtonNumbers);
     return !quitKey(CH);
 }
 
@@ -895,6 +907,7 @@ bool LeptonLessonRun::multipletChartPage() {
                "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
                "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
                "OR -.   PRESS ENTER"});
+    describe(pictured::kLeptonChart);
     return !quitKey(CH);
 }
 

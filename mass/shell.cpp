@@ -3,6 +3,7 @@
 
 #include "electron.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "rewrap.h"
 
 #include "../framework/crt.h"
@@ -206,6 +207,7 @@ void GAMPRM3() {
     OUTTEXTXY(grid640X(0), grid480Y(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
     OUTTEXTXY(
         grid640X(0), grid480Y(440), "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
+    describe(pictured::kNoSearch);
     waitFor("\r");
 }
 
@@ -226,6 +228,7 @@ void gameInstructions() {
     writeLines(20, ys, lines, 8);
     SETCOLOR(15);
     cursorBox();
+    describe(pictured::kGameCursorBox);
     waitFor("\r");
     SETCOLOR(0);
     cursorBox();

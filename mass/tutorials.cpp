@@ -2,6 +2,7 @@
 // spheres of the particle's space itself.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
@@ -321,6 +322,7 @@ void GRAPHKAON() {
             "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
             "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
             "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+    describe(pictured::kKaonPicture);
 }
 
 void moveKaonSpheres() {
