@@ -10,7 +10,7 @@ constexpr LessonLink kLessons[] = {
      "The eight particle tutorials in order: how the sphere that fits between marked spheres of "
      "the packing gives each particle's mass.",
      "Space, Enter and Q",
-     12},
+     9},
     {"omega",
      "O",
      "the omega's space between the spheres",
@@ -38,7 +38,7 @@ constexpr LessonLink kLessons[] = {
      "The lambda's five spaces of the packing, one step each, and the masses the spheres that fit "
      "them give.",
      "Enter and Q",
-     4},
+     3},
     {"eta",
      "E",
      "the eta's space",

@@ -1,7 +1,8 @@
 """How long each lesson link takes a learner: its walk (tests/lesson_walks.txt, the keys a learner
 presses from the lesson's start to its menu back) run headless, the lesson's own time on the
 virtual clock (from the trace's `lesson NAME` line to the menu's wait) plus reading time for the
-words its transcript shows, the menu at the end left out, at READING_PACE words a minute.
+words its transcript shows (each line once, the menu at the end left out) at READING_PACE words
+a minute.
 Prints the table; after a lesson changes, copy its minutes into the `minutes` field of
 light/about.cpp or mass/about.cpp. With --check MKLESSONS it also makes the index's cards and
 fails (exit 1) where a walk does not end at its menu or a card's minutes differ.
@@ -68,7 +69,10 @@ def measure(build, program, lesson, keys):
     if not ends:
         return ms, 0, 0, "the menu (\"" + heading + "\") is not in the transcript"
     ends = ends[-1]
-    words = sum(1 for line in transcript[:ends] for w in line.split() if re.search(r"\w", w))
+    # A prompt is read again each time it is drawn again, but a learner reads it once.
+    lines = dict.fromkeys(line.strip() for line in transcript[:ends])
+    words = sum(1 for line in lines for w in line.removeprefix("Labels:").split()
+                if re.search(r"\w", w))
     seconds = ms / 1000 + words * 60 / READING_PACE
     return ms, words, max(1, int(seconds / 60 + 0.5)), None
 
