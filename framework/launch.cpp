@@ -112,7 +112,8 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
     } else if (S_ISFIFO(st.st_mode) && ::lstat(path, &named) == 0 && S_ISFIFO(named.st_mode)) {
         pollfd p{fd, POLLIN, 0};
         int ready;
-        while ((ready = ::poll(&p, 1, kScriptWriterWaitMs)) < 0 && errno == EINTR) {
+        while ((ready = ::poll(&p, 1, kScriptWriterWaitMs)) < 0 && errno == EINTR &&
+               !stopRequested()) {
         }
         if (ready == 0) why = "no program writes to it";
     }
@@ -122,7 +123,9 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
         if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         char buf[65536];
         ssize_t n = 0;
-        while (why.empty() &&
+        // A stop signal ends the reading (a writer may hold the FIFO open for ever): the run
+        // then quits at its first call to the platform, with no key.
+        while (why.empty() && !stopRequested() &&
                ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
             if (n < 0) continue;
             if (keys.size() + size_t(n) > kMaxKeyScriptBytes)
@@ -130,9 +133,10 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
             else
                 keys.append(buf, size_t(n));
         }
-        if (why.empty() && n < 0) why = std::strerror(errno);
+        if (why.empty() && n < 0 && !stopRequested()) why = std::strerror(errno);
     }
     if (fd >= 0) ::close(fd);
+    if (why.empty() && stopRequested()) keys.clear();
     if (why.empty()) return true;
     keys.clear();
     keys.shrink_to_fit();
