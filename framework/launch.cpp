@@ -178,12 +178,17 @@ FileIdentity identify(const std::string &path) {
 }
 
 // Makes the folder `path` and those above it that are missing, listing in `made` each one made
-// (outermost first), so that a refusal can take them away again.
-void makeFolders(const std::string &path, std::vector<std::string> &made) {
+// (outermost first), so that a refusal can take them away again; the reason the last one that
+// could not be made gives (0 when each was made or was there).
+int makeFolders(const std::string &path, std::vector<std::string> &made) {
+    int why = 0;
     for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         std::string folder = path.substr(0, at);
-        if (!folder.empty() && ::mkdir(folder.c_str(), 0777) == 0) made.push_back(folder);
-        if (at == std::string::npos) return;
+        if (!folder.empty() && ::mkdir(folder.c_str(), 0777) == 0)
+            made.push_back(folder);
+        else if (!folder.empty() && errno != EEXIST)
+            why = errno;
+        if (at == std::string::npos) return why;
     }
 }
 
@@ -404,9 +409,10 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     }
     if (!options.shotsDir.empty()) {
         std::error_code ec;
-        makeFolders(options.shotsDir, madeFolders);
+        int why = makeFolders(options.shotsDir, madeFolders);
         if (!std::filesystem::is_directory(options.shotsDir, ec))
-            return refuse("cannot make shots directory '" + printable(options.shotsDir) + "'");
+            return refuse("cannot make shots directory '" + printable(options.shotsDir) +
+                          "': " + std::strerror(why ? why : ENOTDIR));
         if (::access(options.shotsDir.c_str(), W_OK | X_OK) != 0)
             return refuse("cannot write snapshots to '" + printable(options.shotsDir) +
                           "': " + std::strerror(errno));
