@@ -3,10 +3,11 @@
 # key events typed into it, a dump of the window compared with the headless render of the
 # same keys, and a clean exit on Q; then signals, a window killed or destroyed from outside,
 # runs where no window can open, the pause key, and the tones as the sound device plays them.
-# usage: window_e2e.sh FLOXENLI PNGDIFF
+# usage: window_e2e.sh FLOXENLI PNGDIFF TONETIMES
 set -u
 bin=$1
 pngdiff=$2
+tonetimes=$3
 for tool in Xvfb xdotool xwd xclip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -158,19 +159,20 @@ copy_screen
 clip_has "PRESS SPACE TO CONTINUE, OR Q)UIT" 1 "entry 7"
 clip_has "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT" 0 "entry 7"
 clip_has "the car drives away." 1 "entry 7"
-# The equations of entry 9: each row of them one line.
+# The equations of entry 9: each one line in a teacher's words.
 xdotool key --window "$wid" q
 wait_trace 2 'Q)uit'
 xdotool key --window "$wid" 9
 wait_trace 1 'ENTER TO CONTINUE,R)EFERENCE'
 sleep 0.5
 copy_screen
-clip_has "XB1-VxTB1      XB2-VxTB2" 1 "the Lorentz equations"
-clip_has "XA1=           XA2=" 1 "the Lorentz equations"
-clip_has "TB1=           TB2=" 1 "the Lorentz equations"
+clip_has "XA1 equals XB1 minus V times TB1, all over Z" 1 "the Lorentz equations"
+clip_has "TB2 equals TA2 plus V times XA2 over C squared, all over Z" 1 "the Lorentz equations"
+clip_has "Z equals the square root of 1 minus V squared over C squared" 1 "the Lorentz equations"
+clip_has "XA1=           XA2=" 0 "the Lorentz equations"
 kill -TERM "$app"
 ends_with 0 SIGTERM
-# The third mystery after one Right arrow: the arrow's head and tail once, where they stand.
+# The third mystery after one Right arrow: the arrow is a drawing, not read; A and B are labels.
 launch
 wait_trace 1 '"C+"'
 sleep 0.3
@@ -189,8 +191,8 @@ xdotool key --window "$wid" Right
 wait_trace 1 'key 77'
 sleep 1.5
 copy_screen
-clip_has "A .        _>                     . B" 1 "the third mystery's arrow"
-[ "$(grep -c '[>_]' "$work/clip.txt")" -eq 1 ] || fail "the third mystery's arrow: expected one line with > or _ on the clipboard, saw: $(cat "$work/clip.txt")"
+clip_has "Labels: A, B" 1 "the third mystery's arrow"
+[ "$(grep -c '[>_]' "$work/clip.txt")" -eq 0 ] || fail "the third mystery's arrow: expected no line with > or _ on the clipboard, saw: $(cat "$work/clip.txt")"
 kill -TERM "$app"
 ends_with 0 SIGTERM
 
@@ -308,14 +310,72 @@ kill -TERM "$app"
 ends_with 0 SIGTERM
 
 # Every tone of a lesson sounds for its length on the program's clock, none lost or merged, with
-# a trace and without: the disk audio driver records the raw stream (16-bit, 44.1 kHz, mono),
-# and its bursts are counted and measured. Entry 3 has 8 ticks of 2 ms, entry 2 (the light-speed
-# device) 8 ticks of 20 ms. A traced run's bursts match its sound/nosound events too; an
-# untraced one is typed at by its transcript, which shows the texts as they are drawn.
+# a trace and without, and starts where the program's clock puts it: the disk audio driver
+# records the raw stream (16-bit mono samples), and its bursts are counted and measured. Entry 3
+# has 8 ticks of 2 ms, entry 2 (the light-speed device) 8 ticks of 20 ms, the photo counter
+# clicks of 20 ms. A traced run's bursts match its sound/nosound events too; an untraced one is
+# typed at by its transcript, which shows the texts as they are drawn.
+# heard.txt: a line a burst, the sample it starts at and its length in ms at 44.1 kHz.
 heard_bursts() {
   od -An -v -td2 -w2 "$work/tones.raw" |
-    awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%.2f\n", (NR - s) / 44.1 }
-         END { if (on) printf "%.2f\n", (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
+    awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%d %.2f\n", s - 1, (NR - s) / 44.1 }
+         END { if (on) printf "%d %.2f\n", s - 1, (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
+}
+# Waits until the device has written $1 bursts (untraced, nothing else tells when the last tone
+# is over: texts reach the transcript only at waits).
+wait_bursts() {
+  for _ in $(seq 200); do
+    [ -f "$work/tones.raw" ] && heard_bursts && [ "$(wc -l <"$work/heard.txt")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+}
+# Fails unless the device wrote $2 bursts, each $3 ms long ($1: where).
+bursts_last() {
+  heard_bursts
+  heard=$(wc -l <"$work/heard.txt")
+  [ "$heard" -eq "$2" ] ||
+    fail "$1: expected $2 bursts of $3 ms, the audio has $heard: $(cut -d' ' -f2 "$work/heard.txt" | tr '\n' ' ')"
+  awk -v where="$1" -v ms="$3" '
+    { d = $2 - ms; if (d < 0) d = -d
+      if (d > 1) { printf "FAIL: %s, tone %d: expected %d ms, the audio has %.2f ms\n", where, NR, ms, $2; bad = 1 } }
+    END { exit bad }' "$work/heard.txt" || exit 1
+}
+# Starts the light tutor untraced, its sound going to tones.raw, with its transcript in win.txt,
+# and takes it to the menu. The title animates without waiting for a key, so its texts reach the
+# transcript only once a key ends it: Enter is typed until the menu stands there.
+untraced_menu() {
+  watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
+  for _ in $(seq 40); do
+    grep -q 'Q)uit' "$work/win.txt" 2>/dev/null && break
+    xdotool key --window "$wid" Return
+    sleep 0.5
+  done
+  wait_trace 1 'Q)uit'
+}
+# Where the last $1 tones start, against the program's clock: the same keys on the script
+# backend give the moments, to the microsecond, that the program started them (planned.txt).
+# Each gap between two starts must be the program's to within 1 ms, on the device's clock: the
+# disk driver writes a buffer each time it has slept for one, rounded to whole milliseconds, so
+# its rate is its own; it is read from the first and the last start of the run.
+gaps_follow() {
+  local where=$1 n=$2 keys=$3
+  "$tonetimes" --headless --keys="$keys" | awk '$2 > 0 && !on { print $1 } { on = $2 > 0 }' >"$work/planned.txt"
+  [ "$(wc -l <"$work/planned.txt")" -ge "$n" ] || fail "$where: the script backend sounded $(wc -l <"$work/planned.txt") tones, fewer than $n"
+  tail -n "$n" "$work/planned.txt" >"$work/planned.tail"
+  tail -n "$n" "$work/heard.txt" | paste - "$work/planned.tail" | awk -v where="$where" '
+    { s[NR] = $1; t[NR] = $3 }
+    END {
+      rate = (s[NR] - s[1]) / (t[NR] - t[1]) * 1e6 # samples a second of the device
+      if (rate < 35000 || rate > 55000) { printf "FAIL: %s: the device wrote %.0f samples a second\n", where, rate; exit 1 }
+      for (i = 2; i <= NR; ++i) {
+        heard = (s[i] - s[i - 1]) / rate * 1000; want = (t[i] - t[i - 1]) / 1000
+        line = line sprintf(" %.2f", heard)
+        d = heard - want; if (d < 0) d = -d
+        if (d > 1) { bad = 1; worst = worst sprintf(" gap %d: %.2f ms, the program %.2f ms;", i - 1, heard, want) }
+      }
+      if (bad) { printf "FAIL: %s: expected each gap within 1 ms of the program clock'"'"'s, the audio has%s (all:%s, at %.0f samples a second)\n", where, worst, line, rate; exit 1 }
+      printf "%s: gaps%s ms at %.0f samples a second\n", where, line, rate
+    }' || exit 1
 }
 for entry in 3 2; do
   if [ "$entry" = 3 ]; then ms=2 page='PRESS ENTER TO CONTINUE'; else ms=20 page='Hit Enter to continue'; fi
@@ -327,49 +387,65 @@ for entry in 3 2; do
       to_entry "$entry"
       wait_trace 8 nosound
     else
-      watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
-      # The title animates without waiting for a key, so its texts reach the transcript only
-      # once a key ends it: Enter is typed until the menu stands there.
-      for _ in $(seq 40); do
-        grep -q 'Q)uit' "$work/win.txt" 2>/dev/null && break
-        xdotool key --window "$wid" Return
-        sleep 0.5
-      done
-      wait_trace 1 'Q)uit'
+      untraced_menu
       xdotool key --window "$wid" "$entry"
       wait_trace 1 "$page"
       sleep 0.3
       xdotool key --window "$wid" Return
-      # Without a trace nothing tells when the eighth tick is over but the sound itself: the
-      # bursts are counted as the device writes them (texts reach the transcript only at waits).
-      for _ in $(seq 200); do
-        heard_bursts
-        [ "$(wc -l <"$work/heard.txt")" -ge 8 ] && break
-        sleep 0.1
-      done
+      wait_bursts 8
     fi
     sleep 0.5 # the device writes out what is queued
     kill -TERM "$app"
     ends_with 0 SIGTERM
-    heard_bursts
-    heard=$(wc -l <"$work/heard.txt")
-    [ "$heard" -eq 8 ] ||
-      fail "$where: expected 8 bursts of $ms ms, the audio has $heard: $(tr '\n' ' ' <"$work/heard.txt")"
-    awk -v where="$where" -v ms="$ms" '
-      { d = $1 - ms; if (d < 0) d = -d
-        if (d > 1) { printf "FAIL: %s, tone %d: expected %d ms, the audio has %.2f ms\n", where, NR, ms, $1; bad = 1 } }
-      END { exit bad }' "$work/heard.txt" || exit 1
-    [ "$watched" = traced ] || continue
+    bursts_last "$where" 8 "$ms"
+    if [ "$watched" = untraced ]; then
+      gaps_follow "$where" 8 "<wait:1000><Enter>$entry<Enter>"
+      continue
+    fi
     awk '$2 == "sound" && $3 > 0 && !on { on = 1; s = $1 }
          ($2 == "nosound" || ($2 == "sound" && $3 == 0)) && on { on = 0; print $1 - s }' \
       "$work/win.txt" >"$work/traced.txt"
     traced=$(wc -l <"$work/traced.txt")
     [ "$traced" -eq 8 ] || fail "$where: expected 8 tones in the trace, saw $traced"
     # A traced length is a difference of whole milliseconds; the burst is exact to a sample.
-    paste "$work/traced.txt" "$work/heard.txt" | awk -v where="$where" '
+    cut -d' ' -f2 "$work/heard.txt" | paste "$work/traced.txt" - | awk -v where="$where" '
       { d = $2 - $1; if (d < 0) d = -d
         if (d > 1.05) { printf "FAIL: %s, tone %d: the trace says %d ms, the audio has %.2f ms\n", where, NR, $1, $2; bad = 1 } }
       END { exit bad }' || exit 1
   done
 done
+
+# Without a sound device the lesson runs on, its ticks silent.
+launch SDL_AUDIODRIVER=none-such
+to_entry 3
+wait_trace 8 nosound
+kill -TERM "$app"
+ends_with 0 "SIGTERM, no sound device"
+
+# The photo counter's first pass (the second menu's entry 3), untraced: after the page its first
+# click brings, and the right arrow after it, ten clicks of 20 ms come one frame apart.
+rm -f "$work/tones.raw"
+untraced_menu
+xdotool key --window "$wid" a
+wait_trace 1 '3.Photon diffraction only'
+xdotool key --window "$wid" 3
+wait_trace 1 'This time the'
+xdotool key --window "$wid" Return
+wait_trace 1 'Push the waves'
+# The waves move on to the counter a right arrow at a time.
+for _ in $(seq 30); do
+  grep -q 'The clicks have' "$work/win.txt" && break
+  xdotool key --window "$wid" Right
+  sleep 0.4
+done
+wait_trace 1 'The clicks have'
+xdotool key --window "$wid" Return
+sleep 0.3
+xdotool key --window "$wid" Right
+wait_trace 1 'Now if you push'
+sleep 0.5
+kill -TERM "$app"
+ends_with 0 SIGTERM
+bursts_last "photo counter" 12 20
+gaps_follow "photo counter" 10 "<wait:1000><Enter>A3<Enter><Right><Right><Right><Right><Right><Right><Enter><Right>"
 echo "window end-to-end: passed"
