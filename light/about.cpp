@@ -9,7 +9,7 @@ constexpr LessonLink kLessons[] = {
      "the whole course in order, from the introduction to the Lorentz equations",
      "The whole relativity course in order, from the puzzle of a speed that is the same for every "
      "observer to the Lorentz equations.",
-     "Enter, Space, R, Q and the right arrow",
+     "Enter, Space, R, Q and the left and right arrows",
      13},
     {"test-device",
      "2",
@@ -26,8 +26,8 @@ constexpr LessonLink kLessons[] = {
     {"stopwatch",
      "4",
      "carrying the stopwatch toward the light",
-     "Observer B carries his stopwatch toward the light and finds the same speed C, though his "
-     "clock stops sooner.",
+     "Observer B walks toward the light: common sense has his stopwatch stop sooner and show a "
+     "speed greater than C, while relativity says that every observer measures C.",
      "Enter and Q",
      1},
     {"place-a",
@@ -61,14 +61,14 @@ constexpr LessonLink kLessons[] = {
      "9",
      "a new common sense: the Lorentz equations",
      "The Lorentz equations built step by step by moving their terms on the screen.",
-     "Enter, R, Q and the right arrow",
+     "Enter, Space, R, Q and the left and right arrows",
      6},
     {"dilation",
      "D",
      "time dilation, hands on",
      "Time dilation by hand: the learner moves the equation's terms and sees a moving clock run "
      "slow.",
-     "Enter, Q and the right arrow",
+     "Enter, Space, R, Q and the left and right arrows",
      5},
     {"second-mystery",
      "A1",
@@ -88,13 +88,13 @@ constexpr LessonLink kLessons[] = {
      "A3",
      "the photo counter: photons through two holes",
      "A photo counter behind the two holes counts single photons where the waves' bands were.",
-     "Enter, Q and the up and right arrows",
+     "Enter, Space, Q and the up and right arrows",
      2},
     {"two-slit",
      "A4",
      "single photons that still interfere",
      "Photons sent one at a time through two holes still build up the bands of interfering waves.",
-     "Enter, Q and the up and right arrows",
+     "Enter, Space, Q and the up and right arrows",
      4},
     {"second-summary",
      "A5",
@@ -106,9 +106,9 @@ constexpr LessonLink kLessons[] = {
     {"third-mystery",
      "B6",
      "the third, EPR-like mystery and its research notes",
-     "An EPR-like paradox of two electrons far apart, with the research notes on the fine "
-     "structure constant.",
-     "Enter, Q and the right arrow",
+     "An electron's paths from A to B, one through C where it absorbs a photon, and the fine "
+     "structure constant 2 pi E squared over h C reworked into Planck's constant.",
+     "Enter, Space, C, R, Q and the up and right arrows",
      8},
 };
 
