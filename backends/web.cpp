@@ -10,6 +10,7 @@
 #include "web.h"
 
 #include "../framework/keys.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/session.h"
 #include "../framework/watch.h"
@@ -36,12 +37,13 @@ EM_JS(void, jsSetFrame, (const uint8_t *pixels, const uint32_t *rgb, int w, int 
 EM_JS(void, jsFrameChanged, (), { Floxen.frameChanged(); });
 EM_JS(void, jsDrawNow, (), { Floxen.draw(); });
 EM_JS(int, jsKeyCount, (), { return Floxen.keys.length; });
-EM_JS(int, jsTakeKey, (), { return Floxen.keys.shift(); });
+EM_JS(int, jsTakeKey, (), { return Floxen.takeKey(); });
 EM_JS(void, jsNameKey, (const char *name, int first, int second),
       { Floxen.nameKey(UTF8ToString(name), first, second); });
 // A tone starts or stops at `atMs` on the program's clock; the page plays it on the audio clock.
 EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
+EM_JS(void, jsAtTopMenu, (), { Floxen.atTopMenu(); });
 EM_JS(void, jsAnnounce, (const char *text), { Floxen.announce(UTF8ToString(text)); });
 // The pace: 1, 2 or 4 real milliseconds for one of the program's (the Slower and Faster buttons).
 EM_JS(int, jsSlowness, (), { return Floxen.slowness || 1; });
@@ -199,6 +201,8 @@ class Page final : public Platform {
     }
 
     void tone(int hz) override { jsTone(hz, double(clock_) / 1000.0); }
+
+    void atTopMenu() override { jsAtTopMenu(); }
 
     void shutdown(int exitCode) override {
         jsTone(0, double(clock_) / 1000.0);

@@ -313,6 +313,9 @@ class Session final : public Platform {
         inner_->resumeAt(nowUs, lastKeyUs);
     }
     bool replayProgress(double done) override { return inner_->replayProgress(done); }
+    void atTopMenu() override {
+        if (!replaying_) inner_->atTopMenu();
+    }
 
     void shutdown(int exitCode) override {
         // A run that ends while its replay runs unseen (a session that ends with a quit) shows

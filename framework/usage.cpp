@@ -34,6 +34,7 @@ constexpr HelpRow kOptions[] = {
     {"--resume=FILE", "replay a saved session unseen and go on from where it left off"},
     {"--continue", "go on from where the last window run left off (the state folder)"},
     {"--speed=1|0.5|0.25", "(window) the pace to start at: slow motion, tones included"},
+    {"--describe", "(with --transcript) say what the pictures show too, in lines in [ ]"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };

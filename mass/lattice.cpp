@@ -1,8 +1,10 @@
 // The sphere space: lattice centres, the cell table and the plan view of the trench.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -171,4 +173,5 @@ void GRAPHALL(SPHERARRAY &SA) {
     MM = 4;
     P = 4;
     SETCOLOR(15);
+    describe(planViewDescription());
 }

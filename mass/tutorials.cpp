@@ -2,9 +2,11 @@
 // spheres of the particle's space itself.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -96,6 +98,7 @@ void CLEARQUIT() {
 void WAITPROMPT() {
     massText(0);
     CLEARTEXT();
+    ReadAsPrompt prompt; // read after the marks it is drawn over
     OUTTEXTXY(50, grid480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
     OUTTEXTXY(50, grid480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
     OUTTEXTXY(50, grid480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
@@ -319,6 +322,7 @@ void GRAPHKAON() {
             "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
             "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
             "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+    describe(pictured::kKaonPicture);
 }
 
 void moveKaonSpheres() {

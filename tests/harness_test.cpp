@@ -121,9 +121,19 @@ TEST(Options, EachRefusalNamesItsCause) {
         {{"--keys=Q"}, "--keys needs --headless"},
         {{"--headless", "--keys=Q", "--trace-heap"}, "--trace-heap needs --trace"},
         {{"--headless", "--keys=Q", "--trace-text-boxes"}, "--trace-text-boxes needs --trace"},
+        {{"--headless", "--keys=Q", "--describe"}, "--describe needs --transcript"},
         {{"--headless", "--keys=Q\xc3"}, "character 195 at position 2 is not a key"},
+        // A character the script holds is named as typed; a stray byte of none by its value.
+        {{"--headless", "--keys=Q\xc3\xa9"}, "'\xc3\xa9' at position 2 is not a key"},
+        {{"--headless", "--keys=\xe2\x82\xac"}, "'\xe2\x82\xac' at position 1 is not a key"},
+        {{"--headless", "--keys=\xc3\xa9\xc3"}, "'\xc3\xa9' at position 1 is not a key"},
+        {{"--headless", "--keys=\xe2\x82Q"}, "character 226 at position 1 is not a key"},
         {{"--headless", "--keys=Q", "--trace=-", "--transcript=-"},
          "--trace and --transcript name the same file '-'"},
+        {{"--headless", "--keys=Q", "--shots=k.txt/sh"},
+         "cannot make shots directory 'k.txt/sh': Not a directory"},
+        {{"--headless", "--keys=Q", "--shots=k.txt"},
+         "cannot make shots directory 'k.txt': Not a directory"},
     };
     for (const auto &c : cases) {
         RunResult r = runArguments(FLOXENLI_BIN, c.args, [] { std::ofstream("k.txt") << "Q"; });

@@ -37,6 +37,7 @@ const page = {
   ended: false, // the program has ended
   endOfScript: false, // it ended because its key script ran out
   muted: false, // the Sound button is off
+  atTopMenu: false, // the program waits at its top menu (a tap on Q asks first)
 };
 
 if (page.bare) {
@@ -60,6 +61,10 @@ const storage = makeStorage(status);
 const session = makeSession(page, status);
 const start = session.startingSession();
 
+// Whether the program waits at its top menu, where Q ends it: from its drawing the menu until
+// the picture changes after a key taken there (a key the menu refuses changes nothing).
+let menuKeyTaken = false;
+
 const Floxen = Object.assign(page.floxen, {
   sessionChanged: session.changed,
   restart: session.restartWith,
@@ -67,7 +72,18 @@ const Floxen = Object.assign(page.floxen, {
     load.loaded();
     canvas.setFrame(pixels, rgb, w, h, graphics);
   },
-  frameChanged: canvas.frameChanged,
+  frameChanged() {
+    if (menuKeyTaken) page.atTopMenu = menuKeyTaken = false;
+    canvas.frameChanged();
+  },
+  atTopMenu() {
+    page.atTopMenu = true;
+    menuKeyTaken = false;
+  },
+  takeKey() {
+    if (page.atTopMenu) menuKeyTaken = true;
+    return page.floxen.keys.shift();
+  },
   draw() {
     canvas.draw();
     session.drawn(pause);
@@ -86,7 +102,7 @@ const Floxen = Object.assign(page.floxen, {
 });
 window.Floxen = Floxen;
 
-const args = commandLine(page, TRACE, status, start, SESSION_FILE);
+const args = commandLine(page, TRACE, status, address.damaged, start, SESSION_FILE);
 
 // Before the program runs: its trace device and folder, and the stored cache file in it.
 function setUp() {
@@ -96,7 +112,9 @@ function setUp() {
   FS.mkdir(STORE);
   FS.chdir(STORE);
   Module.addRunDependency('store');
-  storage.load(() => Module.removeRunDependency('store'));
+  // A person's page starts at once; a key script's run waits for the stored file, as the
+  // harness finds it in its folder.
+  storage.load(() => Module.removeRunDependency('store'), page.params.has('keys'));
 }
 
 if (address.error) {
@@ -127,7 +145,7 @@ if (address.error) {
     },
   };
   if (!page.bare) {
-    setUpControls(page, { audio, canvas, keys, pause, toggleFullScreen });
+    setUpControls(page, { audio, canvas, keys, live, pause, status, toggleFullScreen });
     session.setUp(pause, start);
   }
   else document.addEventListener('fullscreenchange', canvas.fit);
