@@ -492,7 +492,9 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     if (!options.headless) leaveSignalsToTheWindow();
     // A run taken back: the run before handed over its keys and the outputs it was writing.
     Handover handover;
-    bool handedOver = takeHandover(handover);
+    std::string ignoredHandover;
+    bool handedOver = takeHandover(handover, ignoredHandover);
+    if (!ignoredHandover.empty()) std::fprintf(stderr, "%s: %s\n", prog, ignoredHandover.c_str());
     if (handedOver) {
         if (options.headless) {
             options.keys = handover.restKeys;

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char *kHandoverVariable = "FLOXEN_HANDOVER";
+// A hand-over holds two sessions' keys and three paths: far under this.
+constexpr off_t kMaxHandoverBytes = 64 << 20;
 constexpr size_t kLineLength = 100; // a saved session's lines, for a reader and a diff
 // A replay that takes longer than this shows its progress, and Esc stops it.
 constexpr auto kQuietReplay = std::chrono::milliseconds(300);
@@ -529,15 +531,29 @@ std::string currentSession() {
     return session ? session->text() : std::string();
 }
 
-bool takeHandover(Handover &h) {
+bool takeHandover(Handover &h, std::string &ignored) {
     const char *var = std::getenv(kHandoverVariable);
     if (!var) return false;
-    int fd = std::atoi(var);
+    char *end = nullptr;
+    long number = std::strtol(var, &end, 10);
     ::unsetenv(kHandoverVariable);
+    // Only what a run before made is read: a memory file or an unlinked file of its own, of a
+    // sane size. A variable left in the environment by anything else (a terminal's descriptor,
+    // a pipe, a file with a name) is passed over, never read or closed.
+    struct stat st {};
+    if (end == var || *end != '\0' || number < 3 || number > 65535 ||
+        ::fstat(int(number), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 0 ||
+        st.st_size > kMaxHandoverBytes) {
+        ignored = std::string(kHandoverVariable) + " is no hand-over of a run taken back; it is "
+                                                   "ignored";
+        return false;
+    }
+    int fd = int(number);
     std::string text;
     char buf[65536];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    while (text.size() <= size_t(kMaxHandoverBytes) && (n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, size_t(n));
     ::close(fd);
     size_t at = 0;
     auto line = [&](std::string &out) {

@@ -103,9 +103,10 @@ std::string currentSession();
 
 // What a run taken back is handed by the run before it (an environment variable names it):
 // the keys to replay, the key script's rest, and the outputs it goes on writing. False when
-// there is none; a broken hand-over ends the run with one line.
+// there is none. A variable that names no hand-over (left by something else) is ignored, and
+// `ignored` says so in one line for standard error.
 struct Handover {
     std::string replayKeys, restKeys, statePath, recordPath, requestPath;
     int traceFd = -1, transcriptFd = -1;
 };
-bool takeHandover(Handover &h);
+bool takeHandover(Handover &h, std::string &ignored);

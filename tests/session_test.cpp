@@ -185,6 +185,26 @@ TEST(Continue, GoesOnFromTheNewestKeptSession) {
     EXPECT_EQ(readFile(r.shot("menu")), readFile(whole.shot("menu")));
 }
 
+// The hand-over's variable left in the environment by something else (a number that is no
+// hand-over: a pipe held open, a word) is ignored in one line, never read: the run starts at its
+// title as if it were not there.
+TEST(Handover, AVariableThatNamesNoHandOverIsIgnored) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0); // inherited by the run, the writing end held open here
+    const std::string cases[] = {std::to_string(pipeEnds[0]), "many", "2"};
+    for (const std::string &value : cases) {
+        ::setenv("FLOXEN_HANDOVER", value.c_str(), 1);
+        RunResult r = runLight(kLightTitle + "Q");
+        ::unsetenv("FLOXEN_HANDOVER");
+        EXPECT_EQ(r.exitCode, kExitQuit) << "FLOXEN_HANDOVER=" << value << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << value << ": " << r.err;
+        EXPECT_HAS(r.err, "is no hand-over") << "FLOXEN_HANDOVER=" << value;
+        EXPECT_EQ(r.events("key"), std::vector<std::string>({"13", "81"})) << value;
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
 // Two runs writing one name at once each put a whole file there, never a mix or a part, and
 // leave no file of their own behind.
 TEST(WholeFile, TwoWritersAtOnceLeaveAWholeFile) {
