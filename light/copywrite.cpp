@@ -6,25 +6,11 @@
 #include "../framework/title.h"
 #include "lessons.h"
 
-void COPYWRITE() {
+namespace {
+
+// B's device squeezed to half its length, pixel by pixel.
+void squeezeBDevice() {
     const int W = GETMAXX(), H = GETMAXY();
-    COPYDONE = false;
-    // A replay from the menu finds the menu on the screen: the pictures are taken from the
-    // screen, so it must be clear first.
-    CLEARDEVICE();
-    titleBox("  DAVOZIVUDUZ!");
-    // A replay builds every picture anew: the previous ones are given back, not left behind.
-    for (void **p :
-         {&SPEEDTEST, &SPEEDTESTA, &SPEEDTESTB, &GAMMAP, &SHRINK, &SHRINKC, &SPEED2TEST}) {
-        FREEMEM(*p);
-        *p = nullptr;
-    }
-
-    SWOOSH = false;
-    FIRSTIMAGE = true;
-    MEASUREC(TESTMOVE, SWOOSH, CHMAIN); // builds the pictures only, the screen left as it was
-
-    // B's device squeezed to half its length, pixel by pixel.
     const int MOVEX = nearest(0.5 * W), ENDY = nearest(0.25 * H), ENDX = nearest(0.401 * W);
     const int STARTX = 0;
     PUTIMAGE(STARTX, 5, SPEEDTESTB, XORPUT);
@@ -44,8 +30,11 @@ void COPYWRITE() {
     PUTIMAGE(MOVEX - nearest(W / 2.0), 5, SHRINKC, XORPUT);
     PUTIMAGE(MOVEX, 5, SHRINKC, XORPUT);
     FIRSTIMAGE = false;
+}
 
-    // B's device with "C+" beside its dial, as common sense would have him measure.
+// B's device with "C+" beside its dial, as common sense would have him measure.
+void commonSenseDevice() {
+    const int W = GETMAXX(), H = GETMAXY();
     const int SPEEDX = nearest(W / 3.0), SPEEDY = nearest(3.0 * H / 4);
     PUTIMAGE(SPEEDX, SPEEDY, SPEEDTESTB, XORPUT);
     OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
@@ -53,7 +42,11 @@ void COPYWRITE() {
     SPEED2TEST = GETMEM(IMAGESIZE(SPEEDX, SPEEDY, px2, py2));
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);
     PUTIMAGE(SPEEDX, SPEEDY, SPEED2TEST, XORPUT);
+}
 
+// The title's animation, until a key.
+void animateTitle() {
+    const int W = GETMAXX(), H = GETMAXY();
     // A run started at a lesson has the pictures it needs now: the title does not wait.
     const bool animate = !lessonKeysPending();
     if (animate && KEYPRESSED()) readWaitKey();
@@ -81,6 +74,29 @@ void COPYWRITE() {
     }
     // The prompt names Q)UIT, but any key goes on to the menu.
     if (animate) readWaitKey();
+}
+
+} // namespace
+
+void COPYWRITE() {
+    COPYDONE = false;
+    // A replay from the menu finds the menu on the screen: the pictures are taken from the
+    // screen, so it must be clear first.
+    CLEARDEVICE();
+    titleBox("  DAVOZIVUDUZ!");
+    // A replay builds every picture anew: the previous ones are given back, not left behind.
+    for (void **p :
+         {&SPEEDTEST, &SPEEDTESTA, &SPEEDTESTB, &GAMMAP, &SHRINK, &SHRINKC, &SPEED2TEST}) {
+        FREEMEM(*p);
+        *p = nullptr;
+    }
+
+    SWOOSH = false;
+    FIRSTIMAGE = true;
+    MEASUREC(TESTMOVE, SWOOSH, CHMAIN); // builds the pictures only, the screen left as it was
+    squeezeBDevice();
+    commonSenseDevice();
+    animateTitle();
     COPYDONE = true;
     HEAPMARKPTR = MARK();
 }

@@ -43,13 +43,10 @@ char waitKeys(const char *keys, bool right = false) {
     }
 }
 
-} // namespace
-
-void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch) {
-    (void)xdim1; // accepted with the window corners, which the plate does not use
-    (void)ydim1;
-    (void)xloc1;
-    double gy = designScaleY();
+// The plate, seen edge-on behind the holes, turns to face the viewer; a key stops it and is
+// left for the page's wait. Returns how far it turned.
+int turnPlate(int x1line, int yloc1) {
+    const double gy = designScaleY();
     const int PLATEX = x1line + nearest(GETMAXX() * 0.27), PLATE2X = PLATEX;
     const int PLATEHIY = 0, PLATELOY = yloc1;
     const int PLATE2HIY = nearest(gy * 10), PLATE2LOY = yloc1 - nearest(gy * 10);
@@ -64,7 +61,6 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
         LINE(PLATE2X, PLATE2LOY + Y, xb, PLATELOY);
     };
     outline();
-    // The plate turns to face the viewer; a key stops it and is left for the page's wait.
     do {
         outline();
         ++X;
@@ -72,9 +68,16 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
         outline();
         DELAY(50);
     } while (PLATE2LOY + Y < PLATELOY && !KEYPRESSED());
+    return X;
+}
 
+// The bands on the plate, X steps wide: nine steps a band, densest at their centres.
+void drawBands(int x1line, int yloc1, int X) {
+    const double gy = designScaleY();
+    const int PLATEX = x1line + nearest(GETMAXX() * 0.27), PLATE2X = PLATEX;
+    const int PLATELOY = yloc1;
     SETWRITEMODE(0);
-    Y = 0;
+    int Y = 0;
     int K = 1, n = 1;
     SETLINESTYLE(D == 2 ? 3 : 0, 0, 1);
     const int dy3 = nearest(gy * 3), dy30 = nearest(gy * 30);
@@ -107,7 +110,15 @@ void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch
             n = 1;
         }
     } while (Y < PLATELOY);
+}
 
+} // namespace
+
+void PHOTOPLATE(int xdim1, int ydim1, int x1line, int xloc1, int yloc1, char &ch) {
+    (void)xdim1; // accepted with the window corners, which the plate does not use
+    (void)ydim1;
+    (void)xloc1;
+    drawBands(x1line, yloc1, turnPlate(x1line, yloc1));
     SETLINESTYLE(0, 0, 1);
     fullView();
     WAVETEXT(6);
@@ -155,6 +166,9 @@ class PhotonRun {
     bool frames();       // one run's frames; true when the lesson ends
     bool inPhaseEnd();   // true when the user quit
     bool cancelScript(); // true when the user quit
+    bool halfCycleCancels(int x0, Spot moved);
+    bool doubledFrequency(int x0, Spot moved);
+    void showPhotoCounter();
     void catchPhotons(); // run 3's counter and the closing pages
 
     void *GAMMAP3, *DOUBLE;
@@ -259,7 +273,14 @@ bool PhotonRun::cancelScript() {
     if (waitKeys("Q\r") == 'Q') return true;
     WAVETEXT(19);
     if (waitKeys("HQ") == 'Q') return true;
-    // One picture moved up: only a half cycle of the two still cancels.
+    if (halfCycleCancels(x0, moved) || doubledFrequency(x0, moved)) return true;
+    showPhotoCounter();
+    fullView();
+    return false;
+}
+
+// One picture moved up: only a half cycle of the two still cancels. True when the user quit.
+bool PhotonRun::halfCycleCancels(int x0, Spot moved) {
     put(cancelUpper(62), GAMMAP3);
     put(moved, GAMMAP3);
     SETWRITEMODE(0);
@@ -272,7 +293,11 @@ bool PhotonRun::cancelScript() {
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
     if (waitKeys("HQ") == 'Q') return true;
-    // Both photons again at twice the frequency.
+    return false;
+}
+
+// Both photons again at twice the frequency. True when the user quit.
+bool PhotonRun::doubledFrequency(int x0, Spot moved) {
     SETCOLOR(14);
     put(cancelLower(62), GAMMAP3);
     put(moved, GAMMAP3);
@@ -299,8 +324,12 @@ bool PhotonRun::cancelScript() {
     WAVETEXT(23);
     CATCHPHOTON = true;
     if (waitKeys("HQ") == 'Q') return true;
-    // Everything right of the barrier above the prompt goes; the plate and a photo counter
-    // behind it come.
+    return false;
+}
+
+// Everything right of the barrier above the prompt goes; the plate and a photo counter
+// behind it come.
+void PhotonRun::showPhotoCounter() {
     clearRect(X1LINE + 10 * (GETMAXX() / 319), 0, GETMAXX(), designY(190) - 1);
     int plate = X1LINE + nearest(GETMAXX() * 0.27);
     LINE(plate, 0, plate, YLOC1);
@@ -313,8 +342,6 @@ bool PhotonRun::cancelScript() {
     unsigned size = IMAGESIZE(PHCNTST, y0, x1, y1);
     POINTCOUNT = GETMEM(size);
     GETIMAGE(PHCNTST, y0, x1, y1, POINTCOUNT);
-    fullView();
-    return false;
 }
 
 void PhotonRun::catchPhotons() {
@@ -524,6 +551,80 @@ void waitFor(char key) {
     }
 }
 
+// The second menu's page: the entries of A or of B.
+void showSecondMenu() {
+    menuTitle();
+    if (CH1 == 'A') {
+        menuLine(30, " 1.Complete second mystery of C ");
+        menuLine(40, " 2.Wave diffraction only ");
+        menuLine(50, " 3.Photon diffraction only");
+        menuLine(60, " 4.The second mystery, photons only");
+        menuLine(70, " 5.Summary of the 2nd mystery");
+        menuLine(80, " Q)uit      ");
+    } else if (CH1 == 'B') {
+        menuLine(30, " 6.The third mystery");
+        menuLine(40, " Q)uit      ");
+    }
+}
+
+// The lesson behind an entry of the second menu.
+void runSecondEntry() {
+    switch (CH1) {
+    case '1':
+        CLEARDEVICE();
+        DRAWHOLES(X1LINE, YLOC1);
+        SHOWCOUNTER = false;
+        MAKEWAVE(CH);
+        if (CH != 'Q') {
+            PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
+            PHOTONONLY(CH);
+            if (CH != 'Q') {
+                SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+                CLEARVIEWPORT();
+                DRAWHOLES(X1LINE, YLOC1);
+                LASER();
+                MYSTERY(GAMMAP3, DOUBLE);
+            }
+        }
+        break;
+    case '2':
+        CLEARDEVICE();
+        DRAWHOLES(X1LINE, YLOC1);
+        SHOWCOUNTER = false;
+        MAKEWAVE(CH);
+        // Q in the wave lesson goes back to the menu, as it does in entry 1.
+        if (CH != 'Q') PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
+        break;
+    case '3':
+        PHOTONONLY(CH);
+        break;
+    case '4':
+        SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
+        CLEARVIEWPORT();
+        DRAWHOLES(X1LINE, YLOC1);
+        LASER();
+        MYSTERY(GAMMAP3, DOUBLE);
+        break;
+    case '5':
+        CLEARVIEWPORT();
+        RESEARCH(2);
+        waitFor(' ');
+        CLEARVIEWPORT();
+        RESEARCH(3);
+        waitFor(13);
+        CLEARVIEWPORT();
+        RESEARCH(4);
+        waitFor(' ');
+        CLEARVIEWPORT();
+        break;
+    case '6':
+        THIRDMYST(S);
+        break;
+    default:
+        break;
+    }
+}
+
 void secondMenu() {
     CH2 = CH1;
     CLOSEGRAPH();
@@ -536,75 +637,105 @@ void secondMenu() {
         // A lesson leaves its own colour and style; the menu comes back as it first stood.
         drawingColourAndStyle();
         CLEARDEVICE();
-        menuTitle();
-        if (CH1 == 'A') {
-            menuLine(30, " 1.Complete second mystery of C ");
-            menuLine(40, " 2.Wave diffraction only ");
-            menuLine(50, " 3.Photon diffraction only");
-            menuLine(60, " 4.The second mystery, photons only");
-            menuLine(70, " 5.Summary of the 2nd mystery");
-            menuLine(80, " Q)uit      ");
-        } else if (CH1 == 'B') {
-            menuLine(30, " 6.The third mystery");
-            menuLine(40, " Q)uit      ");
-        }
+        showSecondMenu();
         CH1 = menuKey();
-        switch (CH1) {
-        case '1':
-            CLEARDEVICE();
-            DRAWHOLES(X1LINE, YLOC1);
-            SHOWCOUNTER = false;
-            MAKEWAVE(CH);
-            if (CH != 'Q') {
-                PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
-                PHOTONONLY(CH);
-                if (CH != 'Q') {
-                    SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-                    CLEARVIEWPORT();
-                    DRAWHOLES(X1LINE, YLOC1);
-                    LASER();
-                    MYSTERY(GAMMAP3, DOUBLE);
-                }
-            }
-            break;
-        case '2':
-            CLEARDEVICE();
-            DRAWHOLES(X1LINE, YLOC1);
-            SHOWCOUNTER = false;
-            MAKEWAVE(CH);
-            // Q in the wave lesson goes back to the menu, as it does in entry 1.
-            if (CH != 'Q') PHOTOPLATE(XDIM1, YDIM1, X1LINE, XLOC1, YLOC1, CH);
-            break;
-        case '3':
-            PHOTONONLY(CH);
-            break;
-        case '4':
-            SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-            CLEARVIEWPORT();
-            DRAWHOLES(X1LINE, YLOC1);
-            LASER();
-            MYSTERY(GAMMAP3, DOUBLE);
-            break;
-        case '5':
-            CLEARVIEWPORT();
-            RESEARCH(2);
-            waitFor(' ');
-            CLEARVIEWPORT();
-            RESEARCH(3);
-            waitFor(13);
-            CLEARVIEWPORT();
-            RESEARCH(4);
-            waitFor(' ');
-            CLEARVIEWPORT();
-            break;
-        case '6':
-            THIRDMYST(S);
-            break;
-        default:
-            break;
-        }
+        runSecondEntry();
         if (CH1 != 'Q') CH1 = CH2;
     } while (CH1 != 'Q');
+}
+
+// The entry menu's page.
+void showEntryMenu() {
+    OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
+    static const struct {
+        int y;
+        const char *text;
+    } entries[] = {{30, " 1.Beginning-runs entire program "},
+                   {40, " 2.Light speed test device "},
+                   {50, " 3.Measure light speed "},
+                   {60, " 4.Move stopwatch toward the light"},
+                   {70, " 5.Place A where light hits"},
+                   {80, " 6.What A might think he would see"},
+                   {90, " 7.What A sees and measures"},
+                   {100, " 8.What if common sense fails?"},
+                   {110, " 9.A new common sense-relativity"},
+                   {120, "     "},
+                   {130, " A.Second mystery"},
+                   {140, "     "},
+                   {150, " B.Third mystery"},
+                   {160, " Q)uit      "}};
+    for (auto &e : entries) menuLine(e.y, e.text);
+}
+
+// The lesson behind an entry of the entry menu.
+void runEntry() {
+    switch (CH1) {
+    case '1':
+        beginningChain();
+        break;
+    case '2':
+        CLEARDEVICE();
+        LITEVELOCITY(CHMAIN);
+        break;
+    case '3':
+        CLEARDEVICE();
+        lightSpeedFlags(true, false, false);
+        MEASUREC(0, false, CHMAIN);
+        break;
+    case '4':
+        do {
+            CHMAIN = kBlank;
+            CLEARDEVICE();
+            lightSpeedFlags(true, false, false);
+            MEASUREC(1, true, CHMAIN);
+            entry4Prompt();
+        } while (!quitOrEnter(CH));
+        break;
+    case '5':
+        do {
+            SYNCHRONIZE = true;
+            VIEWOFB = false;
+            CLEARDEVICE();
+            TEXTSTUFF(CHMAIN);
+            if (CHMAIN != 'Q') ZIPBY();
+        } while (!quitOrEnter(CHMAIN));
+        break;
+    case '6':
+        do {
+            SYNCHRONIZE = true;
+            VIEWOFB = true;
+            CLEARDEVICE();
+            TEXTSTUFF2(CHMAIN);
+            if (CHMAIN != 'Q') ZIPBY();
+            if (CHMAIN != 'Q') CHMAIN = readUpper();
+        } while (!quitOrEnter(CHMAIN));
+        break;
+    case '7':
+        do {
+            CLEARDEVICE();
+            SHRINKIT(CHMAIN);
+        } while (!quitOrEnter(CHMAIN));
+        break;
+    case '8':
+        NEWCOMMONSENSE(CHMAIN);
+        CLEARVIEWPORT();
+        break;
+    case '9':
+        LORENZ(CHMAIN);
+        CLEARVIEWPORT();
+        break;
+    case 'D':
+        DILATION(CHMAIN);
+        CLEARVIEWPORT();
+        break;
+    case 'C':
+        COPYWRITE();
+        break;
+    case 'Q':
+        quitProgram();
+    default:
+        break;
+    }
 }
 
 void entryMenu() {
@@ -615,93 +746,9 @@ void entryMenu() {
         CH1 = kBlank;
         CHMAIN = kBlank;
         traceHeapNow();
-        OUTTEXTXY(0, 20, "SELECT THE ENTRY POINT ");
-        static const struct {
-            int y;
-            const char *text;
-        } entries[] = {{30, " 1.Beginning-runs entire program "},
-                       {40, " 2.Light speed test device "},
-                       {50, " 3.Measure light speed "},
-                       {60, " 4.Move stopwatch toward the light"},
-                       {70, " 5.Place A where light hits"},
-                       {80, " 6.What A might think he would see"},
-                       {90, " 7.What A sees and measures"},
-                       {100, " 8.What if common sense fails?"},
-                       {110, " 9.A new common sense-relativity"},
-                       {120, "     "},
-                       {130, " A.Second mystery"},
-                       {140, "     "},
-                       {150, " B.Third mystery"},
-                       {160, " Q)uit      "}};
-        for (auto &e : entries) menuLine(e.y, e.text);
+        showEntryMenu();
         CH1 = menuKey();
-        switch (CH1) {
-        case '1':
-            beginningChain();
-            break;
-        case '2':
-            CLEARDEVICE();
-            LITEVELOCITY(CHMAIN);
-            break;
-        case '3':
-            CLEARDEVICE();
-            lightSpeedFlags(true, false, false);
-            MEASUREC(0, false, CHMAIN);
-            break;
-        case '4':
-            do {
-                CHMAIN = kBlank;
-                CLEARDEVICE();
-                lightSpeedFlags(true, false, false);
-                MEASUREC(1, true, CHMAIN);
-                entry4Prompt();
-            } while (!quitOrEnter(CH));
-            break;
-        case '5':
-            do {
-                SYNCHRONIZE = true;
-                VIEWOFB = false;
-                CLEARDEVICE();
-                TEXTSTUFF(CHMAIN);
-                if (CHMAIN != 'Q') ZIPBY();
-            } while (!quitOrEnter(CHMAIN));
-            break;
-        case '6':
-            do {
-                SYNCHRONIZE = true;
-                VIEWOFB = true;
-                CLEARDEVICE();
-                TEXTSTUFF2(CHMAIN);
-                if (CHMAIN != 'Q') ZIPBY();
-                if (CHMAIN != 'Q') CHMAIN = readUpper();
-            } while (!quitOrEnter(CHMAIN));
-            break;
-        case '7':
-            do {
-                CLEARDEVICE();
-                SHRINKIT(CHMAIN);
-            } while (!quitOrEnter(CHMAIN));
-            break;
-        case '8':
-            NEWCOMMONSENSE(CHMAIN);
-            CLEARVIEWPORT();
-            break;
-        case '9':
-            LORENZ(CHMAIN);
-            CLEARVIEWPORT();
-            break;
-        case 'D':
-            DILATION(CHMAIN);
-            CLEARVIEWPORT();
-            break;
-        case 'C':
-            COPYWRITE();
-            break;
-        case 'Q':
-            quitProgram();
-        default:
-            break;
-        }
+        runEntry();
         CLRSCR();
         char key = CH1;
         CH2 = kBlank;

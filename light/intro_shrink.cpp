@@ -118,41 +118,80 @@ void INTRODUCTION(char &CHMAIN) {
     CLEARDEVICE();
 }
 
-void LITEVELOCITY(char &CHMAIN) {
+namespace {
+
+// The light-speed test device: drawn with its labels, then the light wave runs through it
+// while the stopwatch ticks; R runs it again. Its members are the original's locals.
+class VelocityRun {
+  public:
+    explicit VelocityRun(char &chMain) : CHMAIN(chMain) {}
+    void run();
+
+  private:
+    void drawDevice();
+    void captureWave();
+    void drawBench();
+    void showInstructions();
+    void runWave();
+    void tick();
+    void hand(int ticks);
+    void initialize();
+    void put(int x) { PUTIMAGE(x, YADJUST2, GAMMAP2, XORPUT); }
+
+    char &CHMAIN;
     const int W = GETMAXX(), H = GETMAXY();
+    const int CIRCLEX = nearest(W / 2.0), CIRCLEY = nearest(H / 3.0);
+    const int CIRCLERAD = nearest(H / 10.0);
+    const int post1 = nearest(0.3 * W), post2 = nearest(0.7 * W);
+    int cw = 0, lh = 0; // the first letter's width and the height of the last label
+    int XASP = 0, YASP = 0;
+    int pcw = 0, plh = 0; // the page's first letter's width and its line height
+    char CH = 0;
+    int GAMMAXO = 0, tickCount = 0;
+    bool FIRST = true, STOPCLOCK = false;
+};
+
+void VelocityRun::run() {
+    drawDevice();
+    captureWave();
+    drawBench();
+    showInstructions();
+    runWave();
+    CHMAIN = CH;
+}
+
+void VelocityRun::drawDevice() {
     // Drawn in copy mode with thin solid lines, whatever the lesson before left set: in XOR
     // mode the joints of the device would be drawn twice and vanish.
     SETWRITEMODE(COPYPUT);
     SETLINESTYLE(0, 0, 1);
     lessonTextStyle();
     SETTEXTJUSTIFY(0, 1);
-    const int CIRCLEX = nearest(W / 2.0), CIRCLEY = nearest(H / 3.0);
-    const int CIRCLERAD = nearest(H / 10.0);
-    const int post1 = nearest(0.3 * W), post2 = nearest(0.7 * W);
     LINE(post1, CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
     LINE(post2, CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
 
-    auto label = [](const std::string &s, int &cw, int &lh) {
+    auto label = [this](const std::string &s) {
         cw = TEXTWIDTH(s.substr(0, 1));
         lh = TEXTHEIGHT(s);
     };
-    int cw = 0, lh = 0;
     std::string STR1 = "FIRST DETECTOR";
-    label(STR1, cw, lh);
+    label(STR1);
     OUTTEXTXY(post1 - TEXTWIDTH(STR1) + 4 * cw, CIRCLEY - 2 * lh, STR1);
     STR1 = "SECOND DETECTOR";
-    label(STR1, cw, lh);
+    label(STR1);
     OUTTEXTXY(nearest(0.7 * W - (D == 1 ? 4 : 3) * cw), CIRCLEY - 2 * lh, STR1);
     ARC(CIRCLEX, CIRCLEY, 0, 360, nearest(H / 10.0));
-    int XASP = 0, YASP = 0;
     GETASPECTRATIO(XASP, YASP);
     STR1 = "STOPWATCH";
-    label(STR1, cw, lh);
+    label(STR1);
     OUTTEXTXY(CIRCLEX - TEXTWIDTH(STR1) / 2, CIRCLEY - 4 * lh, STR1);
     STR1 = "THIS DEVICE MEASURES LIGHT VELOCITY";
-    label(STR1, cw, lh);
+    label(STR1);
     OUTTEXTXY((W - TEXTWIDTH(STR1)) / 2, 2 * lh, STR1);
+}
 
+// The light wave, drawn and kept as a picture.
+void VelocityRun::captureWave() {
     YADJUST1 = designY(110);
     YADJUST2 = designY(95);
     YADJUST3 = designY(125);
@@ -167,11 +206,16 @@ void LITEVELOCITY(char &CHMAIN) {
     SIZE = IMAGESIZE(0, YADJUST2, 88 * D, YADJUST3);
     GAMMAP2 = GETMEM(SIZE);
     GETIMAGE(0, YADJUST2, 88 * D, YADJUST3, GAMMAP2);
+}
+
+void VelocityRun::drawBench() {
     const int benchY = nearest(2.0 * H / 3);
     LINE(nearest(0.1 * W), benchY, nearest(0.9 * W), benchY);
     LINE(post1, nearest(H / 3.0), post1, benchY);
     LINE(post2, nearest(H / 3.0), post2, benchY);
+}
 
+void VelocityRun::showInstructions() {
     clearPage(S);
     S[1] = "When the light wave hits the first ";
     S[2] = "detector the stop watch will start.";
@@ -181,33 +225,34 @@ void LITEVELOCITY(char &CHMAIN) {
     S[6] = "                                   ";
     lessonTextStyle();
     const std::string &line1 = S[1].str();
-    const int pcw = firstCharWidth(), plh = TEXTHEIGHT(line1);
+    pcw = firstCharWidth();
+    plh = TEXTHEIGHT(line1);
     XDIM1 = D == 1 ? pcw : nearest((W - TEXTWIDTH(line1)) / 2.0 - pcw);
     YDIM1 = H - 8 * plh;
     showPage(false);
-    char CH = readUpper();
+    CH = readUpper();
+}
 
-    // The run. The wave is a saved picture put in XOR mode, shown as two copies a pixel apart.
-    const int firstDetector = post1 - 88 * D, tickEvery = nearest(0.05 * W);
+void VelocityRun::hand(int ticks) {
     const double a = double(XASP) / YASP;
-    int GAMMAXO = 0, tickCount = 0;
-    bool FIRST = true, STOPCLOCK = false;
-    auto angleOf = [](int ticks) { return (2 - ticks) * std::numbers::pi / 4; };
-    auto hand = [&](int ticks) {
-        double t = angleOf(ticks);
-        LINE(CIRCLEX,
-             CIRCLEY,
-             CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
-             CIRCLEY - nearest(std::sin(t) * CIRCLERAD * a));
-    };
-    auto initialize = [&] {
-        GAMMAX = 0;
-        GAMMAXO = firstDetector;
-        tickCount = 0; // the hand points at 12 o'clock first
-        FIRST = true;
-        STOPCLOCK = false;
-    };
-    auto put = [&](int x) { PUTIMAGE(x, YADJUST2, GAMMAP2, XORPUT); };
+    double t = (2 - ticks) * std::numbers::pi / 4;
+    LINE(CIRCLEX,
+         CIRCLEY,
+         CIRCLEX + nearest(std::cos(t) * CIRCLERAD),
+         CIRCLEY - nearest(std::sin(t) * CIRCLERAD * a));
+}
+
+void VelocityRun::initialize() {
+    GAMMAX = 0;
+    GAMMAXO = post1 - 88 * D; // the first detector
+    tickCount = 0;            // the hand points at 12 o'clock first
+    FIRST = true;
+    STOPCLOCK = false;
+}
+
+// The run. The wave is a saved picture put in XOR mode, shown as two copies a pixel apart.
+void VelocityRun::runWave() {
+    const int firstDetector = post1 - 88 * D, tickEvery = nearest(0.05 * W);
     initialize();
     put(GAMMAX + 1);
     for (;;) {
@@ -216,30 +261,7 @@ void LITEVELOCITY(char &CHMAIN) {
         GAMMAX += 4 * D;
         put(GAMMAX);
         put(GAMMAX + 1);
-        if (GAMMAX >= firstDetector && !STOPCLOCK && GAMMAX - GAMMAXO >= tickEvery) {
-            SETWRITEMODE(1);
-            if (!FIRST) hand(tickCount - 1);
-            hand(tickCount);
-            FIRST = false;
-            GAMMAXO = GAMMAX;
-            ++tickCount;
-            SOUND(1000);
-            DELAY(20);
-            NOSOUND();
-            // The eighth tick leaves the hand at 10:30, pointing at the mark C. The mark of a
-            // squashed dial lies lower, level with "FIRST DETECTOR": the letter stands no lower
-            // than it does on square pixels, 10/16 of a line above that label's middle.
-            if (tickCount == 8) {
-                int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
-                int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
-                OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                          std::min(markY, aboveLabel),
-                          "C");
-                CH = readUpper();
-                STOPCLOCK = true;
-                if (CH == 'R') hand(tickCount - 1);
-            }
-        }
+        if (GAMMAX >= firstDetector && !STOPCLOCK && GAMMAX - GAMMAXO >= tickEvery) tick();
         if (GAMMAX < W - 88 * D && CH != 'Q') continue;
         if (CH != 'R') break;
         // A new run from the left: the wave that ran out is taken off the right edge and the
@@ -250,7 +272,39 @@ void LITEVELOCITY(char &CHMAIN) {
         put(GAMMAX);
         put(GAMMAX + 1);
     }
-    CHMAIN = CH;
+}
+
+// A tick of the stopwatch: its hand one eighth of a turn on, and the tick heard.
+void VelocityRun::tick() {
+    SETWRITEMODE(1);
+    if (!FIRST) hand(tickCount - 1);
+    hand(tickCount);
+    FIRST = false;
+    GAMMAXO = GAMMAX;
+    ++tickCount;
+    SOUND(1000);
+    DELAY(20);
+    NOSOUND();
+    // The eighth tick leaves the hand at 10:30, pointing at the mark C. The mark of a squashed
+    // dial lies lower, level with "FIRST DETECTOR": the letter stands no lower than it does on
+    // square pixels, 10/16 of a line above that label's middle.
+    if (tickCount == 8) {
+        const double a = double(XASP) / YASP;
+        int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
+        int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
+        OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
+                  std::min(markY, aboveLabel),
+                  "C");
+        CH = readUpper();
+        STOPCLOCK = true;
+        if (CH == 'R') hand(tickCount - 1);
+    }
+}
+
+} // namespace
+
+void LITEVELOCITY(char &CHMAIN) {
+    VelocityRun(CHMAIN).run();
 }
 
 void TEXTSTUFF(char &CHMAIN) {
@@ -404,21 +458,59 @@ char waitFor(const char *keys) {
     }
 }
 
-} // namespace
+// One run of the shrinking picture: A's light meets B's squeezed device, then B's own light
+// runs from its first detector to its second while A's light runs four times as far. Its
+// members are the original's locals.
+class ShrinkRun {
+  public:
+    explicit ShrinkRun(char &chMain) : CHMAIN(chMain) {}
+    void run();
 
-void SHRINKIT(char &CHMAIN) {
+  private:
+    void drawBLight();
+    bool lightMeetsB();
+    bool bLightStarts();
+    bool bLightArrives();
+    void bDetectorPassesA();
+    void finish();
+    void stage1Pictures();
+    void clearPageArea();
+    void pictures();
+    void clearUnderPictures();
+    void stepUntil(int limit);
+    void markC();
+
+    char &CHMAIN;
     const int W = GETMAXX(), H = GETMAXY();
-    const char *const kSpacePrompt = "PRESS SPACE TO CONTINUE, OR Q)UIT";
-    const char *const kSpacePrompt2 = "PRESS SPACE TO CONTINUE, Q)UIT";
     char CH = ' ';
-    auto finish = [&] {
-        CHMAIN = CH;
-        CLEARVIEWPORT();
-    };
-    COLORIT = lightColour();
+    int XASP = 0, YASP = 0;
+    int LOCATELIGHT = 0, SYNCHROX = 0, GAMMAX2 = 0, SPEEDUP2 = 0, SPEEDUP4 = 0;
+    int REPEATGAMMAX = 0, REPEAT2GAMMAX = 0, REPEAT2GAMMAX2 = 0, REPEAT3GAMMAX = 0,
+        REPEAT3GAMMAX2 = 0;
+    bool FIRST = true, FIRST2 = true;
+    const int bx = nearest(0.6 * W);
+    int aY = 0, bY = 0;      // the heights of A's light and of B's
+    void *bDevice = nullptr; // B's device as it is drawn now: without or with its mark C
+};
 
-    // B's light: the half-size wave at twice its frequency, drawn as connected dots, in copy
-    // mode and thin solid lines (in XOR mode the segments' joints would vanish).
+const char *const kSpacePrompt = "PRESS SPACE TO CONTINUE, OR Q)UIT";
+const char *const kSpacePrompt2 = "PRESS SPACE TO CONTINUE, Q)UIT";
+
+void ShrinkRun::run() {
+    COLORIT = lightColour();
+    drawBLight();
+    if (lightMeetsB() && bLightStarts() && bLightArrives()) bDetectorPassesA();
+    finish();
+}
+
+void ShrinkRun::finish() {
+    CHMAIN = CH;
+    CLEARVIEWPORT();
+}
+
+// B's light: the half-size wave at twice its frequency, drawn as connected dots, in copy mode
+// and thin solid lines (in XOR mode the segments' joints would vanish).
+void ShrinkRun::drawBLight() {
     SETWRITEMODE(COPYPUT);
     SETLINESTYLE(0, 0, 1);
     const int SPEEDWAVE = nearest(0.8 * W), SPEEDWAVEY = nearest(0.8 * H);
@@ -448,15 +540,16 @@ void SHRINKIT(char &CHMAIN) {
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
     OUTTEXTXY(0, designY(190), kEnterPrompt);
+}
 
-    int XASP = 0, YASP = 0;
-    int LOCATELIGHT = 0, SYNCHROX = 0, GAMMAX2 = 0, SPEEDUP2 = 0, SPEEDUP4 = 0;
-    int REPEATGAMMAX = 0, REPEAT2GAMMAX = 0, REPEAT2GAMMAX2 = 0, REPEAT3GAMMAX = 0,
-        REPEAT3GAMMAX2 = 0;
-    bool FIRST = true, FIRST2 = true;
-    const int bx = nearest(0.6 * W);
+void ShrinkRun::stage1Pictures() {
+    PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+    PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+    PUTIMAGE(bx - GAMMAX, 0, SHRINK, XORPUT);
+}
 
-    // Stage 1: A's light meets B's squeezed device.
+// Stage 1: A's light meets B's squeezed device; R runs it again.
+bool ShrinkRun::lightMeetsB() {
     for (;;) {
         GETASPECTRATIO(XASP, YASP);
         LOCATELIGHT = 2 * nearest(double(XASP) / YASP * H / 10 / 2);
@@ -465,11 +558,6 @@ void SHRINKIT(char &CHMAIN) {
         SYNCHROX = nearest(0.287 * W);
         PUTIMAGE(SYNCHROX, nearest(0.18 * H), SPEEDTESTA, XORPUT);
         GAMMAX = 0;
-        auto stage1Pictures = [&] {
-            PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
-            PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
-            PUTIMAGE(bx - GAMMAX, 0, SHRINK, XORPUT);
-        };
         do {
             if (!FIRST) stage1Pictures();
             GAMMAX += SPEEDUP2;
@@ -477,60 +565,67 @@ void SHRINKIT(char &CHMAIN) {
             FIRST = false;
             if (KEYPRESSED()) CH = readUpper();
         } while (GAMMAX < nearest(0.255 * W) && CH != 'Q');
-        if (CH == 'Q') return finish();
+        if (CH == 'Q') return false;
         REPEATGAMMAX = GAMMAX;
         shrinkPage(1);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
         CH = waitFor("\rQR");
-        if (CH == 'Q') return finish();
+        if (CH == 'Q') return false;
         if (CH == 13) break;
         stage1Pictures();
         PUTIMAGE(SYNCHROX, nearest(0.18 * H), SPEEDTESTA, XORPUT);
     }
+    aY = LOCATELIGHT + nearest(0.185 * H);
+    bY = LOCATELIGHT + nearest(0.004 * H);
+    bDevice = SHRINK;
+    return true;
+}
 
-    auto clearPageArea = [&] {
-        const std::string &line1 = S[1].str();
-        int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1)), lh = TEXTHEIGHT(line1);
-        XDIM1 = nearest((W - tw) / 2.0) - cw;
-        YDIM1 = nearest(0.36 * H) + D * lh;
-        // Kept on the screen: on a screen shorter than the page area a viewport reaching past
-        // its edge would be refused, and the clearing would take the whole screen.
-        SETVIEWPORT(std::max(0, XDIM1 - cw),
-                    std::max(0, YDIM1 - D * lh),
-                    std::min(W, XDIM1 + tw + 3 * cw),
-                    std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
-                    1);
-        CLEARVIEWPORT();
-        SETVIEWPORT(0, 0, W, H, 1);
-    };
-    const int aY = LOCATELIGHT + nearest(0.185 * H), bY = LOCATELIGHT + nearest(0.004 * H);
-    void *bDevice = SHRINK;
-    auto pictures = [&] {
-        PUTIMAGE(GAMMAX, aY, GAMMAP, XORPUT);
-        if (D == 2) PUTIMAGE(GAMMAX + 1, aY, GAMMAP, XORPUT);
-        PUTIMAGE(GAMMAX2, bY, GAMMAP3, XORPUT);
-        PUTIMAGE(bx - GAMMAX2, 0, bDevice, XORPUT);
-    };
-    // The page area is cleared under the moving pictures: they are taken off first and put back
-    // whole, so that the next XOR step takes off exactly what is there (a cut-off trough of A's
-    // light would come back as dots under A's bench).
-    auto clearUnderPictures = [&] {
-        pictures();
-        clearPageArea();
-        pictures();
-    };
-    // A's light moves four times as fast as B's light and device.
-    auto stepUntil = [&](int limit) {
-        do {
-            if (!FIRST2) pictures();
-            GAMMAX += SPEEDUP2;
-            GAMMAX2 += SPEEDUP4;
-            pictures();
-            FIRST2 = false;
-        } while (GAMMAX < limit);
-    };
+void ShrinkRun::clearPageArea() {
+    const std::string &line1 = S[1].str();
+    int tw = TEXTWIDTH(line1), cw = TEXTWIDTH(line1.substr(0, 1)), lh = TEXTHEIGHT(line1);
+    XDIM1 = nearest((W - tw) / 2.0) - cw;
+    YDIM1 = nearest(0.36 * H) + D * lh;
+    // Kept on the screen: on a screen shorter than the page area a viewport reaching past its
+    // edge would be refused, and the clearing would take the whole screen.
+    SETVIEWPORT(std::max(0, XDIM1 - cw),
+                std::max(0, YDIM1 - D * lh),
+                std::min(W, XDIM1 + tw + 3 * cw),
+                std::min(H, YDIM1 + (2 * (D - 1) + 13) * lh),
+                1);
+    CLEARVIEWPORT();
+    SETVIEWPORT(0, 0, W, H, 1);
+}
 
-    // Stage 2.
+void ShrinkRun::pictures() {
+    PUTIMAGE(GAMMAX, aY, GAMMAP, XORPUT);
+    if (D == 2) PUTIMAGE(GAMMAX + 1, aY, GAMMAP, XORPUT);
+    PUTIMAGE(GAMMAX2, bY, GAMMAP3, XORPUT);
+    PUTIMAGE(bx - GAMMAX2, 0, bDevice, XORPUT);
+}
+
+// The page area is cleared under the moving pictures: they are taken off first and put back
+// whole, so that the next XOR step takes off exactly what is there (a cut-off trough of A's
+// light would come back as dots under A's bench).
+void ShrinkRun::clearUnderPictures() {
+    pictures();
+    clearPageArea();
+    pictures();
+}
+
+// A's light moves four times as fast as B's light and device.
+void ShrinkRun::stepUntil(int limit) {
+    do {
+        if (!FIRST2) pictures();
+        GAMMAX += SPEEDUP2;
+        GAMMAX2 += SPEEDUP4;
+        pictures();
+        FIRST2 = false;
+    } while (GAMMAX < limit);
+}
+
+// Stage 2: B's light sets out from B's first detector.
+bool ShrinkRun::bLightStarts() {
     clearPageArea();
     FIRST2 = true;
     PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
@@ -548,14 +643,16 @@ void SHRINKIT(char &CHMAIN) {
     swapPrompt(kEnterPrompt, kSpacePrompt);
     if (KEYPRESSED()) readWaitKey();
     CH = waitFor(" QR");
-    if (CH == 'Q') return finish();
+    return CH != 'Q';
+}
 
-    // Stage 3: B's light reaches B's second detector.
-    const char *C = "C";
-    // Over the arm line of A's device, clear of it.
-    auto markC = [&] {
-        OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), C);
-    };
+// Over the arm line of A's device, clear of it.
+void ShrinkRun::markC() {
+    OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), "C");
+}
+
+// Stage 3: B's light reaches B's second detector; R runs the stage again.
+bool ShrinkRun::bLightArrives() {
     clearUnderPictures();
     for (;;) {
         GAMMAX = REPEAT2GAMMAX;
@@ -573,7 +670,7 @@ void SHRINKIT(char &CHMAIN) {
         CH = waitFor("\rQR");
         if (CH == 'Q') {
             clearPageArea();
-            return finish();
+            return false;
         }
         markC();
         if (CH == 13) break;
@@ -583,20 +680,28 @@ void SHRINKIT(char &CHMAIN) {
         FIRST2 = true;
     }
     clearUnderPictures();
+    return true;
+}
 
-    // Stage 4: B's second detector arrives where the light was first stopped.
+// Stage 4: B's second detector arrives where the light was first stopped.
+void ShrinkRun::bDetectorPassesA() {
     FIRST2 = false;
     GAMMAX = REPEAT3GAMMAX;
     GAMMAX2 = REPEAT3GAMMAX2;
     stepUntil(nearest(0.65 * W));
     swapPrompt(kEnterPrompt, kSpacePrompt2);
     CH = waitFor(" QR");
-    if (CH == 'Q') return finish();
+    if (CH == 'Q') return;
     shrinkPage(4);
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(kSpacePrompt2, "PRESS ENTER TO CONTINUE, OR Q)UIT");
     CH = waitFor("\rQ");
-    finish();
+}
+
+} // namespace
+
+void SHRINKIT(char &CHMAIN) {
+    ShrinkRun(CHMAIN).run();
 }
 
 } // namespace INTRO_SHRINK

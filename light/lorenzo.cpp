@@ -192,7 +192,10 @@ void REFERENCE(int page, char CHMAIN) {
 
 // --- a new common sense ---
 
-void NEWCOMMONSENSE(char &CHMAIN) {
+namespace {
+
+// The title, its last line blinking until a key; false when the user quits.
+bool commonSenseTitle(char &CHMAIN) {
     fullViewport();
     CLEARVIEWPORT();
     SETWRITEMODE(0);
@@ -220,8 +223,11 @@ void NEWCOMMONSENSE(char &CHMAIN) {
     } while (!KEYPRESSED());
     defaultFont();
     SETTEXTJUSTIFY(0, 2);
-    if (RESPONSE(CHMAIN) == 'Q') return;
+    return RESPONSE(CHMAIN) != 'Q';
+}
 
+// The principle that replaces common sense; false when the user quits.
+bool relativityPrinciple(char &CHMAIN) {
     CLEARVIEWPORT();
     // clang-format off
     buildPage({"Your common sense must be replaced",
@@ -252,8 +258,11 @@ void NEWCOMMONSENSE(char &CHMAIN) {
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
     textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (RESPONSE(CHMAIN) == 'Q') return;
+    return RESPONSE(CHMAIN) != 'Q';
+}
 
+// Einstein's theory, and what it asks of distances and times.
+void relativityTheory(char &CHMAIN) {
     CLEARVIEWPORT();
     // clang-format off
     buildPage({"This principle is called a relativ-",
@@ -284,6 +293,12 @@ void NEWCOMMONSENSE(char &CHMAIN) {
     SETTEXTJUSTIFY(1, 2);
     textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
     RESPONSE(CHMAIN);
+}
+
+} // namespace
+
+void NEWCOMMONSENSE(char &CHMAIN) {
+    if (commonSenseTitle(CHMAIN) && relativityPrinciple(CHMAIN)) relativityTheory(CHMAIN);
 }
 
 // --- the Lorentz equations ---
@@ -408,6 +423,7 @@ struct DilationRun {
     std::string prompt;
     void *TB2PTR = nullptr, *XA22 = nullptr;
     unsigned SIZE2 = 0, SIZE3 = 0;
+    int GAMMAX = 0; // how far B's shortened device has slid in
 
     // The square cursor, an XOR outline. It keeps one colour of its own, so that drawing it
     // again always takes it off whatever colour the prompts and pages left.
@@ -505,7 +521,7 @@ struct DilationRun {
     }
 
     // B's shortened device slides in from the right until `GAMMAX` reaches `end`.
-    void slide(int &GAMMAX, int end) {
+    void slide(int end) {
         int x0 = nearest(0.6 * GETMAXX());
         bool first = true;
         do {
@@ -517,9 +533,37 @@ struct DilationRun {
     }
 
     void run();
+    bool moveEquation();
+    bool moveTB1Back();
+    bool cursorToTB2();
+    bool carryTB2Back();
+    bool firstEvent();
+    bool secondEvent();
+    bool dropXaTerms();
+    bool consolidate();
+    bool usualForm();
 };
 
+// The lesson, step by step; a step returns false when the user quits in it.
 void DilationRun::run() {
+    using Step = bool (DilationRun::*)();
+    const Step steps[] = {
+        &DilationRun::moveEquation,
+        &DilationRun::moveTB1Back,
+        &DilationRun::cursorToTB2,
+        &DilationRun::carryTB2Back,
+        &DilationRun::firstEvent,
+        &DilationRun::secondEvent,
+        &DilationRun::dropXaTerms,
+        &DilationRun::consolidate,
+        &DilationRun::usualForm,
+    };
+    for (Step step : steps)
+        if (!(this->*step)()) return;
+}
+
+// Page 1: the equations moved right, as far as they go.
+bool DilationRun::moveEquation() {
     CLEARVIEWPORT();
     page(1,
          {"On this screen you will help work",
@@ -542,7 +586,7 @@ void DilationRun::run() {
     firstPrompt("RIGHT ARROW TO MOVE EQUATION,Q)UIT");
     cursor(true);
 
-    if (waitKeys("Q", true)) return;
+    if (waitKeys("Q", true)) return false;
     if (move(
             true,
             [&] { return NEWEQUAT >= 40 * D; },
@@ -552,13 +596,17 @@ void DilationRun::run() {
             designY(132),
             true,
             " \r"))
-        return;
+        return false;
 
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (waitKeys(" QR")) return;
+    if (waitKeys(" QR")) return false;
+    return true;
+}
 
+// Page 2: the cursor and TB1 back to the left.
+bool DilationRun::moveTB1Back() {
     page(2,
          {"Now you will move the square cursor",
           "and the letters TB1 back to the",
@@ -574,11 +622,15 @@ void DilationRun::run() {
           "them, measures. Be sure to follow",
           "the instructions you receive."});
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
-    if (waitKeys("QR", true)) return;
+    if (waitKeys("QR", true)) return false;
     if (move(
             false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, designX(14), designY(152)))
-        return;
+        return false;
+    return true;
+}
 
+// Page 3: the cursor right, until it stands above TB2.
+bool DilationRun::cursorToTB2() {
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("RIGHT ARROW TO MOVE TO TB2,Q)UIT");
@@ -596,8 +648,12 @@ void DilationRun::run() {
           "ARROW key to move the cursor, and",
           "be sure to read carefully and to",
           "follow the instructions below."});
-    if (move(true, [&] { return NEWEQUAT >= designX(156); })) return;
+    if (move(true, [&] { return NEWEQUAT >= designX(156); })) return false;
+    return true;
+}
 
+// Page 4: TB2 carried back to the left, after the minus sign.
+bool DilationRun::carryTB2Back() {
     clearTop();
     changePrompt("LEFT ARROW TO MOVE TB2 OR  Q)UIT");
     page(4,
@@ -626,17 +682,20 @@ void DilationRun::run() {
             6 * D,
             designY(147),
             false))
-        return;
+        return false;
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (waitKeys("QR\r")) return;
+    if (waitKeys("QR\r")) return false;
     clearTop();
+    return true;
+}
 
-    // The first event: B's first detector meets A's.
-    int SYNCHROX = nearest(0.287 * GETMAXX());
+// The first event: B's first detector meets A's.
+bool DilationRun::firstEvent() {
+    const int SYNCHROX = nearest(0.287 * GETMAXX());
     put("SPEEDTESTA", SPEEDTESTA, SYNCHROX, nearest(0.18 * GETMAXY()));
-    int GAMMAX = 0;
-    slide(GAMMAX, nearest(0.255 * GETMAXX()));
+    GAMMAX = 0;
+    slide(nearest(0.255 * GETMAXX()));
 
     page(5,
          {"You see B come in from the right.",
@@ -645,12 +704,15 @@ void DilationRun::run() {
           "This is the first event. Its XA1,",
           "TA1, XB1, TB1 can be set to zero."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (waitKeys(" QR")) return;
+    if (waitKeys(" QR")) return false;
     clearMiddle(6);
+    return true;
+}
 
-    // The second event: B's second detector meets A's first.
+// The second event: B's second detector meets A's first.
+bool DilationRun::secondEvent() {
     put("SHRINK", SHRINK, nearest(0.6 * GETMAXX()) - GAMMAX, 0);
-    slide(GAMMAX, nearest(0.35 * GETMAXX()));
+    slide(nearest(0.35 * GETMAXX()));
 
     page(6,
          {"Now the second event takes place.",
@@ -659,9 +721,13 @@ void DilationRun::run() {
           "is described by XA2, TA2, XB2",
           "and TB2. XA2 and XA1 are both zero."});
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (waitKeys("QR\r")) return;
+    if (waitKeys("QR\r")) return false;
     clearMiddle(6);
+    return true;
+}
 
+// Page 7: XA1 and XA2, equal and zero, leave the equation.
+bool DilationRun::dropXaTerms() {
     page(7,
          {"Since the second event took place",
           "at the same spot in A as the first",
@@ -669,18 +735,22 @@ void DilationRun::run() {
           "are zero. They can leave the equa-",
           "tion. Follow directions to do this."});
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
-    if (move(true, [&] { return NEWEQUAT >= designX(112); })) return;
+    if (move(true, [&] { return NEWEQUAT >= designX(112); })) return false;
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
-    if (RESPONSE(CHMAIN) == 'Q') return;
-    if (move(true, [&] { return NEWEQUAT >= designX(234); })) return;
+    if (RESPONSE(CHMAIN) == 'Q') return false;
+    if (move(true, [&] { return NEWEQUAT >= designX(234); })) return false;
 
     clearDesign(231, 132, 282, 153);
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
-    if (waitKeys("\rQ")) return;
+    if (waitKeys("\rQ")) return false;
+    return true;
+}
 
+// Page 8: TA2 moved next to TA1 puts the equation back in one piece.
+bool DilationRun::consolidate() {
     moveRow(kBottomRow);
     clearMiddle(6);
     page(8,
@@ -700,7 +770,7 @@ void DilationRun::run() {
             XA22,
             designX(200) - 236 * D,
             designY(132)))
-        return;
+        return false;
 
     textAt(112, 136, "-");
     clearDesign(80, 136, 152, 146);
@@ -709,9 +779,13 @@ void DilationRun::run() {
     put("ROOTPTR", ROOTPTR, designX(176), designY(144));
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
-    if (waitKeys("QR\r")) return;
+    if (waitKeys("QR\r")) return false;
     clearMiddle(7);
+    return true;
+}
 
+// Page 9: the equation in its usual form, with TA1 and TB1 kept.
+bool DilationRun::usualForm() {
     page(9,
          {"Even though TA1 and TB1 could be",
           "set to zero for the two events, we",
@@ -720,6 +794,7 @@ void DilationRun::run() {
           "in which time dilation is shown."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
     waitKeys(" QR", false, 2);
+    return true;
 }
 
 } // namespace

@@ -77,113 +77,184 @@ void observerPage(int testMove) {
 
 } // namespace
 
-void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
+namespace {
+
+// One run of the device: the pictures built on the first call, then the light wave sent
+// toward A's or B's device while the stopwatch ticks. Its members are the original's locals.
+class MeasureRun {
+  public:
+    MeasureRun(int testMove, bool swoosh, char &chMain)
+        : TESTMOVE(testMove), SWOOSH(swoosh), CHMAIN(chMain) {}
+    void run();
+
+  private:
+    void commonStart();
+    void buildPictures();
+    void drawHalfDevice();
+    void captureDevices();
+    void captureHalfWave();
+    void setUpRun();
+    bool waitForEnter();
+    void placeSecondStopwatch();
+    bool moveWave();
+    void clockTick();
+    void stopClock();
+    void markArrival();
+    double angleOf(int ticks) const { return (2 - ticks) * std::numbers::pi / 4; }
+    void putWave();
+    void *bDevice() const { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; }
+    int bHandTicks() const { return STOPCLOCK && SYNCHRONIZE ? oldTickCount : tickCount; }
+
+    const int TESTMOVE;
+    const bool SWOOSH;
+    char &CHMAIN;
     const int W = GETMAXX(), H = GETMAXY();
     int XASP = 0, YASP = 0;
-
-    // Common start. "C" is measured in the style the caller left, as the labels are drawn in it.
-    SETTEXTJUSTIFY(0, 2);
-    int CHEIGHT = TEXTHEIGHT("C"), CWIDTH = TEXTWIDTH("C");
-    GETASPECTRATIO(XASP, YASP);
-    const double a = double(XASP) / YASP;
-    lessonTextStyle();
-    SETVIEWPORT(0, 0, W, H, 1);
-    int CIRCLEX = nearest(W / 2.0 / 2);
-    int CIRCLEY = nearest(H / 4.0 / 2);
-    int CIRCLERAD = D == 1 ? nearest(H / 10.0 / 2) : nearest((H / 10.0 / 3) * YASP / XASP);
-    int LOCATELIGHT = 2 * nearest(a * H / 10 / 2);
-
-    if (FIRSTIMAGE) {
-        SETCOLOR(D == 1 ? 1 : 10);
-        SETLINESTYLE(0, 0, 1);
-        SETWRITEMODE(0);
-        // The half-size device: arms, dial, bench and posts. Drawn clipped to the pictures'
-        // rectangle: the observer's feet reach one row below it on EGA, and what the pictures
-        // do not hold would stay on the title screen (and in its shrunken copies).
-        SETVIEWPORT(0, 0, W, nearest(2.0 * H / 4 / 2), 1);
-        LINE(nearest(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
-        LINE(nearest(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
-        ARC(CIRCLEX, CIRCLEY, 0, 360, CIRCLERAD);
-        int benchY = nearest(2.0 * H / 4 / 2);
-        LINE(nearest(0.1 * W / 2), benchY, nearest(0.9 * W / 2), benchY);
-        LINE(nearest(0.3 * W / 2), nearest(H / 4.0 / 2), nearest(0.3 * W / 2), benchY);
-        LINE(nearest(0.7 * W / 2), nearest(H / 4.0 / 2), nearest(0.7 * W / 2), benchY);
-        // The observer standing beside it.
-        int HX = CIRCLEX + nearest(0.4 * W * 3 / 8), TY = CIRCLEY + nearest(H / 40.0);
-        ARC(HX, CIRCLEY, 0, 360, nearest(CIRCLERAD / 2.0));
-        for (int side : {-1, 1}) {
-            int ex = HX + side * nearest(W / 40.0), ey = TY + nearest(H / 32.0);
-            LINE(HX, TY, ex, ey);
-            LINE(ex, ey, HX, TY + nearest(H / 18.0));
-        }
-        int hipX = CIRCLEX + nearest(0.15 * W), hipY = CIRCLEY + nearest(0.6 * H / 8);
-        LINE(HX, TY, hipX, hipY);
-        LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W - 4 * D), CIRCLEY + nearest(H / 8.0));
-        LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W + 4 * D), CIRCLEY + nearest(H / 8.0));
-        SETVIEWPORT(0, 0, W, H, 1);
-
-        YADJUST1 = nearest(H * 110.0 / 199 / 2);
-        YADJUST2 = nearest(H * 95.0 / 199 / 2) - 1;
-        YADJUST3 = nearest(H * 62.5 / 199 + 1);
-
-        int rdX1 = nearest(0.1 * W / 2), rdY1 = CIRCLEY - nearest(a * H / 10 / 2);
-        int rdX2 = nearest(0.9 * W / 2), rdY2 = benchY;
-        SPEEDTEST = capture(rdX1, rdY1, rdX2, rdY2);
-        if (!COPYDONE) {
-            // The labelled copies: each is taken, then put back in XOR to clear the area again.
-            // The labels reach past the picture's right edge on the wider screens: clipped to
-            // it, they leave nothing behind.
-            int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
-            SETVIEWPORT(0, 0, rdX2, H, 1);
-            OUTTEXTXY(lx, ly, "B");
-            SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
-            PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
-            PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
-            OUTTEXTXY(lx, ly, "A");
-            SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
-            PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
-            SETVIEWPORT(0, 0, W, H, 1);
-        }
-        // The half-size light wave: half the width, the same wavelength in steps.
-        COLORIT = lightColour();
-        X = 0;
-        SWAVE = 0;
-        do {
-            PUTPIXEL(nearest(X / 2.0), YADJUST1 + SWAVE, COLORIT);
-            X += 4 * D;
-            SWAVE = nearest((H * 15.0) / 199 / 2 *
-                            std::sin(2 * std::numbers::pi * (double(X) / D) / 80));
-        } while (X < 85 * D);
-        GAMMAP = capture(0, YADJUST2, nearest(88.0 * D / 2), YADJUST3);
-        PUTIMAGE(0, YADJUST2, GAMMAP, XORPUT);
-        FIRSTIMAGE = false;
-    }
-    if (!COPYDONE) return; // the title screen only wanted the pictures
-
-    // Run set-up.
-    PUTIMAGE(nearest(W - 0.8 * W / 2), 0, TESTMOVE == 0 ? SPEEDTESTA : SPEEDTESTB, XORPUT);
-    int GAMMAX = 0;
-    int GAMMAXO = TESTMOVE == 0 ? nearest(0.55 * W) : nearest(0.255 * W);
+    int CHEIGHT = 0, CWIDTH = 0;
+    double a = 0;
+    int CIRCLEX = 0, CIRCLEY = 0, CIRCLERAD = 0, LOCATELIGHT = 0;
+    int GAMMAX = 0, GAMMAXO = 0;
     // The angles are whole multiples of a quarter of pi: they are kept as tick counts, so that
     // no rounding can decide when a clock stops.
     int tickCount = 0, oldTickCount = 0;
-    auto angleOf = [](int ticks) { return (2 - ticks) * std::numbers::pi / 4; };
     bool FIRST = true, FIRST2 = true, STOPCLOCK = false;
-    CIRCLEX += nearest(0.55 * W);
-    CIRCLEY = nearest(a * H / 10 / 2);
-    // The wave is drawn as every frame draws it (twice, a pixel apart, on VGA), so that the
-    // first frame's erase leaves no copy of it behind.
-    auto putWave = [&] {
-        PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
-        if (D == 2) PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
-    };
-    putWave();
-    const double SPEEDUP1 = 0.6 * W;
-    double SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
+    double SPEEDUP1 = 0, SPEEDUP3 = 0;
     bool CARRYLINE = false, ONCEENOUGH = false, CLOCKSTART = false;
     int LEAVEITTHERE = 0;
-    SETWRITEMODE(1);
+    char CH = 0, CH2 = ' ';
+    int HALF = 1;
+    int NEWCIRCLEX = 0, NEWCIRCLEY = 0, tickFrom = 0, tickEvery = 0, stopTicks = 0;
+    double E = 0;
+};
 
+void MeasureRun::run() {
+    commonStart();
+    if (FIRSTIMAGE) buildPictures();
+    if (!COPYDONE) return; // the title screen only wanted the pictures
+    setUpRun();
+    if (!waitForEnter()) return;
+    placeSecondStopwatch();
+    bool going = true;
+    while (going) going = moveWave();
+    if (CH2 != 'Q') markArrival();
+    CHMAIN = readWaitKey();
+}
+
+// Common start. "C" is measured in the style the caller left, as the labels are drawn in it.
+void MeasureRun::commonStart() {
+    SETTEXTJUSTIFY(0, 2);
+    CHEIGHT = TEXTHEIGHT("C");
+    CWIDTH = TEXTWIDTH("C");
+    GETASPECTRATIO(XASP, YASP);
+    a = double(XASP) / YASP;
+    lessonTextStyle();
+    SETVIEWPORT(0, 0, W, H, 1);
+    CIRCLEX = nearest(W / 2.0 / 2);
+    CIRCLEY = nearest(H / 4.0 / 2);
+    CIRCLERAD = D == 1 ? nearest(H / 10.0 / 2) : nearest((H / 10.0 / 3) * YASP / XASP);
+    LOCATELIGHT = 2 * nearest(a * H / 10 / 2);
+}
+
+// The pictures the title and the runs put: the half-size device, plain and labelled A and B,
+// and the half-size light wave.
+void MeasureRun::buildPictures() {
+    drawHalfDevice();
+    captureDevices();
+    captureHalfWave();
+    FIRSTIMAGE = false;
+}
+
+void MeasureRun::drawHalfDevice() {
+    SETCOLOR(D == 1 ? 1 : 10);
+    SETLINESTYLE(0, 0, 1);
+    SETWRITEMODE(0);
+    // The half-size device: arms, dial, bench and posts. Drawn clipped to the pictures'
+    // rectangle: the observer's feet reach one row below it on EGA, and what the pictures
+    // do not hold would stay on the title screen (and in its shrunken copies).
+    SETVIEWPORT(0, 0, W, nearest(2.0 * H / 4 / 2), 1);
+    LINE(nearest(0.3 * W / 2), CIRCLEY, CIRCLEX - CIRCLERAD, CIRCLEY);
+    LINE(nearest(0.7 * W / 2), CIRCLEY, CIRCLEX + CIRCLERAD, CIRCLEY);
+    ARC(CIRCLEX, CIRCLEY, 0, 360, CIRCLERAD);
+    int benchY = nearest(2.0 * H / 4 / 2);
+    LINE(nearest(0.1 * W / 2), benchY, nearest(0.9 * W / 2), benchY);
+    LINE(nearest(0.3 * W / 2), nearest(H / 4.0 / 2), nearest(0.3 * W / 2), benchY);
+    LINE(nearest(0.7 * W / 2), nearest(H / 4.0 / 2), nearest(0.7 * W / 2), benchY);
+    // The observer standing beside it.
+    int HX = CIRCLEX + nearest(0.4 * W * 3 / 8), TY = CIRCLEY + nearest(H / 40.0);
+    ARC(HX, CIRCLEY, 0, 360, nearest(CIRCLERAD / 2.0));
+    for (int side : {-1, 1}) {
+        int ex = HX + side * nearest(W / 40.0), ey = TY + nearest(H / 32.0);
+        LINE(HX, TY, ex, ey);
+        LINE(ex, ey, HX, TY + nearest(H / 18.0));
+    }
+    int hipX = CIRCLEX + nearest(0.15 * W), hipY = CIRCLEY + nearest(0.6 * H / 8);
+    LINE(HX, TY, hipX, hipY);
+    LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W - 4 * D), CIRCLEY + nearest(H / 8.0));
+    LINE(hipX, hipY, CIRCLEX + nearest(0.15 * W + 4 * D), CIRCLEY + nearest(H / 8.0));
+}
+
+void MeasureRun::captureDevices() {
+    const int benchY = nearest(2.0 * H / 4 / 2);
+    int rdX1 = nearest(0.1 * W / 2), rdY1 = CIRCLEY - nearest(a * H / 10 / 2);
+    int rdX2 = nearest(0.9 * W / 2), rdY2 = benchY;
+    SPEEDTEST = capture(rdX1, rdY1, rdX2, rdY2);
+    if (!COPYDONE) {
+        // The labelled copies: each is taken, then put back in XOR to clear the area again.
+        // The labels reach past the picture's right edge on the wider screens: clipped to
+        // it, they leave nothing behind.
+        int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
+        SETVIEWPORT(0, 0, rdX2, H, 1);
+        OUTTEXTXY(lx, ly, "B");
+        SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
+        PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
+        PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
+        OUTTEXTXY(lx, ly, "A");
+        SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
+        PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
+        SETVIEWPORT(0, 0, W, H, 1);
+    }
+}
+
+void MeasureRun::captureHalfWave() {
+    // The half-size light wave: half the width, the same wavelength in steps.
+    YADJUST1 = nearest(H * 110.0 / 199 / 2);
+    YADJUST2 = nearest(H * 95.0 / 199 / 2) - 1;
+    YADJUST3 = nearest(H * 62.5 / 199 + 1);
+    COLORIT = lightColour();
+    X = 0;
+    SWAVE = 0;
+    do {
+        PUTPIXEL(nearest(X / 2.0), YADJUST1 + SWAVE, COLORIT);
+        X += 4 * D;
+        SWAVE =
+            nearest((H * 15.0) / 199 / 2 * std::sin(2 * std::numbers::pi * (double(X) / D) / 80));
+    } while (X < 85 * D);
+    GAMMAP = capture(0, YADJUST2, nearest(88.0 * D / 2), YADJUST3);
+    PUTIMAGE(0, YADJUST2, GAMMAP, XORPUT);
+}
+
+// The device the light goes toward, its stopwatch and the wave at the start.
+void MeasureRun::setUpRun() {
+    PUTIMAGE(nearest(W - 0.8 * W / 2), 0, TESTMOVE == 0 ? SPEEDTESTA : SPEEDTESTB, XORPUT);
+    GAMMAX = 0;
+    GAMMAXO = TESTMOVE == 0 ? nearest(0.55 * W) : nearest(0.255 * W);
+    CIRCLEX += nearest(0.55 * W);
+    CIRCLEY = nearest(a * H / 10 / 2);
+    putWave();
+    SPEEDUP1 = 0.6 * W;
+    SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
+    SETWRITEMODE(1);
+}
+
+// The wave is drawn as every frame draws it (twice, a pixel apart, on VGA), so that the first
+// frame's erase leaves no copy of it behind.
+void MeasureRun::putWave() {
+    PUTIMAGE(GAMMAX, LOCATELIGHT, GAMMAP, XORPUT);
+    if (D == 2) PUTIMAGE(GAMMAX + 1, LOCATELIGHT, GAMMAP, XORPUT);
+}
+
+// The observer's page, on the first run only; false when the user quits at it.
+bool MeasureRun::waitForEnter() {
     if (READPROMPT) {
         observerPage(TESTMOVE);
         lessonTextStyle();
@@ -197,115 +268,127 @@ void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
         OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
         READPROMPT = false;
     }
-    char CH = 0;
     do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
         CHMAIN = 'Q';
-        return;
+        return false;
     }
-    char CH2 = ' ';
-    int HALF = 1;
+    return true;
+}
 
-    // The placed device's dial and the second stopwatch (A's device placed by the caller).
-    const int NEWCIRCLEX = nearest(0.511 * W);
+// The placed device's dial and the second stopwatch (A's device placed by the caller).
+void MeasureRun::placeSecondStopwatch() {
+    NEWCIRCLEX = nearest(0.511 * W);
     // Its centre is that of the dial in A's picture: 0.23 of the height on VGA, 0.22 on CGA,
     // and on EGA, whose dial is squashed, 4 pixels above 0.23.
-    const int NEWCIRCLEY = placedDialY();
-    const int tickFrom = TESTMOVE * nearest(0.255 * W) + (1 - TESTMOVE) * nearest(0.55 * W);
-    const int tickEvery = nearest(0.05 * W / 2);
+    NEWCIRCLEY = placedDialY();
+    tickFrom = TESTMOVE * nearest(0.255 * W) + (1 - TESTMOVE) * nearest(0.55 * W);
+    tickEvery = nearest(0.05 * W / 2);
     // A's clock stops at its eighth tick, B's at its fifth; left where the light first reached
     // it, B's clock runs the eight ticks.
-    const int stopTicks = TESTMOVE == 0 ? 8 : 5;
-    const double E = (1 - TESTMOVE) * nearest(0.8 * W) + TESTMOVE * nearest(0.46 * W);
-    auto bDevice = [&] { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; };
-    auto bHandTicks = [&] { return STOPCLOCK && SYNCHRONIZE ? oldTickCount : tickCount; };
+    stopTicks = TESTMOVE == 0 ? 8 : 5;
+    E = (1 - TESTMOVE) * nearest(0.8 * W) + TESTMOVE * nearest(0.46 * W);
+}
 
-    for (;;) {
-        if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
-        bool carried = TESTMOVE == 1 && CARRYLINE && !VIEWOFB;
+// One frame: the wave (and B's device) one step on, the clocks' ticks; false once the run
+// is over or the user quits.
+bool MeasureRun::moveWave() {
+    if (!SWOOSH) putWave(); // with SWOOSH the old copies stay and make a trail
+    bool carried = TESTMOVE == 1 && CARRYLINE && !VIEWOFB;
+    if (carried) hand(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
+    if (TESTMOVE == 1) PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
+    if (D == 1)
+        GAMMAX += TESTMOVE == 0 ? 2 : 1;
+    else
+        GAMMAX += SWOOSH ? 8 : TESTMOVE == 0 ? 4 : HALF;
+    HALF = 1 - HALF;
+    if (!(VIEWOFB && CLOCKSTART)) SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
+    putWave();
+    if (TESTMOVE == 1) {
+        PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
         if (carried) hand(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
-        if (TESTMOVE == 1) PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
-        if (D == 1)
-            GAMMAX += TESTMOVE == 0 ? 2 : 1;
-        else
-            GAMMAX += SWOOSH ? 8 : TESTMOVE == 0 ? 4 : HALF;
-        HALF = 1 - HALF;
-        if (!(VIEWOFB && CLOCKSTART)) SPEEDUP3 = SPEEDUP1 - TESTMOVE * GAMMAX;
-        putWave();
-        if (TESTMOVE == 1) {
-            PUTIMAGE(nearest(SPEEDUP3), 0, bDevice(), XORPUT);
-            if (carried) hand(CIRCLEX - GAMMAX, CIRCLEY, CIRCLERAD, a, angleOf(bHandTicks() - 1));
-        }
+    }
 
-        if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery) {
-            CLOCKSTART = true;
-            if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
-            if (!ONCEENOUGH) {
-                if (!VIEWOFB) {
-                    CARRYLINE = true; // B's hand travels with B
-                } else {
-                    CARRYLINE = false;
-                    LEAVEITTHERE = GAMMAX * TESTMOVE;
-                    ONCEENOUGH = true;
-                }
-            }
-            if (!STOPCLOCK) {
-                int cx = VIEWOFB ? CIRCLEX - LEAVEITTHERE : CIRCLEX - GAMMAX * TESTMOVE;
-                if (!FIRST) hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
-                hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount));
-            }
-            if (SYNCHRONIZE && GAMMAX >= nearest(0.27 * W)) {
-                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
-                if (FIRST2) hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
-                hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount));
-            }
-            FIRST = false;
-            FIRST2 = false;
-            GAMMAXO = GAMMAX;
-            ++tickCount;
-            SOUND(1000);
-            DELAY(2);
-            NOSOUND();
-        }
+    if (GAMMAX >= tickFrom && (SYNCHRONIZE || !STOPCLOCK) && GAMMAX - GAMMAXO >= tickEvery)
+        clockTick();
+    if ((!VIEWOFB && !STOPCLOCK && tickCount >= stopTicks) || (VIEWOFB && tickCount >= 8))
+        stopClock();
+    if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
+        PUTIMAGE(nearest(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
+        ONCEENOUGH = true;
+        oldTickCount = tickCount;
+    }
+    if (TESTMOVE == 0 && D == 1) DELAY(10);
 
-        if ((!VIEWOFB && !STOPCLOCK && tickCount >= stopTicks) || (VIEWOFB && tickCount >= 8)) {
-            STOPCLOCK = true;
-            if (TESTMOVE == 0) {
-                OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
-                          CIRCLEY +
-                              nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
-                          "C");
-            }
-            if (!VIEWOFB) CH2 = readWaitKey(false);
-            if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
-        }
-        if (STOPCLOCK && !ONCEENOUGH && !VIEWOFB && TESTMOVE == 1) {
-            PUTIMAGE(nearest(SPEEDUP3), 0, SPEED2TEST, XORPUT); // B now shows "C+"
+    if (CH2 == 'q') CH2 = 'Q';
+    if (KEYPRESSED()) {
+        CH = readWaitKey(false);
+        if (CH != 13) CH2 = 'Q';
+    }
+    if (CH2 == 'Q') return false;
+    if (!SYNCHRONIZE && GAMMAX >= nearest(E)) return false;
+    if (SYNCHRONIZE && !VIEWOFB && GAMMAX >= nearest(0.465 * W)) return false;
+    if (VIEWOFB && GAMMAX >= nearest(0.475 * W)) return false;
+    return true;
+}
+
+// A tick of the stopwatches: the hands one step on, and the tick heard.
+void MeasureRun::clockTick() {
+    CLOCKSTART = true;
+    if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
+    if (!ONCEENOUGH) {
+        if (!VIEWOFB) {
+            CARRYLINE = true; // B's hand travels with B
+        } else {
+            CARRYLINE = false;
+            LEAVEITTHERE = GAMMAX * TESTMOVE;
             ONCEENOUGH = true;
-            oldTickCount = tickCount;
         }
-        if (TESTMOVE == 0 && D == 1) DELAY(10);
-
-        if (CH2 == 'q') CH2 = 'Q';
-        if (KEYPRESSED()) {
-            CH = readWaitKey(false);
-            if (CH != 13) CH2 = 'Q';
-        }
-        if (CH2 == 'Q') break;
-        if (!SYNCHRONIZE && GAMMAX >= nearest(E)) break;
-        if (SYNCHRONIZE && !VIEWOFB && GAMMAX >= nearest(0.465 * W)) break;
-        if (VIEWOFB && GAMMAX >= nearest(0.475 * W)) break;
     }
-
-    if (CH2 != 'Q') {
-        // The mark C stands over the dial's arm line.
-        auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
-        if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
-            OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
-        if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    if (!STOPCLOCK) {
+        int cx = VIEWOFB ? CIRCLEX - LEAVEITTHERE : CIRCLEX - GAMMAX * TESTMOVE;
+        if (!FIRST) hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+        hand(cx, CIRCLEY, CIRCLERAD, a, angleOf(tickCount));
     }
-    CHMAIN = readWaitKey();
+    if (SYNCHRONIZE && GAMMAX >= nearest(0.27 * W)) {
+        hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+        if (FIRST2) hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount - 1));
+        hand(NEWCIRCLEX, NEWCIRCLEY, CIRCLERAD, a, angleOf(tickCount));
+    }
+    FIRST = false;
+    FIRST2 = false;
+    GAMMAXO = GAMMAX;
+    ++tickCount;
+    SOUND(1000);
+    DELAY(2);
+    NOSOUND();
+}
+
+// The light has reached the second detector: the clock stops, A's dial is marked C.
+void MeasureRun::stopClock() {
+    STOPCLOCK = true;
+    if (TESTMOVE == 0) {
+        OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
+                  CIRCLEY + nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
+                  "C");
+    }
+    if (!VIEWOFB) CH2 = readWaitKey(false);
+    if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
+}
+
+// The mark C stands over the dial's arm line of each clock that measured the light.
+void MeasureRun::markArrival() {
+    auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
+    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
+        OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
+    if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+}
+
+} // namespace
+
+void MEASUREC(int TESTMOVE, bool SWOOSH, char &CHMAIN) {
+    MeasureRun(TESTMOVE, SWOOSH, CHMAIN).run();
 }
 
 } // namespace COMMONSE

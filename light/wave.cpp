@@ -456,8 +456,15 @@ class WaveRun {
     void run();
 
   private:
-    bool pass();     // one pass; true when the user quit
-    bool frame();    // one frame of the two-wave phase; true when the user quit
+    void setUpPasses();
+    void countsPerSecond();
+    bool pass();  // one pass; true when the user quit
+    bool frame(); // one frame of the two-wave phase; true when the user quit
+    void advanceWaves();
+    void sendBeam();
+    void atPlate();
+    void clearBehindWaves();
+    void counterClicks();
     bool dialogue(); // the end-of-pass pages; true when the user quit
     void drawPair(int s);
     void DRAWCOUNTER();
@@ -498,22 +505,7 @@ void WaveRun::run() {
         while (!GORIGHT && CH != 'R' && CH != 'Q');
         if (CH == 'Q') return;
 
-        fullViewport();
-        xs = nearest(gx);
-        START = X1LINE - nearest(0.9 * WAVELENGTH);
-        BEAMTOP = LOCPHOTY - nearest(AMPLITUDE);
-        BEAMBOTTOM = LOCPHOTY + nearest(AMPLITUDE);
-        Y37 = designY(37);
-        Y80 = designY(80);
-        Y81 = designY(80.5);
-        Y76 = designY(75.5);
-        Y61 = Y76 - designY(15);
-        FIRSTPASS = true;
-        CANCEL = false;
-        COUNTING = false;
-        SETWRITEMODE(0);
-        SETLINESTYLE(0, 0, 1);
-        FRONT = 0;
+        setUpPasses();
         for (;;) {
             if (pass()) return;
             // A key typed ahead ends the passes; the next lesson reads it.
@@ -522,15 +514,7 @@ void WaveRun::run() {
                 break;
         }
         if (POS == 6) {
-            int x = CNTX + SPEED0;
-            OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
-            OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
-            OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
-            int ya = LOCPHOTY - nearest(gy * 12);
-            LINE(x, ya, x + nearest(gx * 35), ya);
-            OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
-            do CH = readKey(true);
-            while (CH != 13 && CH != ' ');
+            countsPerSecond();
             if (AGAIN) {
                 CLEARDEVICE();
                 DRAWHOLES(X1LINE, MAKEWAVU::YLOC1);
@@ -538,6 +522,39 @@ void WaveRun::run() {
             }
         }
     }
+}
+
+// The geometry of the passes and their state at the start.
+void WaveRun::setUpPasses() {
+    fullViewport();
+    xs = nearest(gx);
+    START = X1LINE - nearest(0.9 * WAVELENGTH);
+    BEAMTOP = LOCPHOTY - nearest(AMPLITUDE);
+    BEAMBOTTOM = LOCPHOTY + nearest(AMPLITUDE);
+    Y37 = designY(37);
+    Y80 = designY(80);
+    Y81 = designY(80.5);
+    Y76 = designY(75.5);
+    Y61 = Y76 - designY(15);
+    FIRSTPASS = true;
+    CANCEL = false;
+    COUNTING = false;
+    SETWRITEMODE(0);
+    SETLINESTYLE(0, 0, 1);
+    FRONT = 0;
+}
+
+// The counter's last page: the counts per second beside the plot, until Enter or a space.
+void WaveRun::countsPerSecond() {
+    int x = CNTX + SPEED0;
+    OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
+    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
+    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    int ya = LOCPHOTY - nearest(gy * 12);
+    LINE(x, ya, x + nearest(gx * 35), ya);
+    OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    do CH = readKey(true);
+    while (CH != 13 && CH != ' ');
 }
 
 bool WaveRun::pass() {
@@ -620,6 +637,17 @@ void WaveRun::drawPair(int s) {
 }
 
 bool WaveRun::frame() {
+    advanceWaves();
+    sendBeam();
+    atPlate();
+    if (!COUNTING && FRONT % 15 == 0) waitRightArrow();
+    clearBehindWaves();
+    counterClicks();
+    return false;
+}
+
+// The waves one step further on, drawn from the holes to their front.
+void WaveRun::advanceWaves() {
     PASTPLATE = FRONT >= 4 * D + SPAN ? 1 : 0;
     while (STEP < (4 * D + SPAN) * PASTPLATE + FRONT) {
         drawPair(STEP);
@@ -635,8 +663,10 @@ bool WaveRun::frame() {
     ++FRONT;
     STEP = 1;
     if (COUNTING) NOSOUND(); // the click of the previous frame ends here
+}
 
-    // The laser keeps sending the same wave into the barrier.
+// The laser keeps sending the same wave into the barrier.
+void WaveRun::sendBeam() {
     BACK = FIRSTPASS ? BEAMPHASE : 1;
     FIRSTPASS = false;
     while (BEAMPHASE > BACK) {
@@ -646,7 +676,10 @@ bool WaveRun::frame() {
     }
     ++BEAMPHASE;
     BACK = 1;
+}
 
+// Past the plate each frame sounds; the first time, the page about the plate.
+void WaveRun::atPlate() {
     if (FRONT > 4 * D + SPAN) {
         if (!COUNTING) SOUND(400);
         DELAY(20);
@@ -659,8 +692,10 @@ bool WaveRun::frame() {
             FIRSTTEXT = false;
         }
     }
-    if (!COUNTING && FRONT % 15 == 0) waitRightArrow();
+}
 
+// The old waves rubbed out behind the new ones, the plate and the barrier drawn again.
+void WaveRun::clearBehindWaves() {
     if (!SHOWCOUNTER && FRONT < 4 * D + SPAN) {
         if (FRONT <= 78) {
             if (D == 2) DELAY(10);
@@ -687,7 +722,10 @@ bool WaveRun::frame() {
     }
     fullViewport();
     redrawBarrier();
+}
 
+// While the counter counts: its clicks, and at each step of it a wait and the pointer moved on.
+void WaveRun::counterClicks() {
     if (COUNTING && FRONT > 4 * D + SPAN) {
         // Clicks come faster the brighter the counter's slot.
         int period = 0;
@@ -717,7 +755,6 @@ bool WaveRun::frame() {
             ++POS;
         }
     }
-    return false;
 }
 
 bool WaveRun::dialogue() {

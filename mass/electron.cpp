@@ -507,9 +507,68 @@ void multipletChart() {
              lineY(k));
 }
 
-// The script; returns at once when the user quits at a Key wait.
-void lesson(char &CH, LessonPictures &P) {
-    // 1. The opening page.
+// The script, step by step; a step returns false when the user quits at its Key wait.
+class LeptonLessonRun {
+  public:
+    LeptonLessonRun(char &ch, LessonPictures &pictures) : CH(ch), P(pictures) {}
+    void run();
+
+  private:
+    bool openingPage();
+    bool turningModel();
+    bool modelStopped();
+    bool muonInLowerNotch();
+    bool muonRollsToTop();
+    bool blowUpPrompt();
+    bool enlargedDiagram();
+    bool lineOfSymmetry();
+    bool reducedProton();
+    bool protonRadiusNote();
+    bool electronAndItsNumbers();
+    bool leptonFactor();
+    bool protonNumbers();
+    bool outOfScaleNote();
+    bool coincidencePrompt();
+    bool multipletChartPage();
+    bool heavierMemberPage();
+    bool integerMultiplesPage();
+    bool backToMenu();
+
+    char &CH;
+    LessonPictures &P;
+    // Places worked out in one step and drawn at again in later ones.
+    int muonX = 0, muonY0 = 0, yN = 0, yM = 0, proXc = 0;
+};
+
+void LeptonLessonRun::run() {
+    using Step = bool (LeptonLessonRun::*)();
+    const Step steps[] = {
+        &LeptonLessonRun::openingPage,
+        &LeptonLessonRun::turningModel,
+        &LeptonLessonRun::modelStopped,
+        &LeptonLessonRun::muonInLowerNotch,
+        &LeptonLessonRun::muonRollsToTop,
+        &LeptonLessonRun::blowUpPrompt,
+        &LeptonLessonRun::enlargedDiagram,
+        &LeptonLessonRun::lineOfSymmetry,
+        &LeptonLessonRun::reducedProton,
+        &LeptonLessonRun::protonRadiusNote,
+        &LeptonLessonRun::electronAndItsNumbers,
+        &LeptonLessonRun::leptonFactor,
+        &LeptonLessonRun::protonNumbers,
+        &LeptonLessonRun::outOfScaleNote,
+        &LeptonLessonRun::coincidencePrompt,
+        &LeptonLessonRun::multipletChartPage,
+        &LeptonLessonRun::heavierMemberPage,
+        &LeptonLessonRun::integerMultiplesPage,
+        &LeptonLessonRun::backToMenu,
+    };
+    for (Step step : steps)
+        if (!(this->*step)()) return;
+}
+
+// The opening page.
+bool LeptonLessonRun::openingPage() {
     clearBandFrom(grid480Y(330));
     SETCOLOR(15);
     smallFont(7);
@@ -530,11 +589,16 @@ void lesson(char &CH, LessonPictures &P) {
              grid480Y(2));
     READLN();
     CLEARVIEWPORT();
+    return true;
+}
 
-    // 2. The turning tetrahedron, stopped by the user with Enter.
+// The turning tetrahedron, stopped by the user with Enter.
+bool LeptonLessonRun::turningModel() {
     LEPTONS();
+    return true;
+}
 
-    // 3.
+bool LeptonLessonRun::modelStopped() {
     clearBandFrom(grid480Y(330));
     SETCOLOR(15);
     smallFont(7);
@@ -547,17 +611,23 @@ void lesson(char &CH, LessonPictures &P) {
               "PRESS ENTER"},
              grid640X(10),
              grid480Y(340));
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 4. The muon in the lower notch.
+// The muon in the lower notch.
+bool LeptonLessonRun::muonInLowerNotch() {
     SETCOLOR(15);
     clearRect(XX1() - RAD(), YY1() - RAD(), XX3() + RAD(), YY1() + 3 * RAD());
-    const int muonX = grid640X(289), muonY0 = grid480Y(130 + 50) - grid480Y(30);
+    muonX = grid640X(289);
+    muonY0 = grid480Y(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
     READLN();
+    return true;
+}
 
-    // 5. The muon rolls to the upper notch, right after the page is written.
+// The muon rolls to the upper notch, right after the page is written.
+bool LeptonLessonRun::muonRollsToTop() {
     clearBandFrom(grid480Y(330));
     showPage({"HERE IS THE MUON IN THE LOWER NOTCH BETWEEN ",
               "THE AXIS SPHERES. NOW IT CAN BE ROLLED TO   ",
@@ -585,9 +655,10 @@ void lesson(char &CH, LessonPictures &P) {
     } while (INT1 < top);
     PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
     axisSpheres();
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 6.
+bool LeptonLessonRun::blowUpPrompt() {
     clearBandFrom(grid480Y(330));
     showPage({"NOW BLOW UP THE IMAGE FOR A BETTER LOOK-----",
               "AFTER ALL, YOU WILL NOW FIND THE ELECTRON,",
@@ -595,11 +666,14 @@ void lesson(char &CH, LessonPictures &P) {
               "PRESS ENTER"},
              grid640X(50),
              grid480Y(340));
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 7. The enlarged diagram.
+// The enlarged diagram.
+bool LeptonLessonRun::enlargedDiagram() {
     CLEARVIEWPORT();
-    const int yN = neutronY(), yM = muonY();
+    yN = neutronY();
+    yM = muonY();
     neutronSpheres();
     CIRCLE(grid640X(407), yM, pr(50 * 0.224745 * 4));
     LINE(grid640X(236), yN, grid640X(407), yM);
@@ -609,9 +683,11 @@ void lesson(char &CH, LessonPictures &P) {
     OUTTEXTXY(grid640X(10), grid480Y(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 8. The line of symmetry.
+// The line of symmetry.
+bool LeptonLessonRun::lineOfSymmetry() {
     SETLINESTYLE(2, 0, 1);
     const int arrowTip = halfH(166.6666667);
     LINE(grid640X(407), yM, grid640X(407), arrowTip);
@@ -629,10 +705,13 @@ void lesson(char &CH, LessonPictures &P) {
     clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 9. The reduced proton.
-    const int proXc = proX(WNO), proY = halfH(-K / 24.0);
+// The reduced proton.
+bool LeptonLessonRun::reducedProton() {
+    proXc = proX(WNO);
+    const int proY = halfH(-K / 24.0);
     CIRCLE(proXc, proY, pr(106));
     LINE(proXc, proY, proXc, halfH(176.6666667));
     LINE(proX(WNO - 100), proY, proX(WNO + 100), proY);
@@ -641,17 +720,20 @@ void lesson(char &CH, LessonPictures &P) {
     clearBandFrom(grid480Y(440));
     prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
             "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 10.
+bool LeptonLessonRun::protonRadiusNote() {
     captions({"RADIUS OF THE PROTON WOULD",
               "BE 938.256/939.55 TIMES",
               "1000 OR 998.622. THIS IS",
               "TOO CLOSE TO 1000 TO USE",
               "IN THE DIAGRAM"});
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 11. The electron and its numbers.
+// The electron and its numbers.
+bool LeptonLessonRun::electronAndItsNumbers() {
     OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
     CIRCLE(proXc, halfH(131.6666667), pr(48));
     OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
@@ -663,9 +745,11 @@ void lesson(char &CH, LessonPictures &P) {
     OUTTEXTXY(dotX, fy(0.76), ".");
     OUTTEXTXY(dotX, fy(0.744), ".");
     OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 12. The muon's and the unit sphere's numbers; the lepton factor blinks.
+// The muon's and the unit sphere's numbers; the lepton factor blinks.
+bool LeptonLessonRun::leptonFactor() {
     clearBandFrom(grid480Y(420));
     captionBox();
     captions({"THE ELECTRON IS ALSO OUT",
@@ -702,8 +786,11 @@ void lesson(char &CH, LessonPictures &P) {
         }
     } while (!KEYPRESSED());
     READLN();
+    return true;
+}
 
-    // 13. The proton's numbers.
+// The proton's numbers.
+bool LeptonLessonRun::protonNumbers() {
     OUTTEXTXY(fx(0.1375), fy(0.52), "998.622=RADIUS");
     OUTTEXTXY(fx(0.15), fy(0.56), "x .93955 = ");
     OUTTEXTXY(fx(0.1625), fy(0.6), "939.256MEV");
@@ -712,24 +799,28 @@ void lesson(char &CH, LessonPictures &P) {
     prompt3("YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
             "METHODS ON THE SCREEN. USING GEOMETRY OR TRIG, ",
             "YOU CAN CHECK ALL THIS. PRESS ENTER.");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 14.
+bool LeptonLessonRun::outOfScaleNote() {
     clearBandFrom(promptTop());
     ownershipNotice();
     prompt3("KEEP IN MIND THAT THE PROTON AND ELECTRON ARE",
             "SHOWN MUCH MORE OUT OF SCALE THAN THE OTHERS.",
             "RAN GRAPHICS EARLIER? PRINT THIS. PRESS ENTER.");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 15.
+bool LeptonLessonRun::coincidencePrompt() {
     clearBandFrom(promptTop());
     prompt3("PRESS ENTER AGAIN AND YOU WILL TO SEE THE STRANG-",
             "EST COINCIDENCE OF ALL REGARDING THE MULTIPLETS",
             "NEUCLEON,PION,KAON,SIGMA,AND XI,");
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 16. The diagram moves up to make room for the multiplet chart.
+// The diagram moves up to make room for the multiplet chart.
+bool LeptonLessonRun::multipletChartPage() {
     clearBandFrom(promptTop());
     SETLINESTYLE(2, 0, 3);
     neutronSpheres();
@@ -760,9 +851,10 @@ void lesson(char &CH, LessonPictures &P) {
                "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
                "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
                "OR -.   PRESS ENTER"});
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 17.
+bool LeptonLessonRun::heavierMemberPage() {
     clearBandFrom(fy(0.76));
     chartText({"IN EACH ROW THE HEAVIER MEMBER OF THE MULTIPLET",
                "TAKES THE PLACE OF THE NEUTRON AND THE LIGHTER",
@@ -770,9 +862,10 @@ void lesson(char &CH, LessonPictures &P) {
                "ANGLE B, TAKEN FROM THE TETRAHEDRON OF FOUR",
                "SPHERES, THE LINE OF SYMMETRY OR OF THE FORCE",
                "OF ROTATION POINTS TO A GAP.    PRESS ENTER"});
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 18.
+bool LeptonLessonRun::integerMultiplesPage() {
     clearBandFrom(fy(0.76));
     chartText({"THIS GAP IS NOW A SPACE THAT IS ALMOST AN INTEGER",
                "MULTIPLE n OF THE ELECTRON SPACE, AS THE LAST",
@@ -780,9 +873,10 @@ void lesson(char &CH, LessonPictures &P) {
                "SO CLOSE TO WHOLE MULTIPLES BY CHANCE IS VERY",
                "UNLIKELY, UNLESS THERE IS A GEOMETRIC CAUSE.",
                "PRESS ENTER"});
-    if (quitKey(CH)) return;
+    return !quitKey(CH);
+}
 
-    // 19.
+bool LeptonLessonRun::backToMenu() {
     clearBandFrom(fy(0.76));
     writeLines(grid640X(50),
                {fy(0.84), fy(0.88), fy(0.92)},
@@ -790,6 +884,7 @@ void lesson(char &CH, LessonPictures &P) {
                 "GAME IN A SPACE OF SPHERES.  ALSO SEE HOW MANY",
                 "LAMBDA PARTICLES YOU CAN FIND.   PRESS ENTER"});
     READLN();
+    return true;
 }
 
 } // namespace
@@ -851,7 +946,7 @@ void ROTATE(char &CH) {
     GETIMAGE(mx1, my1, mx2, my2, P.MUONP);
     PUTIMAGE(mx1, my1, P.MUONP, XORPUT);
 
-    lesson(CH, P);
+    LeptonLessonRun(CH, P).run();
 
     FREEMEM(P.MUONP);
     FREEMEM(P.SCREENP);

@@ -219,72 +219,89 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
     }
 }
 
+namespace {
+
+// Where the cursor heads for the k-th mark: across to x on the plan, then up or down by T;
+// false for a mark not made (its layer 0).
+bool markTarget(int k, int m, int nk, int pk, bool inKaon, double &x, double &T) {
+    // The kaon's spheres were moved out of the lattice: its cursor goes to fixed places.
+    static const double kaonTarget[5][2] = {
+        {0, 0}, {11608.025, -500}, {12634.9375, -1000}, {13535.425, 1000}, {14559.7625, 800}};
+    double sign = 1;
+    if (!inKaon) {
+        if (m > 9) {
+            m -= 10;
+            sign = -1;
+        }
+        if (m == 0) return false;
+        double y = 0;
+        if (pk == 1 && nk == 2) {
+            x = 2000;
+            y = 2300;
+        } else if (pk == 1) {
+            x = 2000.0 * m - 1000;
+            y = 500;
+        } else if (pk == 2) {
+            x = 2000.0 * m;
+            y = 1200;
+        } else if (pk == 3) {
+            x = 2000.0 * m + 1000;
+            y = 1700;
+        } else {
+            x = 2000.0 * m + 2000;
+            y = 2400;
+        }
+        T = sign * y;
+    } else {
+        x = kaonTarget[k][0];
+        T = kaonTarget[k][1];
+    }
+    return true;
+}
+
+// The cursor climbs from the axis to the mark, blinking and humming at each step. In the
+// muon's tutorial the fourth sphere (MMM4, NN4, PP4) is first drawn on top of the other three.
+void climbToMark(int k, int pk, double T, bool inMuon, int MMM4, int NN4, int PP4) {
+    DIAY = 0;
+    bool firstStep = true;
+    for (;;) {
+        DIAY += std::fabs(T) < 500 ? T / 5 : T / 20;
+        BLINKIT();
+        SOUND(60);
+        DELAY(10);
+        NOSOUND();
+        if (inMuon && k == 4 && firstStep) {
+            // The fourth sphere is laid on top of the first three.
+            SETWRITEMODE(COPYPUT);
+            SETLINESTYLE(0, 0, 3);
+            SETCOLOR(markedColour());
+            const SPHERREC &s = S.at(MMM4, NN4, PP4);
+            CIRCLE(planX(s.SMX), planY(s.SMY), nearest(1000 / 14.75 / 1.6 * planFx()));
+            SETCOLOR(15);
+            T = 1000;
+        }
+        firstStep = false;
+        if (pk >= 2 && DIAY < 0 && std::fabs(DIAY) >= 0.7 * std::fabs(T)) {
+            DIAY *= 1.357142857;
+            break;
+        }
+        if (std::fabs(DIAY) >= 0.95 * std::fabs(T)) break;
+    }
+}
+
+} // namespace
+
 void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, int NN3, int PP3,
               int MMM4, int NN4, int PP4, bool &inMuon, bool &inKaon, bool &inEta) {
     (void)inEta;
     const int marks[5][3] = {
         {0, 0, 0}, {MMM1, NN1, PP1}, {MMM2, NN2, PP2}, {MMM3, NN3, PP3}, {MMM4, NN4, PP4}};
-    // The kaon's spheres were moved out of the lattice: its cursor goes to fixed places.
-    static const double kaonTarget[5][2] = {
-        {0, 0}, {11608.025, -500}, {12634.9375, -1000}, {13535.425, 1000}, {14559.7625, 800}};
     int made = 0;
     for (int k = 1; k <= 4; ++k) {
-        int m = marks[k][0], nk = marks[k][1], pk = marks[k][2];
-        double sign = 1, x = 0, T = 0;
-        if (!inKaon) {
-            if (m > 9) {
-                m -= 10;
-                sign = -1;
-            }
-            if (m == 0) continue;
-            double y = 0;
-            if (pk == 1 && nk == 2) {
-                x = 2000;
-                y = 2300;
-            } else if (pk == 1) {
-                x = 2000.0 * m - 1000;
-                y = 500;
-            } else if (pk == 2) {
-                x = 2000.0 * m;
-                y = 1200;
-            } else if (pk == 3) {
-                x = 2000.0 * m + 1000;
-                y = 1700;
-            } else {
-                x = 2000.0 * m + 2000;
-                y = 2400;
-            }
-            T = sign * y;
-        } else {
-            x = kaonTarget[k][0];
-            T = kaonTarget[k][1];
-        }
+        double x = 0, T = 0;
+        if (!markTarget(k, marks[k][0], marks[k][1], marks[k][2], inKaon, x, T)) continue;
         DIAX = x;
-        DIAY = 0;
-        bool firstStep = true;
-        for (;;) {
-            DIAY += std::fabs(T) < 500 ? T / 5 : T / 20;
-            BLINKIT();
-            SOUND(60);
-            DELAY(10);
-            NOSOUND();
-            if (inMuon && k == 4 && firstStep) {
-                // The fourth sphere is laid on top of the first three.
-                SETWRITEMODE(COPYPUT);
-                SETLINESTYLE(0, 0, 3);
-                SETCOLOR(markedColour());
-                const SPHERREC &s = S.at(MMM4, NN4, PP4);
-                CIRCLE(planX(s.SMX), planY(s.SMY), nearest(1000 / 14.75 / 1.6 * planFx()));
-                SETCOLOR(15);
-                T = 1000;
-            }
-            firstStep = false;
-            if (pk >= 2 && DIAY < 0 && std::fabs(DIAY) >= 0.7 * std::fabs(T)) {
-                DIAY *= 1.357142857;
-                break;
-            }
-            if (std::fabs(DIAY) >= 0.95 * std::fabs(T)) break;
-        }
+        climbToMark(k, marks[k][2], T, inMuon, MMM4, NN4, PP4);
         ++made;
         int sx = planX(DIAX), sy = planY(DIAY);
         keepPosition(XARRAY, YARRAY, made, sx, sy);

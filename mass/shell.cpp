@@ -206,9 +206,8 @@ void GAMPRM3() {
     waitFor("\r");
 }
 
-void playGame() {
-    DIAX = 4000;
-    DIAY = 0;
+// The game's instructions, with the cursor shown where it starts, until Enter.
+void gameInstructions() {
     CLEARTEXT();
     SETCOLOR(15);
     massText(0);
@@ -228,6 +227,26 @@ void playGame() {
     SETCOLOR(0);
     cursorBox();
     SETCOLOR(15);
+}
+
+// The search's start point, the marked spheres' average; BAD when it lies on a marked centre.
+void checkStartPoint() {
+    if (LISTEND <= 4) {
+        RX = RY = RZ = 0;
+        AVLOCATION(RX, RY, RZ);
+        // A start point on a marked centre gives the search no direction to go.
+        for (int i = 1; i <= LISTEND; ++i) {
+            const LISTRECORD &l = LISTSPHERES[size_t(i)];
+            const SPHERREC &c = S.at(l.XNUMB, l.YNUMB, l.ZNUMB);
+            if (std::fabs(c.SMX - RX) < 10 && std::fabs(c.SMY - RY) < 10) BAD = true;
+        }
+    }
+}
+
+void playGame() {
+    DIAX = 4000;
+    DIAY = 0;
+    gameInstructions();
     ALLTOUCHED = false;
     BAD = false;
     massText(1);
@@ -236,16 +255,7 @@ void playGame() {
     R = 1;
     WHATSPHERE(LISTSPHERES, LISTEND, YN, DIAX, DIAY, MISMARK);
     if (CH != 'Q' && YN != 'Q') {
-        if (LISTEND <= 4) {
-            RX = RY = RZ = 0;
-            AVLOCATION(RX, RY, RZ);
-            // A start point on a marked centre gives the search no direction to go.
-            for (int i = 1; i <= LISTEND; ++i) {
-                const LISTRECORD &l = LISTSPHERES[size_t(i)];
-                const SPHERREC &c = S.at(l.XNUMB, l.YNUMB, l.ZNUMB);
-                if (std::fabs(c.SMX - RX) < 10 && std::fabs(c.SMY - RY) < 10) BAD = true;
-            }
-        }
+        checkStartPoint();
         VERYFIRST = false;
         GAMEPROMPT();
         if (LISTEND <= 1 || LISTEND == 5 || BAD) {

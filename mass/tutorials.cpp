@@ -158,22 +158,88 @@ void SIGMA() {
     markAll({{2, 1, 3}, {13, 1, 1}});
 }
 
+namespace {
+
+// Step 1: a first lambda, found as the omega was.
+void firstLambda() {
+    screen(400,
+           {"FIND THE LAMBDA PARTICLE BY LETTING THE PROGRAM MARK",
+            "THE SPHERES IT TOUCHES. THERE ARE SEVERAL LAMBDAS:",
+            "FIND A FIRST ONE JUST AS YOU DID FOR THE OMEGA.",
+            "                         PRESS ENTER or Q to quit"});
+    if (!waitEnter()) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{2, 1, 3}, {12, 1, 3}});
+}
+
+// Step 2: a sphere of level 2 bumps into the space: three spheres.
+void lambdaWithLevel2(bool cga) {
+    screen(380,
+           {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
+            cga ? "MIND THAT THE SPHERES OF LEVEL 2 (GREEN) CAN BUMP"
+                : "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
+            "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
+            cga ? "(RED). NOW THE PROGRAM MARKS THREE SPHERES,"
+                : "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
+            "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
+    if (!waitSpace()) return;
+    CLEARQUIT();
+    WAITPROMPT();
+    markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}});
+}
+
+// Step 3: four spheres, two of them of level 2.
+void lambdaWithTwoOfLevel2(bool cga) {
+    // No waiting prompt here: the marking waits for a further key of its own.
+    screen(380,
+           {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
+            "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
+            cga ? "THE NEXT GREEN SPHERE OF LEVEL 2, SO NOW THE"
+                : "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE",
+            "PROGRAM MARKS FOUR SPHERES, WITH",
+            "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
+    if (!waitEnter()) return;
+    markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
+}
+
+// Step 4: one sphere of level 2 on each side of the trench.
+void lambdaAcrossTrench() {
+    screen(380,
+           {"THIS THIRD LAMBDA IS AGAIN QUITE CLOSE TO",
+            "THE REAL ONE. NOW TRY ONE LEVEL 2 SPHERE ON",
+            "EACH SIDE OF THE TRENCH INSTEAD OF TWO ON ONE",
+            "SIDE. THE SPACE LOOKS ALMOST THE SAME, BUT",
+            "IT IS DIFFERENT.  GO FOR FOUR--PRESS SPACE."});
+    if (!waitSpace()) return;
+    markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {2, 1, 2}});
+}
+
+// Step 5: what four spaces of one particle might mean.
+void lambdaSpaces() {
+    screen(380,
+           {"THIS FOURTH LAMBDA IS VERY CLOSE TO THE REAL",
+            "ONE TOO. FOUR SPACES IN THE TRENCH GIVE NEARLY",
+            "THE LAMBDA MASS, WHILE THE OTHER PARTICLES FIT",
+            "ONLY ONE SPACE EACH. COULD THIS MEAN THERE IS",
+            "SOMETING SPECIAL ABOUT LAMBDA?--PRESS ENTER"});
+    if (!waitEnter()) return;
+    screen(380,
+           {"LAMBDA DOES SEEM TO HAVE A LONGER LIFE TIME",
+            "THAN THE SIGMAS AND THE OMEGA, AND MANY HEAVIER",
+            "PARTICLES DECAY INTO IT. PERHAPS A PARTICLE THAT",
+            "FITS SO MANY SPACES IS FAVOURED. IN THE GAME YOU",
+            "CAN FIND ONE MORE LAMBDA.--PRESS SPACE"});
+    waitSpace();
+}
+
+} // namespace
+
 void LAMBDA(bool inLambda) {
     inLambda = true; // the lesson's own copy: nothing reads it
     (void)inLambda;
     lessonStart();
-    if (Y1) {
-        screen(400,
-               {"FIND THE LAMBDA PARTICLE BY LETTING THE PROGRAM MARK",
-                "THE SPHERES IT TOUCHES. THERE ARE SEVERAL LAMBDAS:",
-                "FIND A FIRST ONE JUST AS YOU DID FOR THE OMEGA.",
-                "                         PRESS ENTER or Q to quit"});
-        if (!waitEnter()) return;
-        CLEARQUIT();
-        WAITPROMPT();
-        markAll({{2, 1, 3}, {12, 1, 3}});
-        return;
-    }
+    if (Y1) return firstLambda();
     if (Y2 || Y3 || Y4) {
         CLEARDEVICE();
         GRAPHALL(S);
@@ -182,55 +248,14 @@ void LAMBDA(bool inLambda) {
     }
     // The levels' colours as the plan view draws them: CGA shows level 2 green, level 3 red.
     const bool cga = GETMAXCOLOR() == 3;
-    if (Y2) {
-        screen(380,
-               {"THE FIRST LAMBDA SEEMED TO BE TOO LOW BUT KEEP IN",
-                cga ? "MIND THAT THE SPHERES OF LEVEL 2 (GREEN) CAN BUMP"
-                    : "MIND THAT THE SPHERES OF LEVEL 2 (RED) CAN BUMP",
-                "INTO A NEW SPHERE BETWEEN THE SPHERES OF LEVEL 3",
-                cga ? "(RED). NOW THE PROGRAM MARKS THREE SPHERES,"
-                    : "(YELLOW). NOW THE PROGRAM MARKS THREE SPHERES,",
-                "INCLUDING THE ONE IN LEVEL 2. PRESS SPACE"});
-        if (!waitSpace()) return;
-        CLEARQUIT();
-        WAITPROMPT();
-        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}});
-    } else if (Y3) {
-        // No waiting prompt here: the marking waits for a further key of its own.
-        screen(380,
-               {"THE SECOND LAMBDA WAS QUITE CLOSE TO THE",
-                "REAL LAMBDA MASS. THE NEW SPHERE CAN ALSO TOUCH",
-                cga ? "THE NEXT GREEN SPHERE OF LEVEL 2, SO NOW THE"
-                    : "THE NEXT RED SPHERE OF LEVEL 2, SO NOW THE",
-                "PROGRAM MARKS FOUR SPHERES, WITH",
-                "TWO LEVEL 2 SPHERES THIS TIME.--PRESS ENTER."});
-        if (!waitEnter()) return;
-        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {13, 1, 2}});
-    } else if (Y4) {
-        screen(380,
-               {"THIS THIRD LAMBDA IS AGAIN QUITE CLOSE TO",
-                "THE REAL ONE. NOW TRY ONE LEVEL 2 SPHERE ON",
-                "EACH SIDE OF THE TRENCH INSTEAD OF TWO ON ONE",
-                "SIDE. THE SPACE LOOKS ALMOST THE SAME, BUT",
-                "IT IS DIFFERENT.  GO FOR FOUR--PRESS SPACE."});
-        if (!waitSpace()) return;
-        markAll({{2, 1, 3}, {12, 1, 3}, {12, 1, 2}, {2, 1, 2}});
-    } else if (Y5) {
-        screen(380,
-               {"THIS FOURTH LAMBDA IS VERY CLOSE TO THE REAL",
-                "ONE TOO. FOUR SPACES IN THE TRENCH GIVE NEARLY",
-                "THE LAMBDA MASS, WHILE THE OTHER PARTICLES FIT",
-                "ONLY ONE SPACE EACH. COULD THIS MEAN THERE IS",
-                "SOMETING SPECIAL ABOUT LAMBDA?--PRESS ENTER"});
-        if (!waitEnter()) return;
-        screen(380,
-               {"LAMBDA DOES SEEM TO HAVE A LONGER LIFE TIME",
-                "THAN THE SIGMAS AND THE OMEGA, AND MANY HEAVIER",
-                "PARTICLES DECAY INTO IT. PERHAPS A PARTICLE THAT",
-                "FITS SO MANY SPACES IS FAVOURED. IN THE GAME YOU",
-                "CAN FIND ONE MORE LAMBDA.--PRESS SPACE"});
-        waitSpace();
-    }
+    if (Y2)
+        lambdaWithLevel2(cga);
+    else if (Y3)
+        lambdaWithTwoOfLevel2(cga);
+    else if (Y4)
+        lambdaAcrossTrench();
+    else if (Y5)
+        lambdaSpaces();
 }
 
 void ETA(bool &inEta) {

@@ -136,38 +136,35 @@ void cgaSummaryTable() {
     }
 }
 
-} // namespace
+// The table of the tutorials' masses against the measured ones, on EGA and VGA.
+void summaryTable() {
+    // On 350 lines the program's size leaves the figures' points a dot too small to see
+    // ("1314.9" as "13149"); the rows have room for one size more.
+    if (GETMAXY() < 479) SETTEXTSTYLE(2, 0, 6);
+    OUTTEXTXY(50, grid480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
+    static const char *const rows[] = {
+        "OMEGA     1672   MEV    1627.348  -2.67  too low",
+        "XI        1314.9        1292.297  -1.7   too low",
+        "SIGMA     1197.4        1193.597  - .32  too low",
+        "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
+        "            \"        (2)1118.599  + .275 too high",
+        "            \"        (3)1131.96   +1.48  too high",
+        "            \"        (4)1118.599  + .275 too high",
+        "ETA        548.8         542.449  -1.15  too low ",
+        "KAON       497.75        495.636  - .42  too low",
+        "PION       139.58        145.348  +4.13  too high",
+        "MUON       105.66*       105.871  + .2   too high",
+    };
+    for (int i = 0; i < 11; ++i) OUTTEXTXY(50, grid480Y(70 + 20 * i), rows[i]);
+    OUTTEXTXY(10, grid480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
+    OUTTEXTXY(10, grid480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
+    OUTTEXTXY(10, grid480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
+    OUTTEXTXY(10, grid480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
+    massText(0);
+}
 
-void showSummary() {
-    CLEARVIEWPORT();
-    if (D == 1)
-        cgaSummaryTable();
-    else {
-        // On 350 lines the program's size leaves the figures' points a dot too small to see
-        // ("1314.9" as "13149"); the rows have room for one size more.
-        if (GETMAXY() < 479) SETTEXTSTYLE(2, 0, 6);
-        OUTTEXTXY(50, grid480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
-        static const char *const rows[] = {
-            "OMEGA     1672   MEV    1627.348  -2.67  too low",
-            "XI        1314.9        1292.297  -1.7   too low",
-            "SIGMA     1197.4        1193.597  - .32  too low",
-            "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
-            "            \"        (2)1118.599  + .275 too high",
-            "            \"        (3)1131.96   +1.48  too high",
-            "            \"        (4)1118.599  + .275 too high",
-            "ETA        548.8         542.449  -1.15  too low ",
-            "KAON       497.75        495.636  - .42  too low",
-            "PION       139.58        145.348  +4.13  too high",
-            "MUON       105.66*       105.871  + .2   too high",
-        };
-        for (int i = 0; i < 11; ++i) OUTTEXTXY(50, grid480Y(70 + 20 * i), rows[i]);
-        OUTTEXTXY(10, grid480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
-        OUTTEXTXY(10, grid480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
-        OUTTEXTXY(10, grid480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");
-        OUTTEXTXY(10, grid480Y(360), " THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER");
-        massText(0);
-    }
-    waitFor("\r");
+// What the table shows, and what the scheme fails to explain.
+void summaryPages() {
     clearRect(0, grid480Y(290), GETMAXX(), GETMAXY());
     pageOf({"THE TABLE ABOVE SHOWS EACH AMOUNT   ",
             "FOUND AND HOW FAR IT LIES FROM THE  ",
@@ -202,6 +199,18 @@ void showSummary() {
             "SOME WEIGHT, AT LEAST AS A GAME, TO THE SIMPLE      ",
             "CONCEPT THAT GEOMETRY IS IMPORTANT.  PRESS ENTER.  "});
     showPage(0, grid480Y(20), 639, 479);
+}
+
+} // namespace
+
+void showSummary() {
+    CLEARVIEWPORT();
+    if (D == 1)
+        cgaSummaryTable();
+    else
+        summaryTable();
+    waitFor("\r");
+    summaryPages();
 }
 
 void TUTORPROMPT() {

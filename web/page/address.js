@@ -42,5 +42,5 @@ export function commandLine(page, trace, status) {
 
 // The command line's advice, worded for the page.
 export function forPage(text) {
-  return text.replace(/; try --help$/, ' in the page\'s address (the README lists its parameters)');
+  return text.replace(/; try --help$/, ' in the page\'s address (docs/harness.md lists its parameters)');
 }
