@@ -88,6 +88,7 @@ std::vector<Screen> screens() {
     const std::string t = kLightTitle, stopwatch = "5" + times("<wait:300><Enter>", 12);
     const Screen mended[] = {
         {"light-page22", true, t + kPhotonsTo22 + "<shot:s>", "s", "vga"},
+        {"light-page22", true, t + kPhotonsTo22 + "<shot:s>", "s", "cga"},
         {"light-catch", true, t + kPhotonsTo22 + "<Enter><Up><shot:s>", "s", "vga"},
         {"light-caught", true,
          t + kPhotonsTo22 + "<Enter><Up><Right>" + times("<Up>", 7) + "<shot:s>", "s", "ega"},
