@@ -316,6 +316,21 @@ void loadingPage() {
              grid480Y(340));
 }
 
+// How long the message about the missing or unusable file stays up after the frames are drawn,
+// unless a key is pressed first: its six lines, about fifty words, at a learner's pace.
+constexpr int kMessageReadMs = 15000;
+
+// Holds the screen until a key is pressed (the key is taken) or `ms` have passed.
+void holdForReading(int ms) {
+    for (int waited = 0; waited < ms; waited += 100) {
+        if (KEYPRESSED()) {
+            readKeyPress();
+            return;
+        }
+        DELAY(100);
+    }
+}
+
 // No usable file: the frames are drawn while the user watches, then saved if the directory
 // takes them; either way they play.
 void generate(FrameSet &F, bool missing) {
@@ -337,6 +352,9 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
+    // The frames take well under a tenth of a second: the message would be gone before it
+    // could be read.
+    holdForReading(kMessageReadMs);
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
