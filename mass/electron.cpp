@@ -86,6 +86,11 @@ std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, in
 // A page through the writer, top-left corner given; the writer works out the other corner.
 // A page that would run off the bottom of the screen moves up until it fits.
 void showPage(std::initializer_list<const char *> lines, int x, int y) {
+    // On CGA the program's pages take the default font, whose 8-pixel letters fill the cells
+    // the page writer lays out there (the Small font's stand apart in them, their lines
+    // touching); the lesson's own texts keep the Small font.
+    const bool cga = GETMAXY() < 349;
+    if (cga) SETTEXTSTYLE(0, 0, 1);
     std::vector<std::string> page = fitAcross(lines, x);
     clearPage(ST);
     int i = 1;
@@ -102,6 +107,7 @@ void showPage(std::initializer_list<const char *> lines, int x, int y) {
     WIND = false;
     FINAL = true;
     SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    if (cga) smallFont(7);
 }
 
 void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<const char *> lines) {
