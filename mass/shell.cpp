@@ -40,8 +40,7 @@ void quitLabel() {
     // Beside the kaon's cluster the label's place lies in its lower sphere (on the shorter
     // screens) or under it, touching it (on VGA): there the label stands at the screen's right
     // edge, below the cluster.
-    if (INKAON)
-        x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
+    if (INKAON) x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
     OUTTEXTXY(x, grid480Y(340), "enter Q");
     OUTTEXTXY(x, grid480Y(360), "to Quit");
 }
