@@ -408,7 +408,7 @@ TEST(Text, StrokedDigitsAndSignsStayDistinctAtTheCgaSizes) {
     } cases[] = {{2, 4, "Small size 4: the sphere-mass program's texts and numbers"},
                  {2, 6, "Small size 6: the tutorial summary's table"},
                  {3, 3, "SansSerif size 3: the titles"}};
-    const std::string chars = "0123456789+-=/.()";
+    const std::string chars = "0123456789+-=/.()*?%";
     for (const Case &k : cases) {
         std::vector<Glyph> glyphs;
         SETTEXTSTYLE(k.font, 0, k.size);
