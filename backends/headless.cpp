@@ -89,8 +89,10 @@ class Headless final : public Platform {
     void writeShot(const std::string &name) {
         if (shotsDir_.empty() || !frame_ || frame_->width <= 0) return;
         std::string path = shotsDir_ + "/" + name + ".png";
-        // A test that asked for a snapshot must learn that it did not get it.
-        if (!writePng(path, *frame_)) failRun("cannot write snapshot '" + printable(path) + "'");
+        // A test that asked for a snapshot must learn that it did not get it, and why.
+        std::string why;
+        if (!writePng(path, *frame_, &why))
+            failRun("cannot write snapshot '" + printable(path) + "': " + why);
     }
 
     std::vector<ScriptKey> keys_;

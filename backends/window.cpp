@@ -4,8 +4,10 @@
 // at most 60 times a second and before every wait for a key, which sleeps on the event queue.
 // Frames go straight into the window's own surface (no 3D driver to start), and only the rows
 // that changed since the last frame are converted and sent.
-// Tones are made sample by sample from the program's clock: a tone queued for the device
-// lasts exactly as long as the program kept it on.
+// Tones are made sample by sample by the sound device's own thread: each change of the tone is
+// stamped with the program's clock and placed at its own sample, a fixed latency behind the
+// program, so that a tone lasts exactly as long as the program kept it on and the gaps between
+// tones are those of the program's clock.
 
 #include "person.h"
 
@@ -40,9 +42,19 @@ constexpr uint64_t kMaxLagUs = 50000;     // how far the model may fall behind r
 constexpr int kBaseW = 640, kBaseH = 480; // every mode is shown as a 4:3 picture
 
 constexpr int kAudioRate = 44100;
-// Queued ahead of the device when a tone starts, so that a busy moment of the program does not
-// open a gap in the tone: two of the device's buffers and a little more.
-constexpr uint64_t kAudioLeadUs = 30000;
+constexpr int kAudioBuffer = 512; // samples the device asks for at a time (11.6 ms)
+// How far behind the program a tone sounds: two of the device's buffers, one for the device's
+// thread to wake late or the program to be busy, one for the buffer being filled.
+constexpr double kAudioLeadUs = 2.0 * kAudioBuffer * 1e6 / kAudioRate;
+// A tone that starts this soon after the last one ended belongs to the same burst of ticks,
+// within which the clocks are set in step again only when a tone would come too late, or this
+// many leads too early: a device's clock that wanders (a busy machine) moves no tick of a burst.
+constexpr uint64_t kBurstUs = 500000;
+constexpr double kBurstDrift = 4;
+// The device's clock is read from the moments its buffers are asked for, over this many.
+constexpr int kRatePoints = 64;
+// Changes of the tone waiting for the device beyond this many mean it no longer takes them.
+constexpr size_t kMaxEdges = 1 << 16;
 constexpr Sint16 kToneLevel = 2500;
 constexpr int kAudioIdleMs = 2000; // a key wait this long closes the sound device
 
@@ -86,6 +98,59 @@ void catchWindowLoss(SDL_Window *window) {
     dlclose(x11);
 }
 
+// A change of the tone: to `hz` at `atUs` on the program's clock, handed over at `arrivedUs`
+// of real time.
+struct Edge {
+    uint64_t atUs, arrivedUs;
+    int hz;
+};
+// The sound device's thread's state: the samples made, the tone sounding, where the next
+// change falls, and the device's clock as its buffers were asked for.
+struct SoundDevice {
+    uint64_t played = 0; // samples made since the device opened
+    int hz = 0;
+    double phase = 0;
+    bool placed = false; // the first waiting change has its sample, `at`
+    uint64_t at = 0;
+    uint64_t lastAt = 0, lastUs = 0; // the last change of a tone: its sample and its time
+    bool started = false;            // a tone has started: at `startAt`, stamped `startUs`
+    double startAt = 0;
+    uint64_t startUs = 0;
+    // The sample each of the last buffers began with, and the real time it was asked for.
+    double sample[kRatePoints] = {}, us[kRatePoints] = {};
+    int points = 0, next = 0;
+
+    void noteBuffer(double s, double t) {
+        sample[next] = s;
+        us[next] = t;
+        next = (next + 1) % kRatePoints;
+        points = std::min(points + 1, kRatePoints);
+    }
+    void restartClock() { points = next = 0; }
+    // Microseconds a sample: the median over the buffers noted, so that a buffer asked for late
+    // (the device's thread woke late, a busy machine) does not change it; the device's rate may
+    // differ from the one asked for, but is kept within a tenth of it.
+    double usPerSample() const {
+        const double nominal = 1e6 / kAudioRate;
+        double per[kRatePoints];
+        int n = 0;
+        for (int k = 1; k < points; ++k) {
+            int a = (next - points + k - 1 + 2 * kRatePoints) % kRatePoints;
+            int b = (a + 1) % kRatePoints;
+            if (sample[b] > sample[a]) per[n++] = (us[b] - us[a]) / (sample[b] - sample[a]);
+        }
+        if (n == 0) return nominal;
+        std::nth_element(per, per + n / 2, per + n);
+        return std::clamp(per[n / 2], 0.9 * nominal, 1.1 * nominal);
+    }
+    double rate() const { return 1e6 / usPerSample(); }
+    // The sample being made at real time `t`, from the buffer asked for last.
+    double sampleAt(double t) const {
+        int last = (next - 1 + kRatePoints) % kRatePoints;
+        return sample[last] + (t - us[last]) / usPerSample();
+    }
+};
+
 class Window final : public Platform {
   public:
     explicit Window(std::string title) : title_(std::move(title)) {
@@ -98,7 +163,6 @@ class Window final : public Platform {
         clock_ += us;
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
-        feedAudio(clock_);
         if (!sdl_) return;
         if (clock_ > real + 1000) {
             // Ahead of the era's machine: sleep, but stay responsive and keep showing frames.
@@ -137,15 +201,13 @@ class Window final : public Platform {
         if (sdl_) {
             present();
             while (queue_.empty()) {
-                if (toneHz_ > 0) {
-                    // A tone left on sounds on while the program waits, as a speaker would.
-                    feedAudio(std::max(clock_, realUs()));
-                    handleEvents(10);
-                } else if (audio_) {
+                // A tone left on sounds on while the program waits, as a speaker would: the
+                // device's thread goes on making it.
+                if (audio_ && toneHz_ == 0) {
                     // The sound device's thread wakes for every buffer, silent or not: a page
                     // that waits for long lets it go (the next tone opens it again).
                     handleEvents(kAudioIdleMs);
-                    if (queue_.empty() && SDL_GetQueuedAudioSize(audio_) == 0) {
+                    if (queue_.empty() && audioIdle()) {
                         SDL_CloseAudioDevice(audio_);
                         audio_ = 0;
                         audioTried_ = false;
@@ -172,11 +234,12 @@ class Window final : public Platform {
     void tone(int hz) override {
         hz = std::max(hz, 0);
         if (hz > 0 && sdl_ && !audioTried_) openAudio();
-        feedAudio(clock_); // what sounded until now, for exactly as long as it did
-        if (hz > 0 && toneHz_ == 0 && audio_) {
-            uint32_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(Sint16);
-            auto lead = uint32_t(kAudioLeadUs * kAudioRate / 1000000);
-            if (queued < lead) queueSamples(lead - queued, 0);
+        if (audio_ && hz != toneHz_) {
+            SDL_LockAudioDevice(audio_);
+            // A device that stopped taking the changes is left with the tone as it is now.
+            if (edges_.size() >= kMaxEdges) edges_.clear();
+            edges_.push_back({clock_, realUs(), hz});
+            SDL_UnlockAudioDevice(audio_);
         }
         toneHz_ = hz;
     }
@@ -266,49 +329,95 @@ class Window final : public Platform {
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;
-        want.callback = nullptr; // samples are queued, each tone for its own length
+        want.samples = kAudioBuffer;
+        want.callback = &Window::fillAudio; // the device's thread makes the samples
+        want.userdata = this;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (!audio_) return;
-        audioUs_ = clock_;
+        device_ = SoundDevice{};
+        edges_.clear();
         SDL_PauseAudioDevice(audio_, paused_ ? 1 : 0);
     }
 
-    // Queues the samples of the current tone (or silence) from where the queue ends up to
-    // `untilUs` on the program's clock, so that a tone lasts exactly as long as it was on.
-    // Silence is queued only as far as it keeps the next tone in step: after the queue ran dry
-    // the device plays silence by itself, and after a jump of the clock (a wait for a key) the
-    // silence already passed; the next tone then starts a little ahead of the device again.
-    void feedAudio(uint64_t untilUs) {
-        if (!audio_ || untilUs <= audioUs_) return;
-        auto at = [](uint64_t us) { return us * kAudioRate / 1000000; };
-        uint64_t n = at(untilUs) - at(audioUs_);
-        audioUs_ = untilUs;
-        if (toneHz_ == 0) {
-            uint64_t queued = SDL_GetQueuedAudioSize(audio_) / sizeof(Sint16);
-            uint64_t real = realUs();
-            uint64_t room = at((untilUs > real ? untilUs - real : 0) + kAudioLeadUs);
-            n = queued == 0 || room <= queued ? 0 : std::min(n, room - queued);
-        }
-        queueSamples(n, toneHz_);
+    // True when the device has nothing to sound and nothing waiting.
+    bool audioIdle() {
+        SDL_LockAudioDevice(audio_);
+        bool idle = edges_.empty() && device_.hz == 0;
+        SDL_UnlockAudioDevice(audio_);
+        return idle;
     }
 
-    void queueSamples(uint64_t n, int hz) {
-        if (n == 0) return;
-        samples_.resize(std::min<uint64_t>(n, kAudioRate));
-        while (n > 0) {
-            size_t chunk = std::min<uint64_t>(n, samples_.size());
-            for (size_t i = 0; i < chunk; ++i) {
-                if (hz == 0) {
-                    samples_[i] = 0;
+    // The sound device's thread, holding the device's lock: the samples of one buffer, with each
+    // waiting change of the tone at its own sample.
+    static void SDLCALL fillAudio(void *self, Uint8 *stream, int bytes) {
+        static_cast<Window *>(self)->fill(reinterpret_cast<Sint16 *>(stream),
+                                          bytes / int(sizeof(Sint16)));
+    }
+
+    void fill(Sint16 *out, int n) {
+        SoundDevice &d = device_;
+        auto now = std::chrono::steady_clock::now() - start_;
+        d.noteBuffer(double(d.played),
+                     double(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) -
+                         double(pausedUs_));
+        for (int i = 0; i < n;) {
+            int end = n;
+            if (!edges_.empty()) {
+                if (!d.placed) place(edges_.front(), d.played + uint64_t(i));
+                if (d.at <= d.played + uint64_t(i)) {
+                    d.hz = edges_.front().hz;
+                    edges_.pop_front();
+                    d.placed = false;
                     continue;
                 }
-                phase_ += double(hz) / kAudioRate;
-                if (phase_ >= 1.0) phase_ -= 1.0;
-                samples_[i] = phase_ < 0.5 ? kToneLevel : Sint16(-kToneLevel);
+                end = int(std::min<uint64_t>(d.at - d.played, uint64_t(n)));
             }
-            SDL_QueueAudio(audio_, samples_.data(), Uint32(chunk * sizeof(Sint16)));
-            n -= chunk;
+            for (; i < end; ++i) {
+                if (d.hz == 0) {
+                    out[i] = 0;
+                    continue;
+                }
+                d.phase += double(d.hz) / kAudioRate;
+                if (d.phase >= 1.0) d.phase -= 1.0;
+                out[i] = d.phase < 0.5 ? kToneLevel : Sint16(-kToneLevel);
+            }
+        }
+        d.played += uint64_t(n);
+    }
+
+    // Finds the sample of the next change, no earlier than `first` (what is made already).
+    // A change while a tone sounds comes as many samples after the one before as the program's
+    // clock moved, so that every tone lasts its length to a sample. A tone after a silence comes
+    // as far after the last tone's start as the program's clock moved, on the device's clock:
+    // the gaps are the program's. The two clocks are set in step again (the tone a lead behind
+    // the moment it was stamped) only when they have drifted apart by more than the lead, and
+    // inside a burst of ticks only when a tone would come too late or far too early.
+    void place(const Edge &e, uint64_t first) {
+        SoundDevice &d = device_;
+        auto nominal = [](uint64_t us) { return us * kAudioRate / 1000000; };
+        uint64_t at;
+        if (d.hz != 0) {
+            at = d.lastAt + (nominal(e.atUs) - nominal(d.lastUs));
+        } else {
+            double inStep = d.sampleAt(double(e.arrivedUs) + kAudioLeadUs);
+            double start = d.started
+                               ? d.startAt + (double(e.atUs) - double(d.startUs)) * d.rate() / 1e6
+                               : inStep;
+            double lead = kAudioLeadUs * d.rate() / 1e6;
+            bool inBurst = d.started && e.atUs - d.lastUs < kBurstUs;
+            if (start < double(first) || start > inStep + (inBurst ? kBurstDrift : 1) * lead)
+                start = inStep;
+            start = std::max(start, double(d.lastAt));
+            d.started = true;
+            d.startAt = start;
+            d.startUs = e.atUs;
+            at = uint64_t(std::max(start, 0.0) + 0.5);
+        }
+        d.at = std::max(at, first);
+        d.placed = true;
+        if (e.hz != 0 || d.hz != 0) {
+            d.lastAt = d.at;
+            d.lastUs = e.atUs;
         }
     }
 
@@ -325,7 +434,13 @@ class Window final : public Platform {
                                       std::chrono::steady_clock::now() - pausedSince_)
                                       .count());
         }
-        if (audio_) SDL_PauseAudioDevice(audio_, on ? 1 : 0);
+        if (audio_) {
+            // The device's thread stood still: its clock is read afresh.
+            SDL_LockAudioDevice(audio_);
+            if (!on) device_.restartClock();
+            SDL_UnlockAudioDevice(audio_);
+            SDL_PauseAudioDevice(audio_, on ? 1 : 0);
+        }
         SDL_SetWindowTitle(window_, on ? (title_ + " - paused").c_str() : title_.c_str());
         if (on) present();
     }
@@ -621,8 +736,9 @@ class Window final : public Platform {
     std::string title_;
     std::string recordingName_; // where F10's recording goes
     std::chrono::steady_clock::time_point start_, pausedSince_;
-    uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0, pausedUs_ = 0;
-    FrameMark shown_; // the frame as last presented
+    uint64_t clock_ = 0, lastPump_ = 0, lastPresent_ = 0;
+    std::atomic<uint64_t> pausedUs_{0}; // real time spent paused, read by the sound device's thread
+    FrameMark shown_;                   // the frame as last presented
     struct sigaction sdlInt_ {
     }, sdlTerm_{};         // SDL's handlers, installed as the window opens
     bool videoUp_ = false; // SDL's video is started (at the start); sdl_: the window is open
@@ -637,10 +753,10 @@ class Window final : public Platform {
     std::vector<uint8_t> line_;
     std::vector<SDL_Rect> rects_;
     SDL_AudioDeviceID audio_ = 0;
-    int toneHz_ = 0;
-    uint64_t audioUs_ = 0; // the program's time up to which samples have been queued
-    double phase_ = 0;
-    std::vector<Sint16> samples_;
+    int toneHz_ = 0; // the tone as the program last set it
+
+    SoundDevice device_;     // the device's thread's, and under its lock
+    std::deque<Edge> edges_; // changes waiting for the device, under its lock
     const FrameView *frame_ = nullptr;
     std::deque<uint8_t> queue_;
 };

@@ -11,6 +11,9 @@
   core for each animation, 0% waiting.
 - The light tutor's title cycle, natively and with the CPU 4x slower (DevTools throttling);
   goal within 5%.
+- The stopwatches' ticks (entries 3 and 4) with the CPU 6x slower: how late the page hears of
+  each against the running time, and how far apart the audio thread renders them; goal: the
+  page's lead of 100 ms covers the lateness, the gaps even.
 
 usage: /usr/bin/python3 bench/web_figures.py SITE   (SITE: built by scripts/build-web.sh)
 """
@@ -21,7 +24,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from web_e2e import Browser, serve  # noqa: E402
+from web_e2e import (AUDIO_PROBE, HEARD_PROBE, TONE_LOG_PROBE, Browser, heard_tones,  # noqa: E402
+                     on_new_pages, serve, stamped_tones)
 
 
 def sizes(site):
@@ -166,6 +170,38 @@ def cpu(base):
         b.quit()
 
 
+def ticks(base):
+    from selenium.webdriver.common.keys import Keys
+
+    for lesson, count in [("light-speed", 8), ("stopwatch", 5)]:
+        b = Browser(base)
+        forget = on_new_pages(b, AUDIO_PROBE + HEARD_PROBE)
+        try:
+            b.open("floxenli.html", lesson=lesson)
+            b.type_at_waits(lesson, [])
+            b.driver.execute_script(TONE_LOG_PROBE)
+            b.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
+            b.type_at_waits(lesson, [Keys.ENTER])
+            b.wait_for(lesson + ": its ticks", lambda: len(heard_tones(b)) >= count)
+            time.sleep(0.5)
+            stamped = stamped_tones(b)
+            heard = heard_tones(b)
+        finally:
+            b.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+            forget()
+            b.quit()
+        late = [d for _, _, d in stamped]
+        # Each gap as heard less the program's own: the program's clock itself jumps where the
+        # slow machine falls more than 50 ms behind real time.
+        off = [(c[0] - a[0]) * 1000 - (d[0] - p[0])
+               for a, c, p, d in zip(heard, heard[1:], stamped, stamped[1:])]
+        print(f"floxenli {lesson} at a 6x slower CPU: the page heard of its {len(late)} ticks "
+              f"{min(late):.1f} to {max(late):.1f} ms behind the running time (the second "
+              f"{late[1]:.1f} ms); the gaps heard {min(off):+.2f} to {max(off):+.2f} ms off the "
+              f"program's, which were {', '.join(f'{d[0] - p[0]:.1f}' for p, d in zip(stamped, stamped[1:]))} ms "
+              f"(goal: lateness under the lead of 100 ms, the gaps within 1 ms)")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -176,6 +212,7 @@ def main():
     try:
         first_frames(base)
         cpu(base)
+        ticks(base)
     finally:
         server.shutdown()
     return 0

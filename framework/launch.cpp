@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "cachefolder.h"
 #include "files.h"
 #include "graph.h"
 #include "lessonlinks.h"
@@ -12,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,12 +30,32 @@ bool startsWith(const char *s, const char *prefix, const char *&rest) {
     return true;
 }
 
+// The program's name for the line a second signal writes (a signal handler cannot make one).
+char signalProgram[256] = "floxen";
+
+// A second stop signal: the unfinished files are removed, one line says so, and the program
+// ends as that signal ends it.
+void endAtOnce(int sig) {
+    char said[2048];
+    size_t at = 0;
+    for (const char *part :
+         {static_cast<const char *>(signalProgram), ": a second signal ends the run at once"})
+        while (*part && at + 2 < sizeof said) said[at++] = *part++;
+    said[at] = 0;
+    at = removeUnfinishedFiles(said, sizeof said - 1, at);
+    said[at++] = '\n';
+    ssize_t written = ::write(STDERR_FILENO, said, at);
+    (void)written;
+    ::signal(sig, SIG_DFL);
+    ::raise(sig); // delivered as the handler returns
+}
+
 void onStopSignal(int sig) {
-    // Where SIGTERM is not taken here (a window run), SIGHUP is sent on as a SIGTERM: the window
-    // library turns it into a closed window once the window is open, and before that it ends
-    // the program as it would have.
+    // Where SIGTERM is not taken here (a window run), SIGHUP and SIGQUIT are sent on as a
+    // SIGTERM: the window library turns it into a closed window once the window is open, and
+    // before that it ends the program as it would have.
     struct sigaction term {};
-    if (sig == SIGHUP && ::sigaction(SIGTERM, nullptr, &term) == 0 &&
+    if ((sig == SIGHUP || sig == SIGQUIT) && ::sigaction(SIGTERM, nullptr, &term) == 0 &&
         term.sa_handler != onStopSignal) {
         if (term.sa_handler == SIG_DFL) {
             removeUnfinishedFile();
@@ -42,24 +66,26 @@ void onStopSignal(int sig) {
     }
     // Else the first one ends the run at the next call to the platform, cleanly; a second one
     // at once, removing a file left half written.
-    if (!requestStop()) return;
-    removeUnfinishedFile();
-    removeUnfinishedOutputs();
-    std::_Exit(0);
+    if (requestStop()) endAtOnce(sig);
 }
 
-// SIGHUP (a closed terminal) ends the run as SIGTERM does; a headless run takes SIGTERM, SIGINT
-// (Ctrl+C) and SIGQUIT here, a window run leaves them to the window library.
-void catchStopSignals(bool headless) {
+// From the very start, SIGHUP (a closed terminal), SIGTERM, SIGINT (Ctrl+C) and SIGQUIT end the
+// run as a quit does; once the options say it is a window run, SIGTERM and SIGINT are left to
+// the window library.
+void catchStopSignals() {
     // A reader that goes away (`| head`) is a write that fails, told as such, not a run killed
-    // in the middle of its outputs.
+    // in the middle of its outputs; so is a file that reaches the file-size limit (as a full
+    // disk).
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     struct sigaction sa {};
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGHUP, &sa, nullptr);
-    if (headless)
-        for (int sig : {SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+}
+
+void leaveSignalsToTheWindow() {
+    for (int sig : {SIGTERM, SIGINT}) std::signal(sig, SIG_DFL);
 }
 
 // Why a key script is refused for its size.
@@ -67,27 +93,46 @@ std::string scriptTooLong() {
     return "longer than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MB";
 }
 
-// Reads a key script file of at most kMaxKeyScriptBytes into `keys`.
+// How long a key script FIFO may wait for a program to write to it before it is refused.
+constexpr int kScriptWriterWaitMs = 5000;
+
+// Reads a key script file of at most kMaxKeyScriptBytes into `keys`. A named FIFO must get its
+// first bytes (or its end) from a writer within kScriptWriterWaitMs; a shell's <(...) is a pipe
+// its writer holds, and is read to its end.
 bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) {
     std::string why;
-    std::FILE *f = std::fopen(path, "rb");
-    struct stat st;
-    if (!f) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st, named;
+    if (fd < 0) {
         why = std::strerror(errno);
-    } else if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    } else if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
         why = std::strerror(EISDIR);
-    } else {
+    } else if (S_ISFIFO(st.st_mode) && ::lstat(path, &named) == 0 && S_ISFIFO(named.st_mode)) {
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&p, 1, kScriptWriterWaitMs)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) why = "no program writes to it";
+    }
+    if (fd >= 0 && why.empty()) {
+        keepFromOutputs(fd);
+        int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         char buf[65536];
-        size_t n;
-        while (why.empty() && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            if (keys.size() + n > kMaxKeyScriptBytes)
+        ssize_t n = 0;
+        while (why.empty() &&
+               ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
+            if (n < 0) continue;
+            if (keys.size() + size_t(n) > kMaxKeyScriptBytes)
                 why = scriptTooLong();
             else
-                keys.append(buf, n);
+                keys.append(buf, size_t(n));
         }
-        if (why.empty() && std::ferror(f)) why = std::strerror(errno ? errno : EIO);
+        if (why.empty() && n < 0) why = std::strerror(errno);
     }
-    if (f) std::fclose(f);
+    if (fd >= 0) ::close(fd);
     if (why.empty()) return true;
     keys.clear();
     keys.shrink_to_fit();
@@ -128,6 +173,16 @@ FileIdentity identify(const std::string &path) {
     return id;
 }
 
+// Makes the folder `path` and those above it that are missing, listing in `made` each one made
+// (outermost first), so that a refusal can take them away again.
+void makeFolders(const std::string &path, std::vector<std::string> &made) {
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        std::string folder = path.substr(0, at);
+        if (!folder.empty() && ::mkdir(folder.c_str(), 0777) == 0) made.push_back(folder);
+        if (at == std::string::npos) return;
+    }
+}
+
 bool endsWith(const std::string &s, const std::string &end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -151,6 +206,18 @@ bool filesAreDistinct(const Options &o, std::string &error) {
     FileIdentity shots = o.shotsDir.empty() ? FileIdentity() : identify(o.shotsDir);
     for (size_t i = 0; i < std::size(files); ++i) {
         if (files[i].path.empty()) continue;
+        bool dash = files[i].path == "-" && std::strcmp(files[i].option, "--keys-file") != 0 &&
+                    std::strcmp(files[i].option, "--record") != 0;
+        if (dash && standardOutputClosed()) {
+            error = std::string(files[i].option) + " names '-', but standard output is closed";
+            return false;
+        }
+        // The lesson would replace it with its image cache file.
+        if (!dash && namesCacheFile(files[i].path)) {
+            error = std::string(files[i].option) + " names the image cache file '" +
+                    printable(files[i].path) + "', which a lesson replaces";
+            return false;
+        }
         FileIdentity id = idOf(files[i].option, files[i].path);
         for (size_t j = i + 1; j < std::size(files); ++j) {
             if (files[j].path.empty() || !(idOf(files[j].option, files[j].path) == id)) continue;
@@ -283,8 +350,12 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
                   int &exitCode) {
     const char *title = program.name;
     std::string error;
+    // Before anything is opened: no output may take the place of a closed standard stream.
+    keepStandardStreams();
     const char *prog = argc > 0 && argv[0] ? argv[0] : title;
     if (const char *slash = std::strrchr(prog, '/')) prog = slash + 1;
+    std::snprintf(signalProgram, sizeof signalProgram, "%s", printable(prog).c_str());
+    catchStopSignals();
     // --help and --version answer at once, whatever else the command line holds.
     for (int i = 1; i < argc; ++i) {
         bool help = std::strcmp(argv[i], "--help") == 0;
@@ -300,13 +371,16 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
             return false;
         }
     }
+    std::vector<std::string> madeFolders; // the snapshot folders made, removed on a refusal
     auto refuse = [&](const std::string &why) {
+        for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f) ::rmdir(f->c_str());
         std::fprintf(stderr, "%s: %s; try --help\n", prog, why.c_str());
         exitCode = 2;
         return false;
     };
     Options options;
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
+    if (!options.headless) leaveSignalsToTheWindow();
     const LessonLink *lesson = nullptr;
     if (!options.lesson.empty()) {
         lesson = findLessonLink(program.lessons, options.lesson);
@@ -326,7 +400,7 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     }
     if (!options.shotsDir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(options.shotsDir, ec);
+        makeFolders(options.shotsDir, madeFolders);
         if (!std::filesystem::is_directory(options.shotsDir, ec))
             return refuse("cannot make shots directory '" + printable(options.shotsDir) + "'");
         if (::access(options.shotsDir.c_str(), W_OK | X_OK) != 0)
@@ -353,7 +427,6 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     setRuntimeOptions(options, prog);
     startWatching(options, prog);
     setPlatform(watchPlatform(std::move(platform)));
-    catchStopSignals(options.headless);
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
     if (lesson) startAtLesson(lesson->name, lesson->keys);

@@ -5,8 +5,10 @@
 
 #include "files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -39,27 +41,34 @@ bool writeRows(std::FILE *f, int width, int height, int colourType, const png_co
 }
 
 bool writeFile(const std::string &path, int width, int height, int colourType,
-               const std::vector<png_color> &palette, std::vector<uint8_t> &pixels, size_t stride) {
+               const std::vector<png_color> &palette, std::vector<uint8_t> &pixels, size_t stride,
+               std::string *why) {
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels.data() + size_t(y) * stride;
     std::string error;
-    std::FILE *f = openOutput(path, false, error);
-    if (!f) return false;
-    bool removable = isPlainFile(path);
-    if (removable) outputUnfinished(path);
+    OutputFile opened;
+    std::FILE *f = openOutput(path, false, error, &opened);
+    if (!f) {
+        if (why) *why = error;
+        return false;
+    }
+    if (opened.plain) outputUnfinished(path, "snapshot");
+    errno = 0;
     bool ok = writeRows(f, width, height, colourType, palette.empty() ? nullptr : palette.data(),
                         int(palette.size()), rows.data());
     ok = std::fflush(f) == 0 && ok;
+    int err = errno;
     ok = std::fclose(f) == 0 && ok;
+    if (!ok && why) *why = std::strerror(err ? err : errno ? errno : EIO);
     // A picture that could not be written whole is not left behind.
-    if (!ok && removable) ::unlink(path.c_str());
-    if (removable) outputFinished(path);
+    if (!ok && opened.plain) ::unlink(path.c_str());
+    if (opened.plain) outputFinished(path);
     return ok;
 }
 
 } // namespace
 
-bool writePng(const std::string &path, const FrameView &frame) {
+bool writePng(const std::string &path, const FrameView &frame, std::string *error) {
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return false;
     std::vector<png_color> palette(16);
     for (int i = 0; i < 16; ++i)
@@ -69,7 +78,7 @@ bool writePng(const std::string &path, const FrameView &frame) {
     for (size_t i = 0; i < px.size(); ++i)
         px[i] = frame.graphics ? uint8_t(frame.pixels[i] & 15) : 0;
     return writeFile(path, frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, palette, px,
-                     size_t(frame.width));
+                     size_t(frame.width), error);
 }
 
 bool writeRgbPng(const std::string &path, int width, int height, const std::vector<uint32_t> &rgb) {
@@ -80,7 +89,7 @@ bool writeRgbPng(const std::string &path, int width, int height, const std::vect
         px[3 * i + 1] = uint8_t(rgb[i] >> 8);
         px[3 * i + 2] = uint8_t(rgb[i]);
     }
-    return writeFile(path, width, height, PNG_COLOR_TYPE_RGB, {}, px, size_t(width) * 3);
+    return writeFile(path, width, height, PNG_COLOR_TYPE_RGB, {}, px, size_t(width) * 3, nullptr);
 }
 
 bool readPng(const std::string &path, int &width, int &height, std::vector<uint32_t> &rgb) {

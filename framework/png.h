@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Writes the frame at its own resolution as an 8-bit palette PNG. True on success.
-bool writePng(const std::string &path, const FrameView &frame);
+// Writes the frame at its own resolution as an 8-bit palette PNG, opened as every output is.
+// True on success; else `error`, when given, says why.
+bool writePng(const std::string &path, const FrameView &frame, std::string *error = nullptr);
 // Writes an RGB image (0xRRGGBB per pixel). True on success.
 bool writeRgbPng(const std::string &path, int width, int height, const std::vector<uint32_t> &rgb);
 // Reads a PNG written by writePng or writeRgbPng into 0xRRGGBB pixels. True on success.

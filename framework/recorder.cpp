@@ -47,11 +47,13 @@ GifRecorder::~GifRecorder() {
 }
 
 bool GifRecorder::open(const std::string &path, std::string &error) {
-    file_ = openOutput(path, false, error);
+    OutputFile opened;
+    file_ = openOutput(path, false, error, &opened);
     if (!file_) return false;
     path_ = path;
-    removable_ = isPlainFile(path);
-    if (removable_) outputUnfinished(path_);
+    descriptor_ = opened.descriptor;
+    removable_ = opened.plain;
+    if (removable_) outputUnfinished(path_, "recording");
     int code = 0;
     gif_ = EGifOpen(this, writeOut, &code);
     if (!gif_) {
@@ -223,8 +225,10 @@ bool GifRecorder::finish(const FrameView *frame, uint64_t nowUs, std::string &er
     if (file_) {
         bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
         int err = writeErrno_ ? writeErrno_ : errno;
-        if (ok) ok = ::fsync(fileno(file_)) == 0 || errno == EINVAL || errno == EROFS;
-        if (!ok && !writeErrno_) err = errno;
+        if (ok && ::fsync(descriptor_) != 0 && errno != EINVAL && errno != EROFS) {
+            ok = false;
+            err = errno;
+        }
         if (std::fclose(file_) != 0 && ok) {
             ok = false;
             err = errno;

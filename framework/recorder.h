@@ -62,6 +62,7 @@ class GifRecorder {
     std::FILE *file_ = nullptr;
     std::string error_;
     std::string path_;
+    int descriptor_ = -1;      // the file's, under file_
     bool removable_ = false;   // a plain file, removed when it cannot be finished
     int writeErrno_ = 0;       // the system's reason a write failed
     uint32_t global_[16] = {}; // the palette of the first frame, the file's own

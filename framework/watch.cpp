@@ -74,13 +74,19 @@ struct Picture {
 };
 constexpr size_t kPictures = 256; // pictures remembered at most
 
+// A recording in progress, if any, and its file.
+struct Recording {
+    std::unique_ptr<GifRecorder> gif;
+    std::string path;
+};
+
 // Everything the watchers hold: one set per program run.
 struct Watchers {
     std::string program;
     Platform *backend = nullptr;      // the clock the recordings follow
     const FrameView *frame = nullptr; // the frame the layer last handed to show
-    std::unique_ptr<GifRecorder> gif; // the recording in progress, if any
-    std::string gifPath;
+    Recording record;                 // --record's, from the first frame to the end of the run
+    Recording onRequest; // one started and stopped on request (the window's F10), beside it
     std::FILE *transcript = nullptr; // --transcript, while it can be written
     std::string transcriptPath;
     bool transcriptStarted = false;           // something written: the next page needs a blank line
@@ -94,18 +100,24 @@ struct Watchers {
 };
 Watchers w; // the watchers of this run
 
-void recordingFailed(const std::string &why) {
+void recordingFailed(Recording &r, const std::string &why) {
     bool nothing = why == GifRecorder::kNothingShown;
-    std::fprintf(stderr, "%s: recording '%s'%s %s\n", w.program.c_str(),
-                 printable(w.gifPath).c_str(), nothing ? ":" : " stopped:", why.c_str());
-    w.gif.reset();
+    std::fprintf(stderr, "%s: recording '%s'%s %s\n", w.program.c_str(), printable(r.path).c_str(),
+                 nothing ? ":" : " stopped:", why.c_str());
+    r.gif.reset();
+}
+
+// The recording `r` is shown the frame as the clock is about to reach `untilUs` (0: now).
+void see(Recording &r, uint64_t untilUs) {
+    if (!r.gif || !w.frame || !w.backend) return;
+    uint64_t now = w.backend->nowUs();
+    r.gif->see(*w.frame, now, untilUs == 0 ? now : untilUs);
+    if (!r.gif->active()) recordingFailed(r, r.gif->takeError());
 }
 
 void see(uint64_t untilUs) {
-    if (!w.gif || !w.frame || !w.backend) return;
-    uint64_t now = w.backend->nowUs();
-    w.gif->see(*w.frame, now, untilUs == 0 ? now : untilUs);
-    if (!w.gif->active()) recordingFailed(w.gif->takeError());
+    see(w.record, untilUs);
+    see(w.onRequest, untilUs);
 }
 
 void transcriptFailed() {
@@ -126,11 +138,21 @@ std::string trimmed(const std::string &s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-void finishRecording(std::string &error) {
-    if (!w.gif) return;
+void finishRecording(Recording &r, std::string &error) {
+    if (!r.gif) return;
     uint64_t now = w.backend ? w.backend->nowUs() : 0;
-    w.gif->finish(w.frame, now, error);
-    w.gif.reset();
+    r.gif->finish(w.frame, now, error);
+    r.gif.reset();
+}
+
+// Starts a recording into `r`; false with `error` set when it cannot.
+bool startRecording(Recording &r, const std::string &path, std::string &error) {
+    auto gif = std::make_unique<GifRecorder>();
+    if (!gif->open(path, error)) return false;
+    r.gif = std::move(gif);
+    r.path = path;
+    see(r, UINT64_MAX); // the picture shown now is the first frame, whatever comes next
+    return true;
 }
 
 // The texts on the screen as a reader goes through them: rows top to bottom, a page's lines as
@@ -249,8 +271,10 @@ class Watched final : public Platform {
     void shutdown(int exitCode) override {
         backend_->shutdown(exitCode);
         std::string error;
-        finishRecording(error);
-        if (!error.empty()) recordingFailed(error);
+        for (Recording *r : {&w.onRequest, &w.record}) {
+            finishRecording(*r, error);
+            if (!error.empty()) recordingFailed(*r, error);
+        }
         if (w.transcript && std::fclose(w.transcript) != 0) {
             std::fprintf(stderr, "%s: transcript '%s' could not be written: %s\n",
                          w.program.c_str(), printable(w.transcriptPath).c_str(),
@@ -268,7 +292,7 @@ class Watched final : public Platform {
 void startWatching(const Options &options, const char *program) {
     w.program = program;
     std::string error;
-    if (!options.recordPath.empty() && !startRecording(options.recordPath, error))
+    if (!options.recordPath.empty() && !startRecording(w.record, options.recordPath, error))
         std::fprintf(stderr, "%s: cannot record to '%s': %s\n", program,
                      printable(options.recordPath).c_str(), error.c_str());
     if (!options.transcriptPath.empty()) {
@@ -287,28 +311,23 @@ std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend) {
 }
 
 bool recording() {
-    return w.gif != nullptr;
+    return w.onRequest.gif != nullptr;
 }
 
 bool startRecording(const std::string &path, std::string &error) {
-    if (w.gif) {
+    if (w.onRequest.gif) {
         error = "a recording is already running";
         return false;
     }
-    auto gif = std::make_unique<GifRecorder>();
-    if (!gif->open(path, error)) return false;
-    w.gif = std::move(gif);
-    w.gifPath = path;
-    see(UINT64_MAX); // the picture shown now is the first frame, whatever comes next
-    return true;
+    return startRecording(w.onRequest, path, error);
 }
 
 bool stopRecording(std::string &error) {
-    if (!w.gif) {
+    if (!w.onRequest.gif) {
         error = "no recording is running";
         return false;
     }
-    finishRecording(error);
+    finishRecording(w.onRequest, error);
     return error.empty();
 }
 

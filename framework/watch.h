@@ -18,7 +18,8 @@ void startWatching(const Options &options, const char *program);
 // reaches the watchers too.
 std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend);
 
-// Recording on request (the window's F10). False with `error` set when it cannot be done.
+// Recording on request (the window's F10), beside --record's recording, which it never starts,
+// stops or changes. False with `error` set when it cannot be done.
 bool recording();
 bool startRecording(const std::string &path, std::string &error);
 bool stopRecording(std::string &error);

@@ -13,6 +13,7 @@
 #include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
+#include "../framework/runtime.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -950,9 +951,9 @@ void LEPTONS() {
     int FILEERROR = RESET(STKFILE) ? 0 : IORESULT();
     if (FILEERROR == ELOOP)
         std::fprintf(stderr,
-                     "floxenma: %s is a link, which is not followed: the model is drawn "
+                     "floxenma: '%s' is a link, which is not followed: the model is drawn "
                      "again and saved in its place\n",
-                     imageFile().c_str());
+                     printable(imageFile()).c_str());
     bool loaded = false;
     if (FILEERROR == 0) {
         CLOSE(STKFILE);

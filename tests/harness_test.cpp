@@ -235,6 +235,9 @@ TEST(Options, NoOutputIsWrittenThroughALinkOrWaitsOnAPipe) {
             EXPECT_EQ(r.exitCode, o.exitCode) << o.what << " at a " << planted << ": " << r.err;
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1)
                 << o.what << " at a " << planted << ": " << r.err;
+            // The line says why, for a snapshot too.
+            EXPECT_HAS(r.err,
+                       std::string(planted) == "link" ? "it is a link" : "no program reads it");
             std::ifstream in(r.shots + "/outside");
             std::string seen((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
@@ -417,13 +420,19 @@ void signalledWhileRecording(int signals, const std::string &dir) {
 }
 
 // A signal ends a recording as a whole GIF and the trace with its `exit` line; a second one
-// while the run ends leaves no half-written recording: a whole one or none.
+// while the run ends leaves no half-written recording (a whole one or none), says so in one
+// line and ends the program as that signal does.
 TEST(SignalDeath, ARecordingEndedByASignalIsWholeOrNone) {
     for (int signals : {1, 2}) {
         std::string dir = ::testing::TempDir() + "/record-" + std::to_string(::getpid()) + "-" +
                           std::to_string(signals);
         std::filesystem::create_directories(dir);
-        EXPECT_EXIT(signalledWhileRecording(signals, dir), ::testing::ExitedWithCode(0), "");
+        if (signals == 1)
+            EXPECT_EXIT(signalledWhileRecording(signals, dir), ::testing::ExitedWithCode(0), "");
+        else
+            EXPECT_EXIT(signalledWhileRecording(signals, dir), ::testing::KilledBySignal(SIGINT),
+                        "floxenli: a second signal ends the run at once; the unfinished "
+                        "recording '.*/r.gif' is removed");
         GifMovie movie;
         std::string why = movie.read(dir + "/r.gif");
         if (signals == 1) {

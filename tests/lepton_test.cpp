@@ -17,12 +17,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -511,6 +513,22 @@ TEST_F(Lepton, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
     }
 }
 
+// A link at the file's name is told in one line on standard error, its path quoted as every
+// path in a message is.
+TEST_F(Lepton, ALinkAtTheFilesNameIsToldWithItsPathQuoted) {
+    Reference vga = reference("vga");
+    writeBytes("outside.bin", vga.file);
+    fs::create_symlink("outside.bin", kImageFileName);
+    start("vga", "<Enter> <wait:1> <Enter>");
+    ::testing::internal::CaptureStderr();
+    LEPTONS();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    stopTrace();
+    EXPECT_EQ(said, std::string("floxenma: '") + kImageFileName +
+                        "' is a link, which is not followed: the model is drawn again and saved "
+                        "in its place\n");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The lesson
 
@@ -896,6 +914,48 @@ TEST(LeptonProgram, MenuKeyLRunsTheLessonAndLeavesTheFile) {
         fs::path file = fs::path(r.shots).parent_path() / kImageFileName;
         ASSERT_TRUE(fs::exists(file)) << adapter;
         EXPECT_EQ(fs::file_size(file), 12 * size) << adapter;
+    }
+}
+
+// Many lessons at once in one folder, again and again: each run saves the file or finds it
+// saved, none is told that the file could not be saved, and one whole file is left, with no
+// temporary file beside it.
+TEST(LeptonProgram, ManyRunsAtOnceInOneFolderAllSaveOrFindTheFile) {
+    constexpr int kRounds = 5, kRuns = 40;
+    std::string dir = makeTestFolder();
+    // Every key waited for, so that a run that draws the model and one that loads it both take
+    // them, and both end at a key wait of the lesson.
+    const std::string keys = "--keys=<wait:1><Enter><wait:1><Enter><wait:1><Enter><wait:1><Enter>";
+    for (int round = 0; round < kRounds; ++round) {
+        fs::remove(dir + "/" + kImageFileName);
+        std::vector<pid_t> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            std::string trace = "--trace=" + dir + "/t" + std::to_string(i) + ".txt";
+            std::string err = dir + "/e" + std::to_string(i) + ".txt";
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(e, 2);
+                if (::chdir(dir.c_str()) != 0) ::_exit(127);
+                ::execl(FLOXENMA_BIN, FLOXENMA_BIN, "--headless", "--lesson=lepton", keys.c_str(),
+                        trace.c_str(), static_cast<char *>(nullptr));
+                ::_exit(127);
+            }
+            runs.push_back(pid);
+        }
+        for (int i = 0; i < kRuns; ++i) {
+            int status = 0;
+            ::waitpid(runs[size_t(i)], &status, 0);
+            std::string n = std::to_string(i), trace = readFile(dir + "/t" + n + ".txt");
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitEndOfScript)
+                << "round " << round << ", run " << i << ": status " << status;
+            EXPECT_EQ(readFile(dir + "/e" + n + ".txt"), "") << "round " << round << ", run " << i;
+            EXPECT_LACKS(trace, "COULD NOT BE SAVED") << "round " << round << ", run " << i;
+        }
+        EXPECT_EQ(fs::file_size(dir + "/" + kImageFileName), 12 * kVgaSize) << "round " << round;
+        for (const auto &e : fs::directory_iterator(dir))
+            EXPECT_FALSE(e.path().filename().string().starts_with(kImageTempName))
+                << "round " << round << ": " << e.path() << " is left";
     }
 }
 

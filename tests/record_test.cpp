@@ -444,4 +444,44 @@ TEST(RecordingOnRequest, BeginsAndEndsWithThePicturesShown) {
     EXPECT_EQ(gif.last[2 * 640 + 2], white) << "the last frame lacks the last change";
 }
 
+// F10's recordings are separate from --record's, which runs from the first frame to the end of
+// the run whatever F10 does: a recording on request starts while --record's runs, and stopping
+// it leaves --record's recording.
+TEST(RecordingOnRequest, LeavesTheRecordOptionsRecordingAlone) {
+    std::string dir = makeTestFolder(), error;
+    Options o;
+    o.headless = true;
+    o.keys = "ab";
+    o.recordPath = dir + "/whole.gif";
+    auto backend = makeHeadlessPlatform(o, error);
+    ASSERT_TRUE(backend) << error;
+    startWatching(o, "floxenli");
+    setPlatform(watchPlatform(std::move(backend)));
+    setAdapter("vga");
+    int d = VGA, m = 2;
+    INITGRAPH(d, m, "");
+    PUTPIXEL(1, 1, 15);
+    DELAY(1000);
+    EXPECT_FALSE(recording()) << "--record's recording taken for F10's: F10 would stop it";
+    ASSERT_TRUE(startRecording(dir + "/part.gif", error)) << "F10 while --record runs: " << error;
+    PUTPIXEL(2, 2, 15);
+    DELAY(500);
+    ASSERT_TRUE(stopRecording(error)) << error;
+    EXPECT_FALSE(recording()) << "F10's recording did not stop";
+    PUTPIXEL(3, 3, 15);
+    DELAY(700);
+    activePlatform().shutdown(0); // the end of the run: --record's recording is finished
+    const uint32_t white = currentFrame().rgb[15];
+
+    GifMovie part, whole;
+    std::vector<std::vector<uint32_t>> shown;
+    ASSERT_EQ(part.read(dir + "/part.gif"), "");
+    EXPECT_EQ(part.totalMs(), 500);
+    ASSERT_EQ(whole.read(dir + "/whole.gif", {0}, &shown), "");
+    EXPECT_GE(whole.totalMs(), 2200) << "--record's recording does not cover the whole run";
+    EXPECT_EQ(shown[0][641], white) << "--record's first frame lacks the first picture";
+    EXPECT_NE(shown[0][2 * 640 + 2], white) << "--record's first frame holds a later change";
+    EXPECT_EQ(whole.last[3 * 640 + 3], white) << "--record's last frame lacks the last change";
+}
+
 } // namespace

@@ -27,7 +27,8 @@ Chromium, compared with the headless harness running the same keys.
 - Offline: once the site has been visited, it installs as an app and its pages and lessons
   open with the server gone; a new build's cache replaces the old one.
 
-usage: web_e2e.py SITE FLOXENLI FLOXENMA  (SITE: a folder built by scripts/build-web.sh)
+usage: web_e2e.py SITE FLOXENLI FLOXENMA TONETIMES  (SITE: a folder built by scripts/build-web.sh;
+TONETIMES: tests/tonetimes, the moments the light tutor starts its tones)
 Exit code 77: skipped (no Chromium or chromedriver).
 """
 
@@ -441,54 +442,169 @@ def sound_run(browser):
             fail(where, "a context, a square wave of 1000 Hz, then the context asleep", log)
 
 
-def scheduled_tones(browser):
-    """The tones the page has scheduled so far, as (start, end) on the audio clock in seconds:
-    from each level set above 0 to the next set to 0."""
+# Hears what the audio thread renders: a worklet beside the page's output reports the frame at
+# which each tone starts and ends (the first sample off zero after at least 1 ms of silence, the
+# last before it), in heardLog as [1 or 0, seconds on the audio clock].
+HEARD_PROBE = """
+window.heardLog = [];
+const Unheard = window.AudioContext;
+const HEARD = `registerProcessor('heard', class extends AudioWorkletProcessor {
+  constructor() { super(); this.on = false; this.last = 0; }
+  process(inputs) {
+    const ch = inputs[0] && inputs[0][0];
+    for (let i = 0; ch && i < ch.length; ++i) {
+      const f = currentFrame + i;
+      if (ch[i] !== 0) {
+        if (!this.on) this.port.postMessage([1, f]);
+        this.on = true;
+        this.last = f;
+      } else if (this.on && f - this.last >= sampleRate / 1000) {
+        this.on = false;
+        this.port.postMessage([0, this.last + 1]);
+      }
+    }
+    return true;
+  }
+});`;
+window.AudioContext = class extends Unheard {
+  constructor(...args) {
+    super(...args);
+    const ready = this.audioWorklet.addModule(
+      URL.createObjectURL(new Blob([HEARD], { type: 'text/javascript' })));
+    const makeGain = this.createGain.bind(this);
+    this.createGain = () => {
+      const g = makeGain();
+      const connect = g.connect.bind(g);
+      g.connect = (to, ...rest) => {
+        if (to === this.destination) ready.then(() => {
+          const heard = new AudioWorkletNode(this, 'heard');
+          heard.port.onmessage = (e) => heardLog.push([e.data[0], e.data[1] / this.sampleRate]);
+          connect(heard);
+          heard.connect(this.destination);
+        });
+        return connect(to, ...rest);
+      };
+      return g;
+    };
+  }
+};
+"""
+
+
+# Each change of the tone the program makes, in toneLog: [hz, when on the program's clock (ms),
+# how far behind the running time the page hears of it (ms)].
+TONE_LOG_PROBE = (
+    "window.toneLog = []; const tone = Floxen.tone;"
+    "Floxen.tone = (hz, at) => { toneLog.push([hz, at, Floxen.runningMs() - at]);"
+    "  return tone(hz, at); };")
+
+
+def stamped_tones(browser):
+    """The tones the program has made so far, as (start, end, lateness of the start) in ms on
+    its clock."""
     tones, on = [], None
-    for level, t in browser.driver.execute_script("return gainLog"):
-        if level > 0 and on is None:
+    for hz, at, late in browser.driver.execute_script("return toneLog"):
+        if hz > 0 and on is None:
+            on = (at, late)
+        elif hz == 0 and on is not None:
+            tones.append((on[0], at, on[1]))
+            on = None
+    return tones
+
+
+def heard_tones(browser):
+    """The tones the audio thread has rendered so far, as (start, end) in seconds."""
+    tones, on = [], None
+    for edge, t in browser.driver.execute_script("return heardLog"):
+        if edge == 1:
             on = t
-        elif level == 0 and on is not None:
+        elif on is not None:
             tones.append((on, t))
             on = None
     return tones
 
 
 def tick_run(browser, bins, work):
-    """Without a trace, each tick of the light-speed device (entry 2) sounds its 20 ms on the
-    audio clock, and the ticks start as far apart as on the program's clock of the native run."""
+    """Without a trace, each tick of entry 3 (observer A's stopwatch, 2 ms), of entry 2 (the
+    light-speed device, 20 ms) and each click of the photo counter's first pass (the second
+    menu's entry 3, 20 ms; the last ten, after the page its first click brings and the right
+    arrow after it) sounds its length as the audio thread renders it, and they start as far
+    apart as the program started them on its clock, each gap within 1 ms: at full speed and
+    with the CPU 6x slower (DevTools throttling). At full speed the program's clock is the script
+    backend's for the same keys (to the microsecond); a slow machine may fall so far behind real
+    time that its clock jumps, which the sound follows."""
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
-    where = "floxenli ticks"
-    folder = os.path.join(work, "ticks")
-    os.makedirs(folder)
-    native, _ = harness(bins["floxenli"], "<wait:1000><Enter>2<Enter>", "vga", folder)
-    starts = [int(l.split()[0]) for l in native if l.split()[1:] == ["sound", "1000"]]
-    with audio_probe(browser):
-        browser.open("floxenli.html")
-        browser.type_at_waits(where, [])  # the probe of key waits, no key yet
-        # The title ends at a key that arrives while it plays; one typed before is lost.
-        for _ in range(30):
-            time.sleep(1)
-            ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
-            time.sleep(0.5)
-            if browser.driver.execute_script("return keyWaiting"):
-                break
-        if not browser.type_at_waits(where, ["2", Keys.ENTER]):
-            return
-        if not browser.wait_for(where + ": 8 ticks on the audio clock",
-                                lambda: len(scheduled_tones(browser)) >= 8):
-            return
-        time.sleep(0.5)
-        ticks = scheduled_tones(browser)
-    lengths = [round((b - a) * 1000, 2) for a, b in ticks]
-    if len(ticks) != 8 or any(abs(n - 20) > 1 for n in lengths):
-        fail(where, "8 ticks of 20 ms, within 1 ms", lengths)
-    gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
-    want = [b - a for a, b in zip(starts, starts[1:])]
-    if len(gaps) != len(want) or any(abs(g - w) > 1 for g, w in zip(gaps, want)):
-        fail(where + ": the ticks' starts", f"as far apart as the native run's, {want} ms", gaps)
+    right = Keys.ARROW_RIGHT
+    cases = [
+        # what, the keys at the menu's waits, the same for the script backend, tones, the last
+        # ones measured, their length in ms
+        ("entry 3 ticks", ["3", Keys.ENTER], "3<Enter>", 8, 8, 2),
+        ("entry 2 ticks", ["2", Keys.ENTER], "2<Enter>", 8, 8, 20),
+        ("photo counter clicks", ["a", "3", Keys.ENTER] + [right] * 6 + [Keys.ENTER, right],
+         "A3<Enter>" + "<Right>" * 6 + "<Enter><Right>", 12, 10, 20),
+    ]
+    for what, keys, script, count, last, ms in cases:
+        planned = subprocess.run([bins["tonetimes"], "--headless",
+                                  f"--keys=<wait:1000><Enter>{script}"],
+                                 capture_output=True, text=True, timeout=300,
+                                 env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout
+        starts, on = [], False
+        for line in planned.splitlines():
+            us, hz = map(int, line.split())
+            if hz > 0 and not on:
+                starts.append(us / 1000)
+            on = hz > 0
+        want = [round(b - a, 2) for a, b in zip(starts[-last:], starts[-last + 1:])]
+        for rate in [1, 6]:
+            where = f"floxenli {what}, CPU {rate}x slower"
+            forget = on_new_pages(browser, AUDIO_PROBE + HEARD_PROBE)
+            try:
+                browser.open("floxenli.html")
+                browser.type_at_waits(where, [])  # the probe of key waits, no key yet
+                # The title ends at a key that arrives while it plays; one typed before is lost.
+                for _ in range(30):
+                    time.sleep(1)
+                    ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
+                    time.sleep(0.5)
+                    if browser.driver.execute_script("return keyWaiting"):
+                        break
+                browser.driver.execute_script(TONE_LOG_PROBE)
+                browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+                typed = browser.type_at_waits(where, keys)
+                heard = typed and browser.wait_for(f"{where}: {count} tones heard",
+                                                   lambda: len(heard_tones(browser)) >= count)
+                time.sleep(0.5)
+                ticks = heard_tones(browser)
+                stamped = stamped_tones(browser)
+            finally:
+                browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+                forget()
+            if not heard:
+                continue
+            lengths = [round((b - a) * 1000, 2) for a, b in ticks]
+            kept = [round(b - a, 2) for a, b, _ in stamped]
+            if len(ticks) != count or len(kept) != count or any(
+                    abs(n - k) > 1 for n, k in zip(lengths, kept)):
+                fail(where, f"{count} tones as long as the program kept them on, {kept} ms, "
+                     "within 1 ms", lengths)
+                continue
+            ticks, stamped = ticks[-last:], stamped[-last:]
+            gaps = [round((b[0] - a[0]) * 1000, 2) for a, b in zip(ticks, ticks[1:])]
+            program = [round(b[0] - a[0], 2) for a, b in zip(stamped, stamped[1:])]
+            late = [d for _, _, d in stamped]
+            # At full speed the program keeps the era's pace: its tones are the script backend's.
+            if rate == 1 and (any(abs(k - ms) > 1 for k in kept) or len(program) != len(want)
+                              or any(abs(g - w) > 1 for g, w in zip(program, want))):
+                fail(where + ": the program's tones", f"{ms} ms long and as far apart as the "
+                     f"script backend's, {want} ms", f"{kept} ms long, {program} apart")
+            if len(gaps) != len(program) or any(abs(g - w) > 1 for g, w in zip(gaps, program)):
+                fail(where + ": the tones' starts",
+                     f"as far apart as the program started them, {program} ms, within 1 ms", gaps)
+            else:
+                print(f"{where}: gaps {gaps} ms (the program's {program}); the page heard of "
+                      f"them {min(late):.1f} to {max(late):.1f} ms behind the running time", flush=True)
 
 
 def early_ends(browser):
@@ -1118,10 +1234,10 @@ def offline_site(site, work):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    site, light, mass = sys.argv[1:]
+    site, light, mass, tonetimes = sys.argv[1:]
     for tool in ["chromium", "chromedriver"]:
         if not shutil.which(tool):
             print(f"skipped: {tool} is not installed (scripts/deps.sh --tests installs it)")
@@ -1129,7 +1245,7 @@ def main():
     if importlib.util.find_spec("selenium") is None:
         print("skipped: python3-selenium is not installed (scripts/deps.sh --tests installs it)")
         return SKIP
-    bins = {"floxenli": light, "floxenma": mass}
+    bins = {"floxenli": light, "floxenma": mass, "tonetimes": tonetimes}
     server, base = serve(site)
     work = tempfile.mkdtemp(prefix="floxen-web-")
     browser = Browser(base)

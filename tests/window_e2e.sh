@@ -3,10 +3,11 @@
 # key events typed into it, a dump of the window compared with the headless render of the
 # same keys, and a clean exit on Q; then signals, a window killed or destroyed from outside,
 # runs where no window can open, the pause key, and the tones as the sound device plays them.
-# usage: window_e2e.sh FLOXENLI PNGDIFF
+# usage: window_e2e.sh FLOXENLI PNGDIFF TONETIMES
 set -u
 bin=$1
 pngdiff=$2
+tonetimes=$3
 for tool in Xvfb xdotool xwd xclip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -195,7 +196,8 @@ kill -TERM "$app"
 ends_with 0 SIGTERM
 
 # A signal ends the program at once, as closing the window does: SIGTERM in the middle of the
-# title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key.
+# title's animation, SIGINT and SIGHUP (a closed terminal) while the menu waits for a key, and
+# SIGQUIT.
 signal_ends() {
   launch
   wait_trace 1 'Q)UIT'
@@ -211,6 +213,28 @@ signal_ends() {
 signal_ends TERM title
 signal_ends INT menu
 signal_ends HUP menu
+
+# SIGQUIT ends it so too, and --record's recording is then a whole GIF of the run to its end:
+# F10 pressed meanwhile makes a recording of its own and never stops --record's.
+rm -f "$work/win.txt" "$work/whole.gif"
+(cd "$work" && exec "$bin" --trace="$work/win.txt" --record="$work/whole.gif") 2>"$work/stderr.txt" &
+app=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+[ -n "$wid" ] || fail "no window appeared"
+wait_trace 1 '"C+"'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" F10
+title_says "recording to $work/floxenli-002.gif"
+xdotool key --window "$wid" F10
+title_says "recording saved as $work/floxenli-002.gif"
+xdotool key --window "$wid" a
+wait_trace 2 'Q)uit'
+sleep 0.5
+kill -QUIT "$app"
+ends_with 0 SIGQUIT
+"$pngdiff" "$work/whole.gif" "$work/h/a.png" || fail "--record's recording is not whole or does not end on the screen shown"
 
 # A window killed (its connection cut) or destroyed by another client ends the program as a
 # closed window does: exit 0, quietly.
@@ -285,14 +309,72 @@ kill -TERM "$app"
 ends_with 0 SIGTERM
 
 # Every tone of a lesson sounds for its length on the program's clock, none lost or merged, with
-# a trace and without: the disk audio driver records the raw stream (16-bit, 44.1 kHz, mono),
-# and its bursts are counted and measured. Entry 3 has 8 ticks of 2 ms, entry 2 (the light-speed
-# device) 8 ticks of 20 ms. A traced run's bursts match its sound/nosound events too; an
-# untraced one is typed at by its transcript, which shows the texts as they are drawn.
+# a trace and without, and starts where the program's clock puts it: the disk audio driver
+# records the raw stream (16-bit mono samples), and its bursts are counted and measured. Entry 3
+# has 8 ticks of 2 ms, entry 2 (the light-speed device) 8 ticks of 20 ms, the photo counter
+# clicks of 20 ms. A traced run's bursts match its sound/nosound events too; an untraced one is
+# typed at by its transcript, which shows the texts as they are drawn.
+# heard.txt: a line a burst, the sample it starts at and its length in ms at 44.1 kHz.
 heard_bursts() {
   od -An -v -td2 -w2 "$work/tones.raw" |
-    awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%.2f\n", (NR - s) / 44.1 }
-         END { if (on) printf "%.2f\n", (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
+    awk '$1 != 0 && !on { on = 1; s = NR } $1 == 0 && on { on = 0; printf "%d %.2f\n", s - 1, (NR - s) / 44.1 }
+         END { if (on) printf "%d %.2f\n", s - 1, (NR + 1 - s) / 44.1 }' >"$work/heard.txt"
+}
+# Waits until the device has written $1 bursts (untraced, nothing else tells when the last tone
+# is over: texts reach the transcript only at waits).
+wait_bursts() {
+  for _ in $(seq 200); do
+    [ -f "$work/tones.raw" ] && heard_bursts && [ "$(wc -l <"$work/heard.txt")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+}
+# Fails unless the device wrote $2 bursts, each $3 ms long ($1: where).
+bursts_last() {
+  heard_bursts
+  heard=$(wc -l <"$work/heard.txt")
+  [ "$heard" -eq "$2" ] ||
+    fail "$1: expected $2 bursts of $3 ms, the audio has $heard: $(cut -d' ' -f2 "$work/heard.txt" | tr '\n' ' ')"
+  awk -v where="$1" -v ms="$3" '
+    { d = $2 - ms; if (d < 0) d = -d
+      if (d > 1) { printf "FAIL: %s, tone %d: expected %d ms, the audio has %.2f ms\n", where, NR, ms, $2; bad = 1 } }
+    END { exit bad }' "$work/heard.txt" || exit 1
+}
+# Starts the light tutor untraced, its sound going to tones.raw, with its transcript in win.txt,
+# and takes it to the menu. The title animates without waiting for a key, so its texts reach the
+# transcript only once a key ends it: Enter is typed until the menu stands there.
+untraced_menu() {
+  watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
+  for _ in $(seq 40); do
+    grep -q 'Q)uit' "$work/win.txt" 2>/dev/null && break
+    xdotool key --window "$wid" Return
+    sleep 0.5
+  done
+  wait_trace 1 'Q)uit'
+}
+# Where the last $1 tones start, against the program's clock: the same keys on the script
+# backend give the moments, to the microsecond, that the program started them (planned.txt).
+# Each gap between two starts must be the program's to within 1 ms, on the device's clock: the
+# disk driver writes a buffer each time it has slept for one, rounded to whole milliseconds, so
+# its rate is its own; it is read from the first and the last start of the run.
+gaps_follow() {
+  local where=$1 n=$2 keys=$3
+  "$tonetimes" --headless --keys="$keys" | awk '$2 > 0 && !on { print $1 } { on = $2 > 0 }' >"$work/planned.txt"
+  [ "$(wc -l <"$work/planned.txt")" -ge "$n" ] || fail "$where: the script backend sounded $(wc -l <"$work/planned.txt") tones, fewer than $n"
+  tail -n "$n" "$work/planned.txt" >"$work/planned.tail"
+  tail -n "$n" "$work/heard.txt" | paste - "$work/planned.tail" | awk -v where="$where" '
+    { s[NR] = $1; t[NR] = $3 }
+    END {
+      rate = (s[NR] - s[1]) / (t[NR] - t[1]) * 1e6 # samples a second of the device
+      if (rate < 35000 || rate > 55000) { printf "FAIL: %s: the device wrote %.0f samples a second\n", where, rate; exit 1 }
+      for (i = 2; i <= NR; ++i) {
+        heard = (s[i] - s[i - 1]) / rate * 1000; want = (t[i] - t[i - 1]) / 1000
+        line = line sprintf(" %.2f", heard)
+        d = heard - want; if (d < 0) d = -d
+        if (d > 1) { bad = 1; worst = worst sprintf(" gap %d: %.2f ms, the program %.2f ms;", i - 1, heard, want) }
+      }
+      if (bad) { printf "FAIL: %s: expected each gap within 1 ms of the program clock'"'"'s, the audio has%s (all:%s, at %.0f samples a second)\n", where, worst, line, rate; exit 1 }
+      printf "%s: gaps%s ms at %.0f samples a second\n", where, line, rate
+    }' || exit 1
 }
 for entry in 3 2; do
   if [ "$entry" = 3 ]; then ms=2 page='PRESS ENTER TO CONTINUE'; else ms=20 page='Hit Enter to continue'; fi
@@ -304,49 +386,65 @@ for entry in 3 2; do
       to_entry "$entry"
       wait_trace 8 nosound
     else
-      watch="--transcript=$work/win.txt" launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tones.raw"
-      # The title animates without waiting for a key, so its texts reach the transcript only
-      # once a key ends it: Enter is typed until the menu stands there.
-      for _ in $(seq 40); do
-        grep -q 'Q)uit' "$work/win.txt" 2>/dev/null && break
-        xdotool key --window "$wid" Return
-        sleep 0.5
-      done
-      wait_trace 1 'Q)uit'
+      untraced_menu
       xdotool key --window "$wid" "$entry"
       wait_trace 1 "$page"
       sleep 0.3
       xdotool key --window "$wid" Return
-      # Without a trace nothing tells when the eighth tick is over but the sound itself: the
-      # bursts are counted as the device writes them (texts reach the transcript only at waits).
-      for _ in $(seq 200); do
-        heard_bursts
-        [ "$(wc -l <"$work/heard.txt")" -ge 8 ] && break
-        sleep 0.1
-      done
+      wait_bursts 8
     fi
     sleep 0.5 # the device writes out what is queued
     kill -TERM "$app"
     ends_with 0 SIGTERM
-    heard_bursts
-    heard=$(wc -l <"$work/heard.txt")
-    [ "$heard" -eq 8 ] ||
-      fail "$where: expected 8 bursts of $ms ms, the audio has $heard: $(tr '\n' ' ' <"$work/heard.txt")"
-    awk -v where="$where" -v ms="$ms" '
-      { d = $1 - ms; if (d < 0) d = -d
-        if (d > 1) { printf "FAIL: %s, tone %d: expected %d ms, the audio has %.2f ms\n", where, NR, ms, $1; bad = 1 } }
-      END { exit bad }' "$work/heard.txt" || exit 1
-    [ "$watched" = traced ] || continue
+    bursts_last "$where" 8 "$ms"
+    if [ "$watched" = untraced ]; then
+      gaps_follow "$where" 8 "<wait:1000><Enter>$entry<Enter>"
+      continue
+    fi
     awk '$2 == "sound" && $3 > 0 && !on { on = 1; s = $1 }
          ($2 == "nosound" || ($2 == "sound" && $3 == 0)) && on { on = 0; print $1 - s }' \
       "$work/win.txt" >"$work/traced.txt"
     traced=$(wc -l <"$work/traced.txt")
     [ "$traced" -eq 8 ] || fail "$where: expected 8 tones in the trace, saw $traced"
     # A traced length is a difference of whole milliseconds; the burst is exact to a sample.
-    paste "$work/traced.txt" "$work/heard.txt" | awk -v where="$where" '
+    cut -d' ' -f2 "$work/heard.txt" | paste "$work/traced.txt" - | awk -v where="$where" '
       { d = $2 - $1; if (d < 0) d = -d
         if (d > 1.05) { printf "FAIL: %s, tone %d: the trace says %d ms, the audio has %.2f ms\n", where, NR, $1, $2; bad = 1 } }
       END { exit bad }' || exit 1
   done
 done
+
+# Without a sound device the lesson runs on, its ticks silent.
+launch SDL_AUDIODRIVER=none-such
+to_entry 3
+wait_trace 8 nosound
+kill -TERM "$app"
+ends_with 0 "SIGTERM, no sound device"
+
+# The photo counter's first pass (the second menu's entry 3), untraced: after the page its first
+# click brings, and the right arrow after it, ten clicks of 20 ms come one frame apart.
+rm -f "$work/tones.raw"
+untraced_menu
+xdotool key --window "$wid" a
+wait_trace 1 '3.Photon diffraction only'
+xdotool key --window "$wid" 3
+wait_trace 1 'This time the'
+xdotool key --window "$wid" Return
+wait_trace 1 'Push the waves'
+# The waves move on to the counter a right arrow at a time.
+for _ in $(seq 30); do
+  grep -q 'The clicks have' "$work/win.txt" && break
+  xdotool key --window "$wid" Right
+  sleep 0.4
+done
+wait_trace 1 'The clicks have'
+xdotool key --window "$wid" Return
+sleep 0.3
+xdotool key --window "$wid" Right
+wait_trace 1 'Now if you push'
+sleep 0.5
+kill -TERM "$app"
+ends_with 0 SIGTERM
+bursts_last "photo counter" 12 20
+gaps_follow "photo counter" 10 "<wait:1000><Enter>A3<Enter><Right><Right><Right><Right><Right><Right><Enter><Right>"
 echo "window end-to-end: passed"

@@ -5,7 +5,8 @@
 #include "../framework/png.h"
 #include "../framework/recorder.h"
 
-bool writePng(const std::string &, const FrameView &) {
+bool writePng(const std::string &, const FrameView &, std::string *error) {
+    if (error) *error = "snapshots are made by the native programs, not in the browser";
     return false;
 }
 

@@ -1,6 +1,7 @@
-// Fuzz target: the image cache file. The input is put in a folder of its own as FLOXENFILE.BIN
-// and taken as the lepton lesson takes it, on each graphics mode. Whatever the bytes, nothing
-// is replayed that the checks did not accept, and no memory is kept.
+// Fuzz target: the image cache file. The input is put in a folder of its own (in memory where
+// there is one) as FLOXENFILE.BIN and taken as the lepton lesson takes it, on each graphics
+// mode. Whatever the bytes, nothing is replayed that the checks did not accept, and no memory is
+// kept.
 #include "check.h"
 
 #include "../../backends/headless.h"
@@ -19,18 +20,23 @@
 
 namespace {
 
-char folder[] = "/tmp/floxen-cachefile-XXXXXX"; // the folder of this run, removed at its end
+std::string folder; // the folder of this run, removed at its end
 
 void removeFolder() {
-    std::remove((std::string(folder) + "/" + kImageFileName).c_str());
-    std::remove(folder);
+    std::remove((folder + "/" + kImageFileName).c_str());
+    std::remove(folder.c_str());
 }
 
+// In memory where the system has a folder there, so that each input costs no disk write.
 void enterFolderOfOwn() {
-    if (!::mkdtemp(folder) || ::chdir(folder) != 0) {
+    const char *memory = "/dev/shm";
+    std::string pattern = std::string(::access(memory, W_OK | X_OK) == 0 ? memory : "/tmp") +
+                          "/floxen-cachefile-XXXXXX";
+    if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) {
         std::perror("cachefile: no folder of its own");
         std::abort();
     }
+    folder = pattern;
     std::atexit(removeFolder);
     Options o;
     o.headless = true;
