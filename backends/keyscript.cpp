@@ -23,6 +23,21 @@ bool validShotName(std::string_view n) {
     return true;
 }
 
+// The length of the UTF-8 sequence at `s`, 0 when it is none (a stray byte, cut short, an
+// overlong or surrogate form): a character the script holds is named as typed.
+size_t utf8Length(std::string_view s) {
+    auto c = static_cast<unsigned char>(s[0]);
+    size_t n = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xc0) != 0x80) return 0;
+    auto c1 = static_cast<unsigned char>(s[1]);
+    if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0) || (c == 0xf0 && c1 < 0x90) ||
+        (c == 0xf4 && c1 >= 0x90))
+        return 0;
+    return n;
+}
+
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -90,6 +105,11 @@ bool parseKeyScript(std::string_view s, KeyScript &script, std::string &error) {
         } else if (c >= 33 && c <= 126) {
             next.count = 1;
             next.bytes[0] = c;
+        } else if (size_t n = c >= 0x80 ? utf8Length(s.substr(i)) : 0) {
+            error = "key script: '" + std::string(s.substr(i, n)) + "' at position " +
+                    std::to_string(i + 1) +
+                    " is not a key (a script types ASCII characters and named keys)";
+            return false;
         } else {
             error = "key script: character " + std::to_string(int(c)) + " at position " +
                     std::to_string(i + 1) + " is not a key";

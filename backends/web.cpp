@@ -35,12 +35,13 @@ EM_JS(void, jsSetFrame, (const uint8_t *pixels, const uint32_t *rgb, int w, int 
 EM_JS(void, jsFrameChanged, (), { Floxen.frameChanged(); });
 EM_JS(void, jsDrawNow, (), { Floxen.draw(); });
 EM_JS(int, jsKeyCount, (), { return Floxen.keys.length; });
-EM_JS(int, jsTakeKey, (), { return Floxen.keys.shift(); });
+EM_JS(int, jsTakeKey, (), { return Floxen.takeKey(); });
 EM_JS(void, jsNameKey, (const char *name, int first, int second),
       { Floxen.nameKey(UTF8ToString(name), first, second); });
 // A tone starts or stops at `atMs` on the program's clock; the page plays it on the audio clock.
 EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
+EM_JS(void, jsAtTopMenu, (), { Floxen.atTopMenu(); });
 EM_JS(void, jsAnnounce, (const char *text), { Floxen.announce(UTF8ToString(text)); });
 
 constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
@@ -153,6 +154,8 @@ class Page final : public Platform {
     }
 
     void tone(int hz) override { jsTone(hz, double(clock_) / 1000.0); }
+
+    void atTopMenu() override { jsAtTopMenu(); }
 
     void shutdown(int exitCode) override {
         jsTone(0, double(clock_) / 1000.0);

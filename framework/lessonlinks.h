@@ -12,6 +12,10 @@ struct LessonLink {
     const char *name; // "two-slit": lower-case words, stable, used in links handed out
     const char *keys; // the menu keys that open it, in order ("A4")
     const char *what; // what the lesson teaches, one line
+    // For the site's card of the lesson, to a teacher: what it teaches, one sentence with its
+    // full stop, and the keys a learner needs in it.
+    const char *teaches;
+    const char *needs;
 };
 
 // Each program keeps its own list (its `ProgramAbout`, framework/usage.h); these read one.

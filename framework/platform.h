@@ -57,6 +57,8 @@ class Platform {
     virtual uint8_t readKey() = 0;
     // Starts a square-wave tone of `hz`, or stops it when `hz` is 0.
     virtual void tone(int hz) = 0;
+    // The program draws its top menu, where Q ends it (the page asks before a tap does).
+    virtual void atTopMenu() {}
     // Called once as the program ends, before the process exits.
     virtual void shutdown(int exitCode) { (void)exitCode; }
 };

@@ -268,6 +268,7 @@ class Watched final : public Platform {
         return backend_->readKey();
     }
     void tone(int hz) override { backend_->tone(hz); }
+    void atTopMenu() override { backend_->atTopMenu(); }
     void shutdown(int exitCode) override {
         backend_->shutdown(exitCode);
         std::string error;

@@ -3,7 +3,8 @@
 # README. Each is an animated GIF at the lesson's own pace; where a moment ends at a prompt,
 # one more key the lesson ignores holds its final picture before the recording starts again.
 # Its last picture is also kept as NAME.png, the screenshots of the AppStream metainfo.
-# usage: scripts/make-media.sh [BUILD_DIR]   (default: build-media, a release build made here)
+# usage: scripts/make-media.sh [BUILD_DIR [OUT]]
+#   (BUILD_DIR default: build-media, a release build made here; OUT default: docs/media)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/builddir.sh
@@ -11,7 +12,7 @@ source "$root/scripts/builddir.sh"
 build=$(build_folder "${1:-$root/build-media}" -DCMAKE_BUILD_TYPE=Release)
 build_targets "$build" floxenli floxenma
 limit=$((300 * 1024))
-out=$root/docs/media
+out=$(realpath -m "${2:-$root/docs/media}")
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +37,7 @@ record() {
     echo "$name: $size bytes, more than $limit" >&2
     exit 1
   fi
-  printf '%-28s %7d bytes\n' "docs/media/$name.gif" "$size"
+  printf '%-28s %7d bytes\n' "${out#"$root"/}/$name.gif" "$size"
   cp "$work/shots/end.png" "$out/$name.png"
 }
 

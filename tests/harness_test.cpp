@@ -122,6 +122,11 @@ TEST(Options, EachRefusalNamesItsCause) {
         {{"--headless", "--keys=Q", "--trace-heap"}, "--trace-heap needs --trace"},
         {{"--headless", "--keys=Q", "--trace-text-boxes"}, "--trace-text-boxes needs --trace"},
         {{"--headless", "--keys=Q\xc3"}, "character 195 at position 2 is not a key"},
+        // A character the script holds is named as typed; a stray byte of none by its value.
+        {{"--headless", "--keys=Q\xc3\xa9"}, "'\xc3\xa9' at position 2 is not a key"},
+        {{"--headless", "--keys=\xe2\x82\xac"}, "'\xe2\x82\xac' at position 1 is not a key"},
+        {{"--headless", "--keys=\xc3\xa9\xc3"}, "'\xc3\xa9' at position 1 is not a key"},
+        {{"--headless", "--keys=\xe2\x82Q"}, "character 226 at position 1 is not a key"},
         {{"--headless", "--keys=Q", "--trace=-", "--transcript=-"},
          "--trace and --transcript name the same file '-'"},
     };

@@ -7,6 +7,7 @@
 #include "../light/about.h"
 #include "../mass/about.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -125,6 +126,29 @@ TEST(LessonLinks, TheSiteListsEveryLessonInOrder) {
                     << page << ": expected " << entry << " after offset " << at;
                 if (found != std::string::npos) at = found;
             }
+        }
+    }
+}
+
+// A card of the site tells a teacher in one sentence what the lesson teaches, with one full stop
+// at its end and no doubled punctuation, and names the keys it needs.
+TEST(LessonLinks, EachCardSaysWhatItTeachesInOneSentence) {
+    for (const char *program : {"floxenli", "floxenma"}) {
+        for (const LessonLink &l : about(program).lessons) {
+            const std::string t = l.teaches, where = std::string(program) + " " + l.name + ": ";
+            ASSERT_FALSE(t.empty()) << where << "no sentence";
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(t[0]))) << where << t;
+            EXPECT_TRUE(t.back() == '.' || t.back() == '?') << where << "no full stop: " << t;
+            const size_t ends = t.find_first_of(".?!");
+            EXPECT_EQ(ends, t.size() - 1) << where << "more than one sentence: " << t;
+            for (size_t i = 1; i < t.size(); ++i)
+                EXPECT_FALSE(std::ispunct(static_cast<unsigned char>(t[i - 1])) &&
+                             std::ispunct(static_cast<unsigned char>(t[i])) && t[i - 1] != '\'' &&
+                             t[i] != '\'')
+                    << where << "doubled punctuation at " << i << ": " << t;
+            const std::string needs = l.needs;
+            EXPECT_TRUE(!needs.empty() && !std::ispunct(static_cast<unsigned char>(needs.back())))
+                << where << "the keys it needs: '" << needs << "'";
         }
     }
 }

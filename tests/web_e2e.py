@@ -13,16 +13,21 @@ Chromium, compared with the headless harness running the same keys.
   set the title to the exit code.
 - Keyboard only: Ctrl and Alt combinations left to the browser, Ctrl+C copying the screen's
   text, Tab to the controls and Esc back; pause (F9 and the button) and the Sound switch; the
-  end of a run and "Start again".
+  end of a run and "Start again"; a click on a button, then a key that reaches the program.
+- Damaged addresses said in one line, the program at its title; parameters in any case.
 - Touch: a phone run on the on-screen keys alone, and the picture's size on a phone, a phone
-  held sideways and a tablet.
+  held sideways (the whole height, the keys over its sides, pinch-zoom) and a tablet; the
+  arrows in one cluster, Q apart from the letters and asking once at the top menu.
 - Pages that cannot load (opened as a file, no .wasm) say why; a slow link shows progress.
 - The image cache file: stored in the browser, used again after a reload, drawn again when the
   stored file is damaged, with the same trace as the native program in a folder of its own;
-  damaged entries of the store, and no IndexedDB at all.
+  damaged entries of the store, no IndexedDB at all, and a storage that answers late or never
+  (a person's page starts at once).
 - Links to lessons: every name of the index opens its lesson (the texts the native program
   writes for it reach the live region); a name that is no lesson is said on the page and the
   program starts at its title.
+- The index: its lesson links carry the adapter chosen, with their addresses and embed
+  snippets; opened as file:// it links to the one-file pages, which open the lessons.
 - The one-file pages opened as file:// from a folder of their own run as the served pages do.
 - Offline: once the site has been visited, it installs as an app and its pages and lessons
   open with the server gone; a new build's cache replaces the old one.
@@ -427,6 +432,9 @@ def sound_run(browser):
         log = browser.driver.execute_script("return audioLog")
         if log:
             fail(where + ": before the first key", "no audio at all", log)
+        # The probe of key waits before Enter: on a busy machine the menu may wait before a
+        # probe put in after it.
+        browser.type_at_waits(where, [])
         time.sleep(0.3)
         ActionChains(browser.driver).send_keys(Keys.ENTER).perform()
         # The entry menu's lesson 5 (A placed where the light hits): its page, the start key,
@@ -616,6 +624,10 @@ def early_ends(browser):
         ("floxenli.html", {"adapter": "xga"}, "exit 2", "unknown adapter 'xga'"),
         ("floxenma.html", {"keys": "<wait:x>"}, "exit 2", "bad wait '<wait:x>'"),
         ("floxenma.html", {"keys": "a\0b"}, "exit 2", "character 0 is not a key"),
+        ("floxenma.html", {"keys": "\u00e9"}, "exit 2", "'\u00e9' at position 1 is not a key"),
+        # A script's end says why the run ended there.
+        ("floxenma.html", {"keys": "Q"}, "end-of-script", "The key script is used up"),
+        ("floxenli.html", {"keys": "Q"}, "exit 4", "its title drops a key typed before it starts"),
     ]
     for page, params, title, text in cases:
         where = f"{page} {params}"
@@ -856,11 +868,72 @@ def end_run(browser):
                      and d.title == "floxenli")
 
 
+def click_then_key(browser):
+    """A click on a button (Pause twice, Help) leaves the keys with the program: Enter typed
+    after it reaches the lesson, and presses no button."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli a click, then a key"
+    if not menu_page(browser, where):
+        return
+    d = browser.driver
+    before = keys_read(browser)
+    for button in ["pause", "pause", "helpbutton"]:
+        ActionChains(d).click(d.find_element("id", button)).perform()
+    time.sleep(0.2)
+    ActionChains(d).send_keys(Keys.ENTER).send_keys("2").perform()
+    if not browser.wait_for(where + ": the light-speed device", lambda: any(
+            "THIS DEVICE MEASURES" in l for l in browser.log)):
+        return
+    state = d.execute_script("return [Floxen.paused, document.activeElement.id,"
+                             " document.getElementById('help').hidden]")
+    if state != [False, "canvas", False]:
+        fail(where, "not paused, the keys with the picture, Help open", state)
+    if keys_read(browser)[len(before):][:2] != ["key 13", "key 50"]:
+        fail(where + ": keys read", "Enter and 2", keys_read(browser)[len(before):])
+
+
+def damaged_addresses(browser):
+    """A damaged address is said in one line and the program starts at its title; the names of
+    the parameters and the values of lesson and adapter are read in any case."""
+    d = browser.driver
+    cases = [
+        # query, the trace line the program comes to, what the status line says (None: nothing
+        # of damage)
+        ("lesson=wav%es&trace=1", '"C+"',
+         'The address is damaged at "lesson=wav%es" (a stray %): left out; floxenli starts at its title.'),
+        ("trace=1&adapter=%C3%28", '"C+"', 'The address is damaged at "adapter=%C3%28" (an escape'),
+        ("LESSON=Lorentz&Adapter=CGA&Trace=1", " lesson lorentz", None),
+    ]
+    for query, reached, said in cases:
+        where = "floxenli.html?" + query
+        browser.log = []
+        d.get(browser.base + "/floxenli.html?" + query)
+        if not browser.wait_for(where, lambda: any(reached in l for l in browser.log)):
+            continue
+        shown = d.execute_script("return document.getElementById('status').textContent")
+        if said and said not in shown:
+            fail(where + ": the page's status line", repr(said), repr(shown))
+        if not said and (shown or " start cga " not in " ".join(browser.log) + " "):
+            fail(where, "the lesson on CGA and nothing said", f"{shown!r}, {browser.log[:2]}")
+        if said and any(" lesson " in l for l in browser.log):
+            fail(where, "the title, no lesson", [l for l in browser.log if " lesson " in l])
+    # A key script the address damaged cannot run: refused, as a bad script is.
+    d.get(browser.base + "/floxenli.html?keys=%zz")
+    if browser.wait_end("floxenli.html?keys=%zz"):
+        shown = d.execute_script("return document.getElementById('status').textContent")
+        if d.title != "exit 2" or "a stray %" not in shown:
+            fail("floxenli.html?keys=%zz", "title exit 2 and the stray % said",
+                 f"{d.title!r}, {shown!r}")
+
+
 def tap(browser, name):
     """Taps the on-screen key of that name with a finger (touch events at its centre)."""
     x, y = browser.driver.execute_script(
         "const b = document.querySelector(`#pad button[aria-label=\"${arguments[0]}\"]`);"
         "if (!b || b.offsetParent === null) return [null, null];"
+        "b.scrollIntoView({ block: 'nearest' });"
         "const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];",
         name)
     if x is None:
@@ -870,6 +943,88 @@ def tap(browser, name):
         browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
             "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y}]})
     return True
+
+
+def key_boxes(browser):
+    """Each on-screen key's name and box on the page, and whether it shows."""
+    return browser.driver.execute_script(
+        "return Array.from(document.querySelectorAll('#pad button'), (b) => {"
+        "  const r = b.getBoundingClientRect(), s = getComputedStyle(b);"
+        "  return [b.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom,"
+        "          s.visibility === 'visible' && r.width > 0 && Number(s.opacity) > 0.5]; })")
+
+
+def pad_layout(browser, where, w, h):
+    """The four arrows in one cluster, Up above Down between Left and Right; Q beside none of the
+    letters (R beside it would be "repeat"); every key shown, and held sideways, on the screen
+    (upright, the page scrolls to the keys below the picture)."""
+    boxes = {b[0]: b[1:] for b in key_boxes(browser)}
+    l, u, d, r = (boxes[k] for k in ["Left", "Up", "Down", "Right"])
+    cluster = (abs(l[1] - d[1]) < 2 and abs(r[1] - d[1]) < 2 and 0 <= d[0] - l[2] <= 8
+               and 0 <= r[0] - d[2] <= 8 and 0 <= d[1] - u[3] <= 8 and abs(u[0] - d[0]) < 2)
+    if not cluster:
+        fail(where + ": the arrows", "Up above Down, Left and Right beside Down, 8 px apart at most",
+             {k: boxes[k][:4] for k in ["Left", "Up", "Down", "Right"]})
+    q = boxes["Q"]
+    near = [k for k, b in boxes.items() if k != "Q" and len(k) == 1 and k.isalpha()
+            and abs(b[1] - q[1]) < 8 and (abs(b[0] - q[2]) < 12 or abs(q[0] - b[2]) < 12)]
+    if near:
+        fail(where + ": the Q key", "no letter beside it", near)
+    off = [k for k, b in boxes.items()
+           if not b[4] or b[0] < 0 or b[1] < 0 or b[2] > w or (b[3] > h and w > h)]
+    if off:
+        fail(where + ": the on-screen keys", f"all of them shown within {w}x{h}", off)
+
+
+def sideways(browser, where, w, h):
+    """Held sideways the picture takes the screen's whole height with the page's own chrome
+    gone, the keys stand over its sides, and two fingers still zoom the page."""
+    d = browser.driver
+    got = d.execute_script(
+        "const c = document.getElementById('canvas').getBoundingClientRect();"
+        "const shown = (id) => document.getElementById(id).getBoundingClientRect().height > 0;"
+        "return [c.top, c.height, shown('pause'), shown('status'), c.left, c.right];")
+    if abs(got[0]) > 1 or abs(got[1] - h) > 1 or got[2] or got[3]:
+        fail(where + ": the picture", f"the whole height {h} from the top, header and footer gone",
+             got[:4])
+    boxes = key_boxes(browser)
+    left = max(b[3] for b in boxes if b[0] in ("Esc", "Left", "1"))
+    right = min(b[1] for b in boxes if b[0] in ("A", "Z", "Q"))
+    if left > got[4] + 40 or right < got[5] - 40:
+        fail(where + ": the keys", "over the picture's sides, not its middle",
+             f"keys to x {left} and from x {right}, the picture from {got[4]} to {got[5]}")
+    # Headless Chromium synthesizes no two-finger pinch: the pinch is its default kind, under
+    # the page's own limits of zoom; and no touch-action of the picture takes the pinch away.
+    d.execute_cdp_cmd("Input.synthesizePinchGesture",
+                      {"x": w / 2, "y": h / 2, "scaleFactor": 2, "gestureSourceType": "default"})
+    scale, actions = d.execute_script(
+        "return [visualViewport.scale, ['canvas', 'screen', 'pad'].map((id) =>"
+        " getComputedStyle(document.getElementById(id)).touchAction)]")
+    if scale < 1.5 or any(a not in ("auto", "manipulation", "pinch-zoom") for a in actions):
+        fail(where + ": pinch-zoom", "the page zoomed about 2 times, pinches left to the browser",
+             (scale, actions))
+
+
+def quit_asks(browser, where):
+    """At the top menu a tap on Q asks first; the second tap ends the program."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    # Back at the entry menu (Q quits the lesson), then Q on the menu.
+    ActionChains(browser.driver).send_keys("q").perform()
+    if not browser.wait_for(where + ": the entry menu again", lambda: (
+            sum("SELECT THE ENTRY POINT" in l for l in browser.log) >= 2)):
+        return
+    time.sleep(0.3)
+    tap(browser, "Q")
+    time.sleep(0.5)
+    asked = browser.driver.execute_script(
+        "return [document.title, document.getElementById('status').textContent,"
+        " document.querySelector('#pad [aria-label=\"Q\"]').getAttribute('aria-pressed')]")
+    if asked[0].startswith("exit") or "tap Q again" not in asked[1] or asked[2] != "true":
+        fail(where + ": Q tapped at the top menu", "a question, the program still running", asked)
+    tap(browser, "Q")
+    if browser.wait_end(where + ": Q tapped again") and browser.driver.title != "exit 0":
+        fail(where + ": Q tapped again", "the title exit 0", repr(browser.driver.title))
 
 
 def touch_runs(browser):
@@ -901,6 +1056,9 @@ def touch_runs(browser):
                      got[:3])
             if got[3] < 44 or not got[4]:
                 fail(where + ": the on-screen keys", "44 keys shown", got[3:])
+            pad_layout(browser, where, w, h)
+            if where == "phone held sideways":
+                sideways(browser, where, w, h)
             if where != "phone":
                 continue
             time.sleep(0.3)
@@ -911,6 +1069,7 @@ def touch_runs(browser):
                 if not browser.wait_for(f"{where}: tapping {name}",
                                         lambda: any(done in l for l in browser.log)):
                     break
+            quit_asks(browser, where)
     finally:
         d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -1069,6 +1228,53 @@ def cache_runs(browser, bins, work):
             fail(where + ": the page's status line", "no word of missing storage", repr(shown))
 
 
+# The storage answers 1.5 s late (LATE) or never (NEVER).
+LATE_STORAGE = """
+const open = IDBFactory.prototype.open;
+IDBFactory.prototype.open = function (...args) {
+  const self = this, req = {};
+  setTimeout(() => {
+    const r = open.apply(self, args);
+    for (const on of ['onupgradeneeded', 'onsuccess', 'onerror', 'onblocked'])
+      r[on] = (e) => { req.result = r.result; req.error = r.error; if (req[on]) req[on](e); };
+  }, 1500);
+  return req;
+};
+"""
+NEVER_STORAGE = "IDBFactory.prototype.open = function () { return {}; };"
+
+
+def slow_storage_runs(browser):
+    """A person's page starts at once whatever the storage does; a stored file that comes late
+    is put in the program's folder all the same."""
+    d = browser.driver
+    key = "/store/FLOXENFILE.BIN"
+    forged = "new Uint8Array([48, 32, 102, 111, 114, 103, 101, 100, 10])"  # "0 forged\n"
+    browser.driver.get(browser.base + "/index.html")
+    err = d.execute_async_script(IDB_EDIT, {key: f"{{timestamp: new Date(), mode: 33188, contents: {forged}}}"})
+    if err:
+        fail("slow storage", "the browser's store prepared", err)
+        return
+    for label, probe in [("never answers", NEVER_STORAGE), ("answers late", LATE_STORAGE)]:
+        where = f"floxenma, a storage that {label}"
+        forget = on_new_pages(browser, probe)
+        try:
+            browser.open("floxenma.html", trace=1)
+            # Held by the storage, it would start after 5 s.
+            if not browser.wait_for(where + ": the title within 3 s", lambda: any(
+                    "FLOXENMASS" in l for l in browser.log), seconds=3):
+                continue
+            if label == "answers late":
+                browser.wait_for(where + ": the stored file in the program's folder", lambda: (
+                    d.execute_script("try { return Array.from(Module.FS.readFile(arguments[0]))"
+                                     " } catch { return null; }", key)
+                    == [48, 32, 102, 111, 114, 103, 101, 100, 10]), seconds=5)
+        finally:
+            forget()
+    d.get(browser.base + "/index.html")
+    d.execute_async_script(IDB_EDIT, {key: None})
+
+
 def lesson_texts(binary, name, folder):
     """What the native program shows first once its lesson link has opened the lesson: its first
     pages, each one's lines joined, or where it writes no page before its first wait, the texts
@@ -1159,6 +1365,50 @@ def lesson_links(browser, bins, work):
             fail(where + ": the page's status line", "the unknown lesson named", repr(shown))
         if any(" lesson " in l for l in browser.log):
             fail(where, "no lesson started", [l for l in browser.log if " lesson " in l])
+
+
+def gallery(browser):
+    """The index's lesson links carry the adapter chosen, each with its address and a snippet
+    to embed it, and a link opens its lesson on that adapter; opened from a folder, the index
+    links to the one-file pages, which open the lesson; a program's Help has its own snippet."""
+    d = browser.driver
+    cards = ("return Array.from(document.querySelectorAll('ul.lessons li'), (li) => ["
+             " li.querySelector('a').getAttribute('href'), li.querySelector('code').textContent,"
+             " (li.querySelector('details.embed code') || {}).textContent || null])")
+    d.get(browser.base + "/index.html")
+    d.find_element("css selector", 'input[name="adapter"][value="cga"]').click()
+    got = d.execute_script(cards)
+    bad = [c for c in got if not re.fullmatch(r"floxen(li|ma)\.html\?lesson=[a-z0-9-]+&adapter=cga", c[0])
+           or c[1] != browser.base + "/" + c[0]
+           or c[2] != f'<iframe src="{c[1]}" title="{c[0][:8].upper()}: '
+           f'{c[0].split("=")[1].split("&")[0]}" width="660" height="560" '
+           'allow="fullscreen; autoplay" style="border: 0"></iframe>']
+    if not got or bad:
+        fail("index.html on CGA: the lesson links", "each with adapter=cga, its address and embed code",
+             bad[:2] or got)
+    browser.log = []
+    d.get(browser.base + "/" + got[1][0] + "&trace=1")
+    browser.wait_for("index.html on CGA: " + got[1][0], lambda: (
+        any(l.split(" ")[1:3] == ["start", "cga"] for l in browser.log)
+        and any(" lesson " in l for l in browser.log)))
+    # A program's Help: the snippet of its lesson and adapter.
+    d.get(browser.base + "/floxenli.html?lesson=lorentz&adapter=ega&trace=1")
+    embed = d.execute_script("return document.getElementById('embed').textContent")
+    if not embed.startswith(f'<iframe src="{browser.base}/floxenli.html?lesson=lorentz&adapter=ega"'):
+        fail("floxenli.html's Help: the snippet to embed it", "an iframe of this lesson", repr(embed))
+    # Opened from a folder: the one-file pages.
+    d.get("file://" + os.path.abspath(browser.site) + "/index.html")
+    got = d.execute_script(cards)
+    downloads = d.execute_script(
+        "return Array.from(document.querySelectorAll('#offline a'), (a) => a.getAttribute('href'))")
+    bad = [c for c in got if not re.fullmatch(r"floxen(li|ma)-offline\.html\?lesson=[a-z0-9-]+", c[0])]
+    if not got or bad or downloads != ["floxenli-offline.html", "floxenma-offline.html"]:
+        fail("index.html as file://", "links to the one-file pages", (bad[:2] or got[:1], downloads))
+        return
+    browser.log = []
+    d.get("file://" + os.path.abspath(browser.site) + "/" + got[-1][0] + "&trace=1")
+    browser.wait_for("index.html as file://: " + got[-1][0],
+                     lambda: any(" lesson " in l for l in browser.log))
 
 
 def one_file_pages(browser, bins, work):
@@ -1262,10 +1512,14 @@ def main():
         pause_run(browser)
         sound_switch_run(browser)
         end_run(browser)
+        click_then_key(browser)
+        damaged_addresses(browser)
         touch_runs(browser)
         no_storage_runs(browser, bins, work)
         cache_runs(browser, bins, work)
+        slow_storage_runs(browser)
         lesson_links(browser, bins, work)
+        gallery(browser)
         one_file_pages(browser, bins, work)
         offline_site(site, work)
     finally:

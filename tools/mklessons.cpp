@@ -2,7 +2,7 @@
 // (the ones --help and --lesson read), so that the site offers exactly the lessons the programs
 // open. It fills a page or script of web/ in: @FLOXEN_LESSONS_JS@ becomes an object literal
 // {program: [[name, what], ...]} (lessons.js) and @FLOXEN_LESSONS_HTML@ the index's list, a
-// still and a link for each lesson.
+// card for each lesson: its still, its link, what it teaches and the keys it needs.
 //
 // usage: mklessons TEMPLATE OUT
 
@@ -80,8 +80,10 @@ std::string lessonsHtml() {
                 "\" width=\"320\" height=\"240\" loading=\"lazy\" alt=\"\"><span class=\"name\">";
             appendHtml(out, l.name);
             out += "</span></a> ";
-            appendHtml(out, l.what);
-            out += ". <code>" + link + "</code></li>\n";
+            appendHtml(out, l.teaches);
+            out += " <span class=\"needs\">Keys: ";
+            appendHtml(out, l.needs);
+            out += ".</span> <code>" + link + "</code></li>\n";
         }
         out += "</ul>\n";
     }

@@ -1,7 +1,8 @@
 // The lessons a link can open (PROGRAM.html?lesson=NAME), as the build read them from the
 // programs' own list; the page checks a link's name here before handing it to the program, and
-// the index fills in each link's full address. Also registers the service worker that keeps the
-// site working without network once visited.
+// the index fills in each link's full address for the adapter chosen, with its snippet to
+// embed. Also registers the service worker that keeps the site working without network once
+// visited.
 'use strict';
 
 window.FloxenLessons = (function () {
@@ -17,13 +18,58 @@ window.FloxenLessons = (function () {
       '": it starts at its title. Its lessons: ' + lessons.map((l) => l[0]).join(', ') + '.';
   }
 
-  // On the index: each link's address in full, ready to copy and hand out.
-  function showAddresses() {
-    for (const code of document.querySelectorAll('ul.lessons code'))
-      code.textContent = new URL(code.textContent, location.href).href;
+  // A page opened from a file (a folder, a USB stick) loads no program from its folder: its
+  // links go to the one-file pages.
+  const local = location.protocol === 'file:';
+  function pageOf(program) {
+    return program + (local ? '-offline.html' : '.html');
   }
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', showAddresses);
-  else showAddresses();
+
+  // The snippet that shows a lesson in a teacher's own page.
+  function embedCode(href, title) {
+    return '<iframe src="' + href + '" title="' + title + '" width="660" height="560" ' +
+      'allow="fullscreen; autoplay" style="border: 0"></iframe>';
+  }
+
+  // On the index: each lesson's link for the adapter chosen (VGA, the default, goes without
+  // saying), its address in full, ready to copy and hand out, and the snippet to embed it.
+  function linkCards() {
+    const chosen = document.querySelector('input[name="adapter"]:checked');
+    const adapter = chosen && chosen.value !== 'vga' ? '&adapter=' + chosen.value : '';
+    for (const card of document.querySelectorAll('ul.lessons li')) {
+      const a = card.querySelector('a');
+      if (!a.dataset.lesson) {
+        const m = /^([a-z]+)\.html\?lesson=([a-z0-9-]+)$/.exec(a.getAttribute('href'));
+        if (!m) continue;
+        a.dataset.program = m[1];
+        a.dataset.lesson = m[2];
+      }
+      a.setAttribute('href', pageOf(a.dataset.program) + '?lesson=' + a.dataset.lesson + adapter);
+      const href = new URL(a.getAttribute('href'), location.href).href;
+      const code = card.querySelector('code');
+      if (code) code.textContent = href;
+      let embed = card.querySelector('details.embed');
+      if (!embed && !local) {
+        embed = document.createElement('details');
+        embed.className = 'embed';
+        embed.innerHTML = '<summary>Embed in a page</summary><code></code>';
+        card.appendChild(embed);
+      }
+      if (embed) {
+        embed.querySelector('code').textContent =
+          embedCode(href, a.dataset.program.toUpperCase() + ': ' + a.dataset.lesson);
+      }
+    }
+    for (const a of document.querySelectorAll('a[data-program-link]'))
+      a.setAttribute('href', pageOf(a.dataset.programLink) + adapter.replace(/^&/, '?'));
+  }
+  function setUpIndex() {
+    if (!document.querySelector('ul.lessons')) return;
+    linkCards();
+    for (const r of document.querySelectorAll('input[name="adapter"]')) r.addEventListener('change', linkCards);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpIndex);
+  else setUpIndex();
 
   // Served pages only: a page opened from a file has no service worker. After the page has
   // loaded, so that caching the site does not slow its start.
@@ -33,5 +79,5 @@ window.FloxenLessons = (function () {
     });
   }
 
-  return { list, refusal };
+  return { list, refusal, pageOf, embedCode };
 })();

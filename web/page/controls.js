@@ -12,15 +12,15 @@ export function makeFullScreen(page) {
   };
 }
 
-// `parts`: the page's audio, canvas, keys and pause, and toggleFullScreen.
-export function setUpControls(page, { audio, canvas, keys, pause, toggleFullScreen }) {
+// `parts`: the page's audio, canvas, keys, pause and status, and toggleFullScreen.
+export function setUpControls(page, { audio, canvas, keys, pause, status, toggleFullScreen }) {
   const { $ } = page;
   $('full').addEventListener('click', toggleFullScreen);
   $('save').addEventListener('click', canvas.savePicture);
   window.addEventListener('resize', canvas.fit);
   document.addEventListener('fullscreenchange', canvas.fit);
 
-  const pad = makePad(page, keys, audio, canvas.fit);
+  const pad = makePad(page, { keys, audio, status, fit: canvas.fit });
   const touch = window.matchMedia && matchMedia('(pointer: coarse)').matches;
   pad.show(!!touch);
   $('keys').addEventListener('click', () => pad.show(!pad.shown()));
@@ -36,4 +36,13 @@ export function setUpControls(page, { audio, canvas, keys, pause, toggleFullScre
   });
   setUpHelp(page, canvas.fit);
   page.canvas.addEventListener('pointerdown', () => page.canvas.focus());
+  // A button clicked or tapped leaves the keys with the program (else Enter after a click on
+  // Pause would press Pause again); Tab still takes the focus to the buttons.
+  const clicked = (e) => e.target.closest && e.target.closest('header button, #help button');
+  document.addEventListener('mousedown', (e) => {
+    if (clicked(e)) e.preventDefault();
+  });
+  document.addEventListener('click', (e) => {
+    if (e.detail > 0 && clicked(e) && !page.canvas.hidden) page.canvas.focus({ preventScroll: true });
+  });
 }

@@ -34,6 +34,7 @@ const page = {
   ended: false, // the program has ended
   endOfScript: false, // it ended because its key script ran out
   muted: false, // the Sound button is off
+  atTopMenu: false, // the program waits at its top menu (a tap on Q asks first)
 };
 
 if (page.bare) {
@@ -55,12 +56,27 @@ const load = makeLoad(page);
 window.FloxenLoadFailed = (src) => load.failed(src + ' did not load');
 const storage = makeStorage(status);
 
+// Whether the program waits at its top menu, where Q ends it: from its drawing the menu until
+// the picture changes after a key taken there (a key the menu refuses changes nothing).
+let menuKeyTaken = false;
+
 const Floxen = Object.assign(page.floxen, {
   setFrame(pixels, rgb, w, h, graphics) {
     load.loaded();
     canvas.setFrame(pixels, rgb, w, h, graphics);
   },
-  frameChanged: canvas.frameChanged,
+  frameChanged() {
+    if (menuKeyTaken) page.atTopMenu = menuKeyTaken = false;
+    canvas.frameChanged();
+  },
+  atTopMenu() {
+    page.atTopMenu = true;
+    menuKeyTaken = false;
+  },
+  takeKey() {
+    if (page.atTopMenu) menuKeyTaken = true;
+    return page.floxen.keys.shift();
+  },
   draw: canvas.draw,
   announce: live.announce,
   nameKey: keys.name,
@@ -76,7 +92,7 @@ const Floxen = Object.assign(page.floxen, {
 });
 window.Floxen = Floxen;
 
-const args = commandLine(page, TRACE, status);
+const args = commandLine(page, TRACE, status, address.damaged);
 
 // Before the program runs: its trace device and folder, and the stored cache file in it.
 function setUp() {
@@ -85,7 +101,9 @@ function setUp() {
   FS.mkdir(STORE);
   FS.chdir(STORE);
   Module.addRunDependency('store');
-  storage.load(() => Module.removeRunDependency('store'));
+  // A person's page starts at once; a key script's run waits for the stored file, as the
+  // harness finds it in its folder.
+  storage.load(() => Module.removeRunDependency('store'), page.params.has('keys'));
 }
 
 if (address.error) {
@@ -115,6 +133,6 @@ if (address.error) {
       else status.show(program + ' stopped: ' + what);
     },
   };
-  if (!page.bare) setUpControls(page, { audio, canvas, keys, pause, toggleFullScreen });
+  if (!page.bare) setUpControls(page, { audio, canvas, keys, pause, status, toggleFullScreen });
   else document.addEventListener('fullscreenchange', canvas.fit);
 }

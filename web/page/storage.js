@@ -11,7 +11,7 @@ const DBNAME = STORE;
 const DBVERSION = 21;
 const DBFILES = 'FILE_DATA';
 const MAXCACHE = 16 << 20; // far above the largest cache the lessons make
-const STOREWAIT = 5000; // ms the storage may take to open
+const STOREWAIT = 5000; // ms a key script's run waits for the storage to open
 
 function cacheState() {
   const FS = Module.FS;
@@ -22,10 +22,10 @@ function cacheState() {
     return '';
   }
 }
-function openStore() {
+// `wait`: how long the open may take (0: as long as it takes).
+function openStore(wait) {
   return new Promise((resolve, reject) => {
-    // A storage that never answers must not keep the program from starting.
-    setTimeout(() => reject(new Error('the storage does not answer')), STOREWAIT);
+    if (wait) setTimeout(() => reject(new Error('the storage does not answer')), wait);
     let idb;
     try {
       idb = window.indexedDB;
@@ -85,10 +85,13 @@ export function makeStorage(status) {
   let db = null; // the open database; null: nothing is kept
   let storedState = ''; // the cache file as last stored ('' when there is none)
   let storeBroken = false;
+  let answered = false; // the storage has opened or failed
+  let owed = false; // the program stored its file before the storage answered
+  let wrote = false; // the stored file was put in the program's folder
 
-  async function load() {
+  async function load(wait) {
     try {
-      db = await openStore();
+      db = await openStore(wait);
     } catch {
       db = null;
       storeBroken = true;
@@ -104,7 +107,11 @@ export function makeStorage(status) {
     if (entry === undefined) return;
     const checked = checkEntry(entry);
     if (checked.bytes) {
-      Module.FS.writeFile(CACHEPATH, checked.bytes);
+      // A program that started before the storage answered may have made its own file since.
+      if (cacheState() === '') {
+        Module.FS.writeFile(CACHEPATH, checked.bytes);
+        wrote = true;
+      }
       return;
     }
     status.show('The stored image cache file is refused (' + checked.why + '): the lepton lesson draws it again.');
@@ -117,6 +124,11 @@ export function makeStorage(status) {
 
   // Stores the cache file when it has changed since it was last stored; then `done`.
   function save(done) {
+    if (!answered) {
+      owed = true;
+      done();
+      return;
+    }
     const now = cacheState();
     if (!db || storeBroken || now === storedState) {
       done();
@@ -147,12 +159,18 @@ export function makeStorage(status) {
 
   return {
     save,
-    // Before the program starts: the cache file from the database into the program's folder;
-    // `done` when that is over, whatever came of it.
-    load(done) {
-      load().catch(() => {}).finally(() => {
-        storedState = cacheState();
-        done();
+    // The cache file from the database into the program's folder; `done` when that is over,
+    // whatever came of it. `hold`: the program waits for it (a key script's run, which must be
+    // the harness's), at most STOREWAIT; else it starts at once, the file is put in its folder
+    // when the storage answers, and a file stored meanwhile is stored then.
+    load(done, hold) {
+      if (!hold) done();
+      load(hold ? STOREWAIT : 0).catch(() => {}).finally(() => {
+        // The file the stored entry gave; a file the program made meanwhile is not stored yet.
+        storedState = hold || wrote ? cacheState() : '';
+        answered = true;
+        if (hold) done();
+        else if (owed) save(() => {});
       });
     },
   };
