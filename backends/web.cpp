@@ -10,6 +10,7 @@
 #include "web.h"
 
 #include "../framework/keys.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/watch.h"
 #include "headless.h"

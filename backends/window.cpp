@@ -13,6 +13,7 @@
 
 #include "../framework/keys.h"
 #include "../framework/png.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/watch.h"
 

@@ -1,8 +1,8 @@
 #include "graphwrf.h"
 
 #include "graph.h"
+#include "reading.h"
 #include "runtime.h"
-#include "watch.h"
 
 #include <algorithm>
 #include <vector>

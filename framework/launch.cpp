@@ -330,6 +330,8 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
             o.traceTextBoxes = true;
+        } else if (std::strcmp(a, "--describe") == 0) {
+            o.describe = true;
         } else {
             error = "unknown option '" + printable(a) + "'";
             return false;
@@ -337,6 +339,10 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     }
     if (!o.headless && (o.haveKeys || !o.shotsDir.empty())) {
         error = std::string(o.haveKeys ? scriptOption : "--shots") + " needs --headless";
+        return false;
+    }
+    if (o.describe && o.transcriptPath.empty()) {
+        error = "--describe needs --transcript";
         return false;
     }
     if (o.tracePath.empty() && (o.traceHeap || o.traceTextBoxes)) {

@@ -21,6 +21,7 @@ struct Options {
     bool traceHeap = false;      // trace the heap at every top menu
     std::string recordPath;      // an animated GIF of the run
     std::string transcriptPath;  // the pages and prompts as text
+    bool describe = false;       // the transcript says what the pictures show too
     bool traceTextBoxes = false; // trace the screen rectangle of every text written at a position
     std::string lesson;          // the lesson to start at (framework/lessonlinks.h), or empty
 };

@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "graphwrf.h"
+#include "reading.h"
 #include "startup.h"
 
 void titleBox(const std::string &title) {
@@ -28,5 +29,8 @@ void titleBox(const std::string &title) {
     SETCOLOR(D == 1 ? 3 : 14);
     RECTANGLE(3 * D, designY(1), 197 * D, designY(59));
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(162 * D, designY(140), "PRESS ENTER TO CONTINUE,Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(162 * D, designY(140), "PRESS ENTER TO CONTINUE,Q)UIT");
+    }
 }

@@ -29,6 +29,7 @@ constexpr HelpRow kOptions[] = {
     {"--transcript=FILE",
      "the text on the screen at each key wait, as plain text: each row once, rubbed-out texts "
      "left out ('-': standard output)"},
+    {"--describe", "(with --transcript) say what the pictures show too, in lines in [ ]"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
 };

@@ -3,7 +3,6 @@
 // the window's clipboard and the browser's live region).
 #pragma once
 
-#include "graph.h"
 #include "options.h"
 #include "platform.h"
 
@@ -24,18 +23,9 @@ bool recording();
 bool startRecording(const std::string &path, std::string &error);
 bool stopRecording(std::string &error);
 
-// What the text writers put on the screen, kept as a model of the texts standing on it now:
-// the transcript, the window's clipboard and the browser's live region all read it. The
-// graphics layer's texts, clears and pictures reach it through its DrawingWatch (graph.h),
-// which this file registers.
+// The texts on the screen are kept by the reading model (reading.h); the transcript and the
+// live region get its readings from here.
 
-// A page of the text window writer: its lines (each one line already), the top of the first
-// line and the height of each, and the window's box, which it takes over.
-void transcribePage(const std::vector<std::string> &lines, int top, int lineHeight, int x1, int y1,
-                    int x2, int y2);
-// The texts on the screen now, top to bottom, one line per row (texts sharing a row joined
-// left to right).
-std::string screenText();
-// The rows that came on the screen since the last call (a row already written, and not cleared
-// since, is not new): for the browser's live region.
+// The lines read since the last call (a description among them in square brackets, whatever
+// --describe says): for the browser's live region.
 std::vector<std::string> takeNewScreenText();

@@ -1,10 +1,12 @@
 // The light tutor's title screen: the title box, the light-speed pictures and their animation.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
 #include "lessons.h"
+#include "pictures.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ void squeezeBDevice() {
     unsigned SIZE1 = IMAGESIZE(0, 5, nearest(0.201 * W), sy2);
     SHRINK = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINK);
-    OUTTEXTXY(MOVEX + nearest(W * 12.0 / 199), 5, "c");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(MOVEX + nearest(W * 12.0 / 199), 5, "c");
+    }
     SHRINKC = GETMEM(SIZE1);
     GETIMAGE(MOVEX, 5, sx2, sy2, SHRINKC);
     PUTIMAGE(MOVEX - nearest(W / 2.0), 5, SHRINKC, XORPUT);
@@ -37,7 +42,10 @@ void commonSenseDevice() {
     const int W = GETMAXX(), H = GETMAXY();
     const int SPEEDX = nearest(W / 3.0), SPEEDY = nearest(3.0 * H / 4);
     PUTIMAGE(SPEEDX, SPEEDY, SPEEDTESTB, XORPUT);
-    OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(SPEEDX + nearest(W / 4.0), SPEEDY + nearest(H / 20.0), "C+");
+    }
     const int px2 = SPEEDX + nearest(0.4 * W), py2 = SPEEDY + nearest(0.25 * H);
     SPEED2TEST = GETMEM(IMAGESIZE(SPEEDX, SPEEDY, px2, py2));
     GETIMAGE(SPEEDX, SPEEDY, px2, py2, SPEED2TEST);
@@ -56,6 +64,7 @@ void animateTitle() {
     const int bX = nearest(0.1 * W / 2), aX = nearest(W - 0.5 * W), aY = nearest(0.8 * H);
     const int waveY = nearest(0.2 * H), endX = W - nearest(W * 44.0 / 319);
     const int dy = nearest(2.0 * H / 199);
+    if (animate) describe(pictured::kTitle);
     while (animate && !KEYPRESSED()) {
         int COPYX = 0, COPYY = 0;
         auto pictures = [&](bool unlabelled) {

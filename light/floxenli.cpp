@@ -3,9 +3,11 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "wave.h"
 
 #include <algorithm>
@@ -224,6 +226,9 @@ bool PhotonRun::frames() {
         FIRSTBIGWAVE = false;
         pair(N);
         if (N % 15 == 0) {
+            describe(CATCHPHOTON
+                         ? pictured::kPhotonsStopped
+                         : onItsWay("The photon, split in two,", "the holes", "the plate", N, 62));
             if (!INTERFERE) {
                 waitRightArrow();
             } else {
@@ -285,10 +290,16 @@ bool PhotonRun::halfCycleCancels(int x0, Spot moved) {
     put(moved, GAMMAP3);
     SETWRITEMODE(0);
     LINE(x0 + 25 * D, designY(100), x0 + 25 * D, designY(80));
-    OUTTEXTXY(x0 + 21 * D, designY(78), "^");
-    OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
-    OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
-    OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 21 * D, designY(78), "^");
+    }
+    {
+        ReadAsLabel label; // one label of three lines, beside the page
+        OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
+        OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
+        OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    }
     WAVETEXT(20);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(21);
@@ -312,7 +323,11 @@ bool PhotonRun::doubledFrequency(int x0, Spot moved) {
     SETCOLOR(0);
     OUTTEXTXY(x0 + 21 * D, designY(78), "^");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    {
+        ReadAsPicture pointer;
+        OUTTEXTXY(x0 + 17 * D, designY(78), "^");
+    }
+    ReadAsLabel label;
     OUTTEXTXY(x0 - 35 * D, designY(100), "cancels");
     SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
@@ -361,6 +376,7 @@ void PhotonRun::catchPhotons() {
         COUNTX -= 5 * D;
         COUNTY -= nearest(gy * 1.67);
         PUTIMAGE(PHCNTST + COUNTX, homeY + COUNTY, POINTCOUNT, XORPUT);
+        describe(pushedSteps("The counter", push + 1, 7, "up toward the lower half"));
         bool gor = false;
         char c;
         do c = readArrowKey(false, gor);
@@ -371,6 +387,7 @@ void PhotonRun::catchPhotons() {
     WAVETEXT(25);
     if (waitKeys("HQ") == 'Q') return;
     // The upper photon blinks until a key comes; the next page's wait reads that key.
+    describe(pictured::kUpperPhotonBlinks);
     do {
         put(cancelUpper(N), GAMMAP3);
         DELAY(500);
@@ -501,7 +518,10 @@ void entry4Prompt() {
     SETCOLOR(0);
     OUTTEXTXY(10 * D, y, "PRESS ENTER TO CONTINUE OR Q(UIT)");
     SETCOLOR(14);
-    OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, "ENTER KEY TO CONTINUE, R(REPEAT, Q(UIT)");
+    }
     CH = kBlank;
     CH = readUpper();
 }

@@ -1,8 +1,10 @@
 // The introduction, the light-speed test device and the shrinking picture.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +96,10 @@ void INTRODUCTION(char &CHMAIN) {
     YDIM1 = 0;
     introPage1();
     showPage(true);
-    OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W), designY(180), "PRESS ENTER OR Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -105,9 +110,12 @@ void INTRODUCTION(char &CHMAIN) {
     introPage2();
     showPage(true);
     int h = TEXTHEIGHT(S[1].str());
-    OUTTEXTXY(nearest(0.4375 * W),
-              nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
-              "PRESS ENTER  Q(UIT)");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(nearest(0.4375 * W),
+                  nearest(H * 180.0 / 199 - h * (1 + 0.5 * (D - 1))),
+                  "PRESS ENTER  Q(UIT)");
+    }
     if (readUpper() == 'Q') {
         CHMAIN = 'Q';
         return;
@@ -230,6 +238,7 @@ void VelocityRun::showInstructions() {
     XDIM1 = D == 1 ? pcw : nearest((W - TEXTWIDTH(line1)) / 2.0 - pcw);
     YDIM1 = H - 8 * plh;
     showPage(false);
+    describe(pictured::kTestDevice);
     CH = readUpper();
 }
 
@@ -292,9 +301,13 @@ void VelocityRun::tick() {
         const double a = double(XASP) / YASP;
         int markY = CIRCLEY - nearest(std::sqrt(2.0) * CIRCLERAD * a / 2) - plh / 2;
         int aboveLabel = CIRCLEY - 2 * lh - nearest(lh * 10 / 16.0);
-        OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
-                  std::min(markY, aboveLabel),
-                  "C");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(CIRCLEX - nearest(std::sqrt(2.0) * CIRCLERAD / 2) - pcw,
+                      std::min(markY, aboveLabel),
+                      "C");
+        }
+        describe(deviceStopped(tickCount));
         CH = readUpper();
         STOPCLOCK = true;
         if (CH == 'R') hand(tickCount - 1);
@@ -334,7 +347,10 @@ void TEXTSTUFF(char &CHMAIN) {
     // bottom: the page moves up to stay on the screen.
     if (D == 1) YDIM1 = std::min(YDIM1, H - 15 * TEXTHEIGHT(line1));
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     char c = readUpper();
     DELAY(100);
     if (c == 'Q') CHMAIN = 'Q';
@@ -365,7 +381,10 @@ void TEXTSTUFF2(char &CHMAIN) {
     // page in XOR and turned it red there: the page stands three rows lower.
     if (H == 479) YDIM1 += 3;
     SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
     if (readUpper() == 'Q') CHMAIN = 'Q';
 }
 
@@ -447,7 +466,10 @@ void swapPrompt(const char *oldPrompt, const char *newPrompt) {
     SETCOLOR(0);
     OUTTEXTXY(0, y, oldPrompt);
     SETCOLOR(3);
-    OUTTEXTXY(0, y, newPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, y, newPrompt);
+    }
 }
 
 char waitFor(const char *keys) {
@@ -539,7 +561,10 @@ void ShrinkRun::drawBLight() {
              SPEEDWAVEY + nearest(H * 30.0 / 199),
              GAMMAP3);
     PUTIMAGE(SPEEDWAVE, wy, GAMMAP3, XORPUT);
-    OUTTEXTXY(0, designY(190), kEnterPrompt);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(0, designY(190), kEnterPrompt);
+    }
 }
 
 void ShrinkRun::stage1Pictures() {
@@ -569,6 +594,7 @@ bool ShrinkRun::lightMeetsB() {
         REPEATGAMMAX = GAMMAX;
         shrinkPage(1);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
+        describe(pictured::kShrinkMeet);
         CH = waitFor("\rQR");
         if (CH == 'Q') return false;
         if (CH == 13) break;
@@ -642,13 +668,18 @@ bool ShrinkRun::bLightStarts() {
     TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
     swapPrompt(kEnterPrompt, kSpacePrompt);
     if (KEYPRESSED()) readWaitKey();
+    describe(pictured::kShrinkHalfway);
     CH = waitFor(" QR");
     return CH != 'Q';
 }
 
 // Over the arm line of A's device, clear of it.
 void ShrinkRun::markC() {
-    OUTTEXTXY(SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), "C");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(
+            SYNCHROX + nearest(0.15 * W), markTopOver(placedDialY(), nearest(0.185 * H)), "C");
+    }
 }
 
 // Stage 3: B's light reaches B's second detector; R runs the stage again.
@@ -667,6 +698,7 @@ bool ShrinkRun::bLightArrives() {
         shrinkPage(3);
         TEXTIT(S, D == 2, true, XDIM1, YDIM1, XLOC1, YLOC1);
         swapPrompt(kSpacePrompt, kEnterPrompt);
+        describe(pictured::kShrinkBArrives);
         CH = waitFor("\rQR");
         if (CH == 'Q') {
             clearPageArea();
@@ -690,6 +722,7 @@ void ShrinkRun::bDetectorPassesA() {
     GAMMAX2 = REPEAT3GAMMAX2;
     stepUntil(nearest(0.65 * W));
     swapPrompt(kEnterPrompt, kSpacePrompt2);
+    describe(pictured::kShrinkSecondEvent);
     CH = waitFor(" QR");
     if (CH == 'Q') return;
     shrinkPage(4);

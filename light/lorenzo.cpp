@@ -4,9 +4,12 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/keys.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
+#include "formulas.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <initializer_list>
 #include <string>
@@ -180,7 +183,10 @@ void REFERENCE(int page, char CHMAIN) {
     SETTEXTJUSTIFY(0, 2); // the prompt that opened it may have left its lines centred
     showPromptedPage();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE  OR Q)UIT");
+    }
     char own = CHMAIN; // Q here closes only this screen
     while (RESPONSE(own) == 'R') {
         // the inner screen has put this one back: it waits for its own key
@@ -211,9 +217,13 @@ bool commonSenseTitle(char &CHMAIN) {
         SETCOLOR(lightColour());
         defaultFont();
         SETTEXTJUSTIFY(1, 2);
-        textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        {
+            ReadAsPrompt prompt;
+            textAt(160, 180, "ENTER TO CONTINUE, R)EFERENCE, Q)UIT");
+        }
         SETTEXTSTYLE(3, 0, titleSize);
     }
+    describe(pictured::kGetANewOne);
     do {
         textAt(160, 110, "GET A NEW ONE!");
         DELAY(500);
@@ -257,7 +267,10 @@ bool relativityPrinciple(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     return RESPONSE(CHMAIN) != 'Q';
 }
 
@@ -291,7 +304,10 @@ void relativityTheory(char &CHMAIN) {
     showPromptedPage();
     fullViewport();
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 187, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
     RESPONSE(CHMAIN);
 }
 
@@ -313,39 +329,53 @@ void drawEquations(bool paced) {
     SETTEXTJUSTIFY(0, 2);
     SETWRITEMODE(0);
     SETLINESTYLE(0, 0, 1);
-    lineAt(262, 158, 272, 177);
-    lineAt(272, 177, 272, 156);
-    lineAt(272, 156, 318, 156);
-    textAt(246, 161, "Z=");
-    textAt(278, 168, "1-");
-    textAt(302, 162, "V");
-    textAt(310, 159, "2");
-    lineAt(302, 171, 310, 171);
-    textAt(302, 175, "C");
-    textAt(310, 172, "2");
+    {
+        ReadAsFormula root(spoken::kRootZ, "Z");
+        lineAt(262, 158, 272, 177);
+        lineAt(272, 177, 272, 156);
+        lineAt(272, 156, 318, 156);
+        textAt(246, 161, "Z=");
+        textAt(278, 168, "1-");
+        textAt(302, 162, "V");
+        textAt(310, 159, "2");
+        lineAt(302, 171, 310, 171);
+        textAt(302, 175, "C");
+        textAt(310, 172, "2");
+    }
     ROOTPTR = capture(designX(245), designY(149), designX(319), designY(185), SIZE4);
 
     textAt(14, 170, "V is velocity of B in A.");
     textAt(14, 179, "X + to right. V + to left.");
 
-    textAt(14, 112, "    XB1-V TB1      XB2-V TB2");
-    if (paced) DELAY(100);
-    textAt(14, 116, "XA1=");
-    textAt(132, 116, "XA2=");
-    lineAt(48, 120, 120, 120);
-    lineAt(168, 120, 240, 120);
-    textAt(204, 122, "Z");
-    textAt(84, 122, "Z");
-
-    textAt(14, 132, "        V XA1          V XA2");
-    lineAt(76, 140, 120, 140);
-    lineAt(198, 140, 238, 140);
-    textAt(96, 146, "C");
-    textAt(104, 142, "2");
-    textAt(218, 146, "C");
-    textAt(226, 142, "2");
+    {
+        ReadAsFormula xa(spoken::kLorentzXA, "XA");
+        textAt(14, 112, "    XB1-V TB1      XB2-V TB2");
+        if (paced) DELAY(100);
+        textAt(14, 116, "XA1=");
+        textAt(132, 116, "XA2=");
+        lineAt(48, 120, 120, 120);
+        lineAt(168, 120, 240, 120);
+        textAt(204, 122, "Z");
+        textAt(84, 122, "Z");
+    }
+    {
+        ReadAsFormula tb(spoken::kLorentzTB, "TB");
+        textAt(14, 132, "        V XA1          V XA2");
+        lineAt(76, 140, 120, 140);
+        lineAt(198, 140, 238, 140);
+        textAt(96, 146, "C");
+        textAt(104, 142, "2");
+        textAt(218, 146, "C");
+        textAt(226, 142, "2");
+    }
+    // The times signs, the space rows' first: each belongs to its row's formula.
     static const int kTimes[4][2] = {{86, 111}, {206, 111}, {86, 131}, {206, 131}};
-    for (const auto &t : kTimes) textAt(t[0], t[1], "x");
+    for (const auto &t : kTimes) {
+        bool space = t[1] == 111;
+        ReadAsFormula f(space ? spoken::kLorentzXA : spoken::kLorentzTB, space ? "XA" : "TB");
+        textAt(t[0], t[1], "x");
+    }
+    ReadAsFormula tb(spoken::kLorentzTB, "TB");
     lineAt(48, 155, 120, 155);
     lineAt(168, 155, 240, 155);
     textAt(204, 157, "Z");
@@ -389,7 +419,11 @@ void LORENZ(char &CHMAIN) {
     defaultFont();
     showPage(10, 0, false);
     SETTEXTJUSTIFY(1, 2);
-    textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        textAt(160, 191, "ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    }
+    describe(pictured::kLorentzScreen);
     if (RESPONSE(CHMAIN) != 'Q') DILATION(CHMAIN);
     CLEARVIEWPORT();
     releaseEquations();
@@ -424,6 +458,21 @@ struct DilationRun {
     void *TB2PTR = nullptr, *XA22 = nullptr;
     unsigned SIZE2 = 0, SIZE3 = 0;
     int GAMMAX = 0; // how far B's shortened device has slid in
+    // What the next movement loop pushes, from where to where: each press is said.
+    const char *pushed = nullptr;
+    int pushFrom = 0, pushTo = 0;
+    void aim(const char *what, int to) {
+        pushed = what;
+        pushFrom = NEWEQUAT;
+        pushTo = to;
+    }
+    void describePush(bool right) const {
+        const int step = 4 * D, total = (std::abs(pushTo - pushFrom) + step - 1) / step;
+        describe(pushedSteps(pushed,
+                             std::abs(NEWEQUAT - pushFrom) / step,
+                             total,
+                             right ? "to the right" : "to the left"));
+    }
 
     // The square cursor, an XOR outline. It keeps one colour of its own, so that drawing it
     // again always takes it off whatever colour the prompts and pages left.
@@ -441,7 +490,10 @@ struct DilationRun {
     }
 
     void firstPrompt(const std::string &p) {
-        textAt(160, 191, p);
+        {
+            ReadAsPrompt read;
+            textAt(160, 191, p);
+        }
         prompt = p;
     }
     void changePrompt(const std::string &p) {
@@ -498,15 +550,18 @@ struct DilationRun {
             CH = readWaitKey(false);
             if (name && (eraseFirst || !first)) put(name, pic, NEWEQUAT + dx, y);
             cursor(false);
+            const int before = NEWEQUAT;
             if (right)
                 ARROWRIGHT(NEWEQUAT, CH);
             else
                 ARROWLEFT(NEWEQUAT, CH);
             cursor(true);
             if (name) put(name, pic, NEWEQUAT + dx, y);
+            if (pushed && NEWEQUAT != before) describePush(right);
             CH = UPCASE(CH);
             first = false;
         } while (!done() && CH != 'Q' && stops.find(CH) == std::string::npos);
+        pushed = nullptr;
         if (CH == 'Q') {
             CHMAIN = 'Q';
             return true;
@@ -586,7 +641,9 @@ bool DilationRun::moveEquation() {
     firstPrompt("RIGHT ARROW TO MOVE EQUATION,Q)UIT");
     cursor(true);
 
+    describe(pictured::kDilationStart);
     if (waitKeys("Q", true)) return false;
+    aim("The equations", 40 * D);
     if (move(
             true,
             [&] { return NEWEQUAT >= 40 * D; },
@@ -601,6 +658,7 @@ bool DilationRun::moveEquation() {
     clearRect(designX(160), designY(191), GETMAXX(), GETMAXY());
     clearTop();
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationShifted);
     if (waitKeys(" QR")) return false;
     return true;
 }
@@ -622,10 +680,13 @@ bool DilationRun::moveTB1Back() {
           "them, measures. Be sure to follow",
           "the instructions you receive."});
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
+    ReadAsFormula(spoken::kDilationTB1Apart, "TB"); // the words once TB1 stands apart
     if (waitKeys("QR", true)) return false;
+    aim("TB1", 0);
     if (move(
             false, [&] { return NEWEQUAT <= 0; }, "TB1PTR", TB1PTR, designX(14), designY(152)))
         return false;
+    describe(pictured::kDilationTB1Back);
     return true;
 }
 
@@ -648,7 +709,9 @@ bool DilationRun::cursorToTB2() {
           "ARROW key to move the cursor, and",
           "be sure to read carefully and to",
           "follow the instructions below."});
+    aim("The cursor", designX(156));
     if (move(true, [&] { return NEWEQUAT >= designX(156); })) return false;
+    describe(pictured::kDilationAtTB2);
     return true;
 }
 
@@ -672,8 +735,12 @@ bool DilationRun::carryTB2Back() {
           "of A, which is standing still."});
     TB2PTR = capture(6 * D + NEWEQUAT, designY(147), 39 * D + NEWEQUAT, designY(170), SIZE2);
     clearRect(4 * D + NEWEQUAT, designY(150), 48 * D + NEWEQUAT, designY(172));
-    OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
-    textAt(44, 152, "-");
+    {
+        ReadAsFormula difference(spoken::kDilationDifference, "TB");
+        OUTTEXTXY(28 * D + NEWEQUAT, designY(152), "-");
+        textAt(44, 152, "-");
+    }
+    aim("TB2", designX(36));
     if (move(
             false,
             [&] { return NEWEQUAT <= designX(36); },
@@ -685,6 +752,7 @@ bool DilationRun::carryTB2Back() {
         return false;
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationTB2Back);
     if (waitKeys("QR\r")) return false;
     clearTop();
     return true;
@@ -704,6 +772,7 @@ bool DilationRun::firstEvent() {
           "This is the first event. Its XA1,",
           "TA1, XB1, TB1 can be set to zero."});
     changePrompt("SPACE TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationFirstEvent);
     if (waitKeys(" QR")) return false;
     clearMiddle(6);
     return true;
@@ -721,6 +790,7 @@ bool DilationRun::secondEvent() {
           "is described by XA2, TA2, XB2",
           "and TB2. XA2 and XA1 are both zero."});
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationSecondEvent);
     if (waitKeys("QR\r")) return false;
     clearMiddle(6);
     return true;
@@ -735,16 +805,22 @@ bool DilationRun::dropXaTerms() {
           "are zero. They can leave the equa-",
           "tion. Follow directions to do this."});
     changePrompt("RIGHT ARROW, TO XA1 TERM, OR  Q)UIT");
+    aim("The cursor", designX(112));
     if (move(true, [&] { return NEWEQUAT >= designX(112); })) return false;
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
+    ReadAsFormula(spoken::kDilationNoXA1, "TB"); // XA1 is zero: its term goes
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
+    describe(pictured::kDilationAtXA1);
     if (RESPONSE(CHMAIN) == 'Q') return false;
+    aim("The cursor", designX(234));
     if (move(true, [&] { return NEWEQUAT >= designX(234); })) return false;
 
     clearDesign(231, 132, 282, 153);
+    ReadAsFormula(spoken::kDilationNoXA2, "TB"); // and XA2's
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
+    describe(pictured::kDilationNoXA2);
     if (waitKeys("\rQ")) return false;
     return true;
 }
@@ -763,6 +839,8 @@ bool DilationRun::consolidate() {
     changePrompt("LEFT ARROW TO CONSOLIDATE,  Q)UIT");
     clearDesign(147, 154.5, 306, 165); // from the top row of the old minus sign on the right
     XA22 = capture(designX(200), designY(132), designX(239), designY(148), SIZE3);
+    describe(pictured::kDilationConsolidate);
+    aim("TA2", designX(148));
     if (move(
             false,
             [&] { return NEWEQUAT <= designX(148); },
@@ -772,13 +850,17 @@ bool DilationRun::consolidate() {
             designY(132)))
         return false;
 
-    textAt(112, 136, "-");
-    clearDesign(80, 136, 152, 146);
-    textAt(120, 144, "TA1 - TA2");
+    {
+        ReadAsFormula result(spoken::kDilationResult, "TB");
+        textAt(112, 136, "-");
+        clearDesign(80, 136, 152, 146);
+        textAt(120, 144, "TA1 - TA2");
+    }
     clearDesign(175, 144, 215, 184);
     put("ROOTPTR", ROOTPTR, designX(176), designY(144));
 
     changePrompt("ENTER TO CONTINUE,R)EFERENCE, Q)UIT");
+    describe(pictured::kDilationUsual);
     if (waitKeys("QR\r")) return false;
     clearMiddle(7);
     return true;

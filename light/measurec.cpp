@@ -1,8 +1,10 @@
 // Measuring the speed of light: the animation engine that also builds the light-speed pictures.
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +102,11 @@ class MeasureRun {
     void clockTick();
     void stopClock();
     void markArrival();
+    void describeStart() const;
+    void describeEnd() const;
+    // The ticks B's stopwatch shows, and A's placed one (0 before it starts).
+    int bTicks() const { return std::min(tickCount, VIEWOFB ? 8 : stopTicks); }
+    int aTicks() const { return tickCount > 0 && GAMMAXO >= nearest(0.27 * W) ? tickCount : 0; }
     double angleOf(int ticks) const { return (2 - ticks) * std::numbers::pi / 4; }
     void putWave();
     void *bDevice() const { return STOPCLOCK && !VIEWOFB ? SPEED2TEST : SPEEDTESTB; }
@@ -136,7 +143,10 @@ void MeasureRun::run() {
     placeSecondStopwatch();
     bool going = true;
     while (going) going = moveWave();
-    if (CH2 != 'Q') markArrival();
+    if (CH2 != 'Q') {
+        markArrival();
+        describeEnd();
+    }
     CHMAIN = readWaitKey();
 }
 
@@ -204,11 +214,17 @@ void MeasureRun::captureDevices() {
         // it, they leave nothing behind.
         int lx = CIRCLEX + nearest(0.15 * W + 10 * D), ly = CIRCLEY + nearest(H / 60.0);
         SETVIEWPORT(0, 0, rdX2, H, 1);
-        OUTTEXTXY(lx, ly, "B");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "B");
+        }
         SPEEDTESTB = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTB, XORPUT);
         PUTIMAGE(rdX1, rdY1, SPEEDTEST, XORPUT);
-        OUTTEXTXY(lx, ly, "A");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(lx, ly, "A");
+        }
         SPEEDTESTA = capture(rdX1, rdY1, rdX2, rdY2);
         PUTIMAGE(rdX1, rdY1, SPEEDTESTA, XORPUT);
         SETVIEWPORT(0, 0, W, H, 1);
@@ -265,9 +281,13 @@ bool MeasureRun::waitForEnter() {
         int YDIM1 = H - 19 * TEXTHEIGHT(line1);
         WIND = true;
         SCREENWRAP(S, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
-        OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(10 * D, designY(190), "PRESS ENTER TO CONTINUE OR Q(UIT)");
+        }
         READPROMPT = false;
     }
+    describeStart();
     do CH = readWaitKey();
     while (CH != 13 && CH != 'Q');
     if (CH == 'Q') {
@@ -336,7 +356,10 @@ bool MeasureRun::moveWave() {
 // A tick of the stopwatches: the hands one step on, and the tick heard.
 void MeasureRun::clockTick() {
     CLOCKSTART = true;
-    if (TESTMOVE == 1 && SYNCHRONIZE) CH2 = readWaitKey(false);
+    if (TESTMOVE == 1 && SYNCHRONIZE) {
+        describe(placedTick(bTicks(), STOPCLOCK, aTicks()));
+        CH2 = readWaitKey(false);
+    }
     if (!ONCEENOUGH) {
         if (!VIEWOFB) {
             CARRYLINE = true; // B's hand travels with B
@@ -369,20 +392,52 @@ void MeasureRun::clockTick() {
 void MeasureRun::stopClock() {
     STOPCLOCK = true;
     if (TESTMOVE == 0) {
-        OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
-                  CIRCLEY + nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
-                  "C");
+        {
+            ReadAsLabel label;
+            OUTTEXTXY(CIRCLEX - nearest(CIRCLERAD * std::sqrt(2.0) / 2) - nearest(1.5 * CWIDTH),
+                      CIRCLEY +
+                          nearest(a * CIRCLERAD * std::sqrt(2.0) / 2 - nearest(CHEIGHT / 10.0)),
+                      "C");
+        }
     }
-    if (!VIEWOFB) CH2 = readWaitKey(false);
+    if (!VIEWOFB) {
+        describe(SYNCHRONIZE ? placedStop(bTicks(), aTicks())
+                             : observerStopped(TESTMOVE == 1, tickCount));
+        CH2 = readWaitKey(false);
+    }
     if (TESTMOVE == 1 && !VIEWOFB) PUTIMAGE(nearest(SPEEDUP3), 0, SPEEDTESTB, XORPUT);
 }
 
 // The mark C stands over the dial's arm line of each clock that measured the light.
 void MeasureRun::markArrival() {
     auto markTop = [&](int armY) { return markTopOver(armY, armY - nearest(0.037 * H)); };
-    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W))
+    if (SYNCHRONIZE && GAMMAX >= nearest(0.465 * W)) {
+        ReadAsLabel label;
         OUTTEXTXY(NEWCIRCLEX - nearest(0.07 * W), markTop(NEWCIRCLEY), "C");
-    if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
+    {
+        ReadAsLabel label;
+        if (VIEWOFB) OUTTEXTXY(CIRCLEX - LEAVEITTHERE - nearest(0.07 * W), markTop(CIRCLEY), "C");
+    }
+}
+
+// What the run's first picture shows, and its last.
+void MeasureRun::describeStart() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kObserverA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kObserverB);
+    else
+        describe(VIEWOFB ? pictured::kPlacedAStopB : pictured::kPlacedA);
+}
+
+void MeasureRun::describeEnd() const {
+    if (TESTMOVE == 0)
+        describe(pictured::kLightPastA);
+    else if (!SYNCHRONIZE)
+        describe(pictured::kBShowsCPlus);
+    else
+        describe(placedEnd(VIEWOFB, bTicks(), tickCount));
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
+#include "formulas.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "wave.h"
 
 #include <numbers>
@@ -180,10 +183,13 @@ void RESEARCH(int PAGENO) {
     MAKEWAVU::WIND = true;
     SCREENWRAP(researchPage, XDIM1, YDIM1, XLOC1, YLOC1, MAKEWAVU::WIND, MAKEWAVU::FINAL);
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
-    OUTTEXTXY(designX(20),
-              promptY,
-              PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
-                              : "PRESS SPACE TO CONTINUE, or Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(designX(20),
+                  promptY,
+                  PAGENO % 2 == 1 ? "ENTER TO CONTINUE, or Q)UIT"
+                                  : "PRESS SPACE TO CONTINUE, or Q)UIT");
+    }
 }
 
 namespace {
@@ -458,7 +464,10 @@ class ThirdRun {
     // its last line reaches the formula laid out below it: the formula moves down a line.
     static int formulaDrop() { return D == 1 ? 8 : 0; }
     void showPage(int n);
-    void prompt(const char *t, double y = 187) const { text(20, y, t); }
+    void prompt(const char *t, double y = 187) const {
+        ReadAsPrompt p;
+        text(20, y, t);
+    }
     void reprompt(const char *old, const char *now) const;
     char readKey();
     bool waitFor(std::string_view keys, bool right, int research);
@@ -559,24 +568,42 @@ bool ThirdRun::aToB() {
     CLEARDEVICE();
     showPage(3);
     prompt("PRESS RIGHT ARROW  OR Q)UIT)");
-    text(15, 16, "A . >");
-    text(280, 16, ". B");
+    {
+        ReadAsLabel a("A");
+        text(15, 16, "A . >");
+    }
+    {
+        ReadAsLabel b("B");
+        text(280, 16, ". B");
+    }
+    describe(pictured::kThirdAandB);
     if (waitFor("QR", true, 1)) return true;
     ARROWX = 6;
     SETCOLOR(0);
     text(15, 16, "A . >");
     SETCOLOR(textColour());
-    text(15, 16, "A .");
+    {
+        ReadAsLabel a("A");
+        text(15, 16, "A .");
+    }
     do {
-        SETCOLOR(0);
-        OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
-        ARROWX += nearest(gx);
-        SETCOLOR(textColour());
-        OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
-        OUTTEXTXY(nearest(gx * 39 + ARROWX), designY(15), "_"); // the underscores trail the head
-        if (ARROWX % (60 * D) == 0 && waitFor("\rQ", true, 0)) return true;
+        {
+            ReadAsPicture arrow; // its place is said in words
+            SETCOLOR(0);
+            OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
+            ARROWX += nearest(gx);
+            SETCOLOR(textColour());
+            OUTTEXTXY(nearest(gx * 47 + ARROWX), designY(18), ">");
+            OUTTEXTXY(
+                nearest(gx * 39 + ARROWX), designY(15), "_"); // the underscores trail the head
+        }
+        if (ARROWX % (60 * D) == 0) {
+            describe(onItsWay("The electron's arrow", "A", "B", ARROWX, nearest(gx * 230)));
+            if (waitFor("\rQ", true, 0)) return true;
+        }
     } while (ARROWX < nearest(gx * 230));
     SETCOLOR(textColour());
+    describe(pictured::kThirdAtB);
     return false;
 }
 
@@ -605,9 +632,13 @@ bool ThirdRun::aToC() {
     } while (PATHSTEP < designX(54));
     tip(); // it stays at C
     LINE(designX(35), designY(21), 2 * PATHSTEP + designX(42), PATHSTEP / 2 + designY(25));
-    OUTTEXTXY(nearest(gx * 43 + 2 * PATHSTEP) - 3 * D, nearest(gy * 21 + PATHSTEP / 2), ".");
-    OUTTEXTXY(5 * D + 2 * PATHSTEP + designX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
+    {
+        ReadAsLabel c("C");
+        OUTTEXTXY(nearest(gx * 43 + 2 * PATHSTEP) - 3 * D, nearest(gy * 21 + PATHSTEP / 2), ".");
+        OUTTEXTXY(5 * D + 2 * PATHSTEP + designX(43), nearest(gy * 28 + PATHSTEP / 2), "C");
+    }
     reprompt("PRESS ENTER  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
+    describe(pictured::kThirdAtC);
     return waitFor("QR", true, 5);
 }
 
@@ -619,9 +650,11 @@ bool ThirdRun::photon() {
     prompt("PRESS UP ARROW  OR Q)UIT)");
     if (waitFor("HQR", false, 6)) return true;
     drawPhotonWave();
+    describe(pictured::kThirdPhoton);
     reprompt("PRESS UP ARROW  OR Q)UIT)", "PRESS RIGHT ARROW  OR Q)UIT)");
     if (waitFor("QR", true, 5)) return true;
     drawRecoil();
+    describe(pictured::kThirdRecoil);
     return false;
 }
 
@@ -670,6 +703,7 @@ void ThirdRun::drawRecoil() {
     double slope = double(XASP) / YASP * ((2.0 - D) / 20 + 1);
     auto rise = [&](int s) { return nearest(slope * (s / 4)); };
     PATHSTEP = 0;
+    ReadAsPicture electron; // the arrowhead of the recoiling electron, and A's arrow's head
     do {
         SETCOLOR(0);
         OUTTEXTXY(nearest(gx * 160 + PATHSTEP), designY(45) - rise(PATHSTEP), ">");
@@ -700,10 +734,13 @@ bool ThirdRun::amplitudes() {
     prompt("PRESS SPACE TO CONTINUE, OR Q)UIT");
     // 2 std::numbers::pi E squared over h C.
     int dy = formulaDrop();
-    text(132, 101 + dy, "2PI x E");
-    bar(132, 111 + dy, 192, 111 + dy);
-    text(190, 94 + dy, "2");
-    text(140, 114 + dy, "h x C");
+    {
+        ReadAsFormula f(spoken::kFineStructure);
+        text(132, 101 + dy, "2PI x E");
+        bar(132, 111 + dy, 192, 111 + dy);
+        text(190, 94 + dy, "2");
+        text(140, 114 + dy, "h x C");
+    }
     showPage(8);
     return waitFor(" QR", false, 5);
 }
@@ -720,12 +757,15 @@ bool ThirdRun::fineStructure() {
     showPage(10);
     prompt("PRESS SPACE R)EFERENCE OR Q)UIT");
     // 2 std::numbers::pi E squared over C, all over h.
-    text(132, 90, "2PI x E");
-    bar(132, 98, 192, 98);
-    text(190, 85, "2");
-    text(162, 101, "C");
-    bar(127, 109, 197, 109);
-    text(164, 113, "h");
+    {
+        ReadAsFormula f(spoken::kFineStructureOverH);
+        text(132, 90, "2PI x E");
+        bar(132, 98, 192, 98);
+        text(190, 85, "2");
+        text(162, 101, "C");
+        bar(127, 109, 197, 109);
+        text(164, 113, "h");
+    }
     showPage(11);
     return waitFor(" QR", false, 6);
 }
@@ -735,28 +775,39 @@ bool ThirdRun::fineStructure() {
 bool ThirdRun::sphere() {
     SETVIEWPORT(0, 0, GETMAXX(), GETMAXY(), 1);
     CLEARVIEWPORT();
-    text(156, 20, "E");
-    bar(140, 30, 188, 30);
-    text(166, 15, "2");
-    text(140, 35, "2 X R");
+    {
+        ReadAsFormula f(spoken::kSphereEnergy);
+        text(156, 20, "E");
+        bar(140, 30, 188, 30);
+        text(166, 15, "2");
+        text(140, 35, "2 X R");
+    }
     text(12, 47, "IF THIS SPHERE WERE TO GROW AT THE ");
     text(12, 57, "VELOCITY OF LIGHT, A RESTRICTION OF");
     text(12, 67, "THE RELATIVITY THEORY, THEN R IS:");
-    text(123, 80, "R =");
-    text(156, 80, "C x T");
+    {
+        ReadAsFormula f(spoken::kSphereRadius);
+        text(123, 80, "R =");
+        text(156, 80, "C x T");
+    }
     text(112, 102, "AND THEREFOR");
-    text(156, 122, "E");
-    bar(140, 132, 228, 132);
-    text(166, 117, "2");
-    text(140, 137, "2 x C x T");
-    text(228, 127, " x T");
+    {
+        ReadAsFormula f(spoken::kSphereEnergyInTime, "E");
+        text(156, 122, "E");
+        bar(140, 132, 228, 132);
+        text(166, 117, "2");
+        text(140, 137, "2 x C x T");
+        text(228, 127, " x T");
+    }
     text(12, 149, "IS THE ENERGY TO PUT THE ELECTRONIC");
     text(12, 159, "CHARGE ON RADIUS, R, TIMES THE TIME");
     text(12, 169, "TAKEN TO DO IT.  SO YOU CAN CANCEL T");
     text(12, 179, "CANCEL T BY PRESSING C.");
     // The two T's blink for twenty seconds; keys pressed meanwhile wait for the C.
+    describe(pictured::kThirdTBlinking);
     for (int i = 0; i < 10; ++i) {
         SETCOLOR(textColour());
+        ReadAsFormula f(spoken::kSphereEnergyInTime, "E");
         text(228, 127, " x T");
         text(140, 137, "2 x C x T");
         SETCOLOR(0);
@@ -775,9 +826,14 @@ bool ThirdRun::sphere() {
     text(228, 127, " x  ");
     text(140, 137, "      x  ");
     clearRect(designX(190), designY(131), designX(229), designY(133));
+    ReadAsFormula(spoken::kSphereEnergyCancelled, "E"); // T cancelled
     text(12, 179, "CANCEL T BY PRESSING C.");
     SETCOLOR(textColour());
-    text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    {
+        ReadAsPrompt prompt;
+        text(12, 179, "NOW PRESS ENTER, OR, OR Q)UIT");
+    }
+    describe(pictured::kThirdTCancelled);
     return waitFor("\rQ", false, 0);
 }
 
@@ -789,15 +845,18 @@ bool ThirdRun::planck() {
     text(12, 20, "THE NUMBER OF ELECTRONIC MASSES IN ");
     text(12, 30, "THE MASS OF THE PROTON. THEN EQUATE");
     text(12, 40, "THIS TO h, THE PLANCK CONSTANT.    ");
-    text(108, 67, "h = ");
-    text(156, 60, "E");
-    bar(140, 70, 188, 70);
-    text(166, 55, "2");
-    text(140, 74, "2 x C");
-    text(196, 67, "x --");
-    text(216, 67, "-");
-    text(212, 60, "Mp");
-    text(212, 74, "Me");
+    {
+        ReadAsFormula f(spoken::kPlanck);
+        text(108, 67, "h = ");
+        text(156, 60, "E");
+        bar(140, 70, 188, 70);
+        text(166, 55, "2");
+        text(140, 74, "2 x C");
+        text(196, 67, "x --");
+        text(216, 67, "-");
+        text(212, 60, "Mp");
+        text(212, 74, "Me");
+    }
     showPage(12);
     prompt("PRESS SPACE, OR Q)UIT");
     return waitFor(" QR", false, 5);

@@ -4,8 +4,10 @@
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 #include "lessons.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -428,6 +430,23 @@ template <size_t N> int pathAt(const std::array<int, N> &t, int i, int fill) {
     return i >= 0 && i < int(N) ? t[size_t(i)] : fill;
 }
 // The beam's height at a sample; the table ends at 450.
+// How many frames apart the counter clicks while `POS` counts its place: faster the brighter
+// its slot; 0, silent.
+int clickPeriod(int pos) {
+    switch (pos) {
+    case 2:
+        return D == 2 ? 5 : 3;
+    case 3:
+        return D == 2 ? 3 : 2;
+    case 4:
+        return 1;
+    case 5:
+        return D == 2 ? 3 : 2;
+    default:
+        return 0;
+    }
+}
+
 int beamAt(int i) {
     return i >= 0 && i <= 450 ? WAVEARRAY[size_t(i)] : 0;
 }
@@ -547,12 +566,19 @@ void WaveRun::setUpPasses() {
 // The counter's last page: the counts per second beside the plot, until Enter or a space.
 void WaveRun::countsPerSecond() {
     int x = CNTX + SPEED0;
-    OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
-    OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    {
+        ReadAsLabel label; // the plot's axis, one label of three lines
+        OUTTEXTXY(x, LOCPHOTY - nearest(gy * 5), "COUNTS ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 5), " PER  ");
+        OUTTEXTXY(x, LOCPHOTY + nearest(gy * 15), "SECOND ");
+    }
     int ya = LOCPHOTY - nearest(gy * 12);
     LINE(x, ya, x + nearest(gx * 35), ya);
-    OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    {
+        ReadAsPicture arrowhead;
+        OUTTEXTXY(x + nearest(gx * 33), LOCPHOTY - nearest(gy * 15), ">");
+    }
+    describe(pictured::kCountsPerSecond);
     do CH = readKey(true);
     while (CH != 13 && CH != ' ');
 }
@@ -640,7 +666,14 @@ bool WaveRun::frame() {
     advanceWaves();
     sendBeam();
     atPlate();
-    if (!COUNTING && FRONT % 15 == 0) waitRightArrow();
+    if (!COUNTING && FRONT % 15 == 0) {
+        describe(onItsWay("The waves' front",
+                          "the holes",
+                          SHOWCOUNTER ? "the counter" : "the plate",
+                          FRONT,
+                          CANCEL ? SPAN : 4 * D + SPAN));
+        waitRightArrow();
+    }
     clearBehindWaves();
     counterClicks();
     return false;
@@ -728,23 +761,7 @@ void WaveRun::clearBehindWaves() {
 void WaveRun::counterClicks() {
     if (COUNTING && FRONT > 4 * D + SPAN) {
         // Clicks come faster the brighter the counter's slot.
-        int period = 0;
-        switch (POS) {
-        case 2:
-            period = D == 2 ? 5 : 3;
-            break;
-        case 3:
-            period = D == 2 ? 3 : 2;
-            break;
-        case 4:
-            period = 1;
-            break;
-        case 5:
-            period = D == 2 ? 3 : 2;
-            break;
-        default:
-            break;
-        }
+        int period = clickPeriod(POS);
         // Each click lasts its 20 ms: the NOSOUND that ends it waits for the rest.
         if (period > 0 && FRONT % period == 0) click(400, 20);
         int every = D == 2 ? (POS >= 4 ? 10 : 30) : 5;
@@ -752,6 +769,7 @@ void WaveRun::counterClicks() {
             NOSOUND();
             waitRightArrow();
             MOVECOUNTER(POS);
+            describe(counterPlace(POS, clickPeriod(POS + 1), clickPeriod(2)));
             ++POS;
         }
     }
@@ -828,6 +846,7 @@ void WaveRun::DRAWCOUNTER() {
     FREEMEM(COUNTIMG); // a repeated counter run draws the counter anew
     COUNTIMG = GETMEM(IMAGESIZE(x0, y0, x1, y1));
     GETIMAGE(x0, y0, x1, y1, COUNTIMG);
+    ReadAsLabel label;
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 15), " PHOTO ");
     OUTTEXTXY(x0, LOCPHOTY + nearest(gy * 27), "COUNTER");
 }
@@ -906,7 +925,12 @@ void WAVETEXT(int TEXTNO) {
     W::WIND = true;
     SCREENWRAP(W::S, W::XDIM1, W::YDIM1, W::XLOC1, W::YLOC1, W::WIND, W::FINAL);
     fullViewport();
-    OUTTEXTXY(10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    {
+        ReadAsPrompt prompt;
+        OUTTEXTXY(
+            10 * D, nearest(GETMAXY() * 190 / 199.0), kWavePrompts[kWavePromptOf[TEXTNO - 1]]);
+    }
+    describe(pictured::kWavePagePictures[TEXTNO]);
 }
 
 void MAKEWAVEARRAY() {
@@ -938,7 +962,10 @@ void LASER() {
     LINE(GUNX, LOCPHOTY + h, LOCPHOTX, LOCPHOTY + h);
     LINE(GUNX, LOCPHOTY - h, GUNX, LOCPHOTY + h);
     LINE(GUNX + LASERLENGTH, LOCPHOTY - h, GUNX + LASERLENGTH, LOCPHOTY + h);
-    OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(GUNX - nearest(gx * 16), LOCPHOTY + nearest(gy * 15), "LASER GUN");
+    }
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // and pages too wide for it are wrapped again; on 640 by 480 none of that changes a pixel.
 
 #include "electron.h"
+#include "formulas.h"
+#include "pictures.h"
 #include "rewrap.h"
 
 #include "../framework/cachefolder.h"
@@ -13,6 +15,7 @@
 #include "../framework/graph.h"
 #include "../framework/graphwrf.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 
@@ -111,7 +114,9 @@ void showPage(std::initializer_list<const char *> lines, int x, int y) {
     if (cga) smallFont(7);
 }
 
+// A block of lines, read in the order written whatever stands beside it.
 void writeLines(int x, std::initializer_list<int> ys, std::initializer_list<const char *> lines) {
+    ReadAsText block;
     auto y = ys.begin();
     for (const char *l : lines) OUTTEXTXY(x, *y++, l);
 }
@@ -359,6 +364,7 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
+    describe(pictured::kLeptonDrawn);
     // The frames take well under a tenth of a second: the message would be gone before it
     // could be read.
     holdForReading(kMessageReadMs);
@@ -395,6 +401,7 @@ void replay(const FrameSet &F) {
              grid480Y(340));
     SETCOLOR(15);
     axisOutlines();
+    describe(pictured::kLeptonTurning);
     // The key is looked at only after a whole swing forwards and back.
     do {
         for (int k = 1; k <= kFrames; ++k) {
@@ -493,6 +500,7 @@ void ownershipNotice() {
     // A line that would pass the screen's right edge ends at it instead, clear of the prompt
     // lines to its left.
     auto at = [](const char *line) { return std::min(fx(0.8), GETMAXX() + 1 - TEXTWIDTH(line)); };
+    ReadAsLabel label;
     OUTTEXTXY(at("COPYRIGHT"), cgaPrompts() ? promptY(1) : fy(0.92), "COPYRIGHT");
     OUTTEXTXY(at("FLOXEN PROGRAMS"), cgaPrompts() ? promptY(2) : fy(0.96), "FLOXEN PROGRAMS");
 }
@@ -651,6 +659,7 @@ bool LeptonLessonRun::modelStopped() {
               "PRESS ENTER"},
              grid640X(10),
              grid480Y(340));
+    describe(pictured::kLeptonStopped);
     return !quitKey(CH);
 }
 
@@ -662,6 +671,7 @@ bool LeptonLessonRun::muonInLowerNotch() {
     muonY0 = grid480Y(130 + 50) - grid480Y(30);
     PUTIMAGE(muonX, muonY0, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonRevealed);
     READLN();
     return true;
 }
@@ -695,6 +705,7 @@ bool LeptonLessonRun::muonRollsToTop() {
     } while (INT1 < top);
     PUTIMAGE(muonX, muonY0 - INT1, P.MUONP, XORPUT);
     axisSpheres();
+    describe(pictured::kLeptonMuonAtTop);
     return !quitKey(CH);
 }
 
@@ -717,12 +728,16 @@ bool LeptonLessonRun::enlargedDiagram() {
     neutronSpheres();
     CIRCLE(grid640X(407), yM, pr(50 * 0.224745 * 4));
     LINE(grid640X(236), yN, grid640X(407), yM);
-    OUTTEXTXY(grid640X(320), grid480Y(220), "B");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(grid640X(320), grid480Y(220), "B");
+    }
     LINE(grid640X(236), yN, grid640X(413), halfH(18.33333333));
     smallFont(6);
     OUTTEXTXY(grid640X(10), grid480Y(10), "THE ANGLE B IS 35.26438965 DEGREES");
     prompt2("ANGLE B IS FORMED IN THE PLANE CONTAINING CENTERS",
             "OF THE THREE SPHERES. ADD DETAILS. PRESS ENTER.  ");
+    describe(pictured::kLeptonDiagram);
     return !quitKey(CH);
 }
 
@@ -734,8 +749,14 @@ bool LeptonLessonRun::lineOfSymmetry() {
     SETLINESTYLE(0, 0, 1);
     LINE(grid640X(403), halfH(162.5), grid640X(407), arrowTip);
     LINE(grid640X(411), halfH(162.5), grid640X(407), arrowTip);
-    OUTTEXTXY(grid640X(387), halfH(-136.25), "muon?");
-    OUTTEXTXY(grid640X(549), yN, "neutron");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(grid640X(387), halfH(-136.25), "muon?");
+    }
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(grid640X(549), yN, "neutron");
+    }
     captionBox();
     captions({"THE ARROW INDICATES A",
               "LINE OF SYMMETRY, OR OF",
@@ -745,6 +766,7 @@ bool LeptonLessonRun::lineOfSymmetry() {
     clearBandFrom(grid480Y(440));
     prompt2("NOW PLACE A REDUCED IMAGE OF THE PROTON TOUCHING",
             "THE MUON? AND INSIDE THE NEUTON.  PRESS ENTER   ");
+    describe(pictured::kLeptonSymmetry);
     return !quitKey(CH);
 }
 
@@ -755,11 +777,15 @@ bool LeptonLessonRun::reducedProton() {
     CIRCLE(proXc, proY, pr(106));
     LINE(proXc, proY, proXc, halfH(176.6666667));
     LINE(proX(WNO - 100), proY, proX(WNO + 100), proY);
-    OUTTEXTXY(fx(0.3375), fy(0.44), "proton");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(fx(0.3375), fy(0.44), "proton");
+    }
     captionBox();
     clearBandFrom(grid480Y(440));
     prompt2("THIS PROTON RADIUS IS NOT IN PROPORTION TO THE",
             "OTHER RADII TO IMPROVE THE MODEL.  PRESS ENTER");
+    describe(pictured::kLeptonProton);
     return !quitKey(CH);
 }
 
@@ -774,17 +800,25 @@ bool LeptonLessonRun::protonRadiusNote() {
 
 // The electron and its numbers.
 bool LeptonLessonRun::electronAndItsNumbers() {
-    OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
+    {
+        ReadAsLabel label;
+        OUTTEXTXY(fx(0.3875), fy(0.74), "electron");
+    }
     CIRCLE(proXc, halfH(131.6666667), pr(48));
-    OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
-    OUTTEXTXY(fx(0.1875), fy(0.72), "RADIUS=1.0859");
-    OUTTEXTXY(fx(0.19625), fy(0.76), "X .93955 - 2");
-    // The two dots turn the minus into a division sign: set over and under it by the widths
-    // of the letters before it, whatever the font's widths.
-    const int dotX = fx(0.19625) + TEXTWIDTH("X .93955 ") + (TEXTWIDTH("-") - TEXTWIDTH(".")) / 2;
-    OUTTEXTXY(dotX, fy(0.76), ".");
-    OUTTEXTXY(dotX, fy(0.744), ".");
-    OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
+    {
+        ReadAsFormula numbers(spoken::kElectron, "electron");
+        OUTTEXTXY(fx(0.2), fy(0.68), "DIAM.=2.1718");
+        OUTTEXTXY(fx(0.1875), fy(0.72), "RADIUS=1.0859");
+        OUTTEXTXY(fx(0.19625), fy(0.76), "X .93955 - 2");
+        // The two dots turn the minus into a division sign: set over and under it by the widths
+        // of the letters before it, whatever the font's widths.
+        const int dotX =
+            fx(0.19625) + TEXTWIDTH("X .93955 ") + (TEXTWIDTH("-") - TEXTWIDTH(".")) / 2;
+        OUTTEXTXY(dotX, fy(0.76), ".");
+        OUTTEXTXY(dotX, fy(0.744), ".");
+        OUTTEXTXY(fx(0.2125), fy(0.8), " =.51012MEV");
+    }
+    describe(pictured::kLeptonElectron);
     return !quitKey(CH);
 }
 
@@ -802,22 +836,29 @@ bool LeptonLessonRun::leptonFactor() {
     // there the muon's four lines stand 8 rows apart from row 2, clear above the circle.
     const bool cga = GETMAXY() < 349;
     auto muonLine = [cga](int line, double f) { return cga ? 2 + 8 * line : fy(f); };
-    OUTTEXTXY(fx(0.5625), muonLine(0, 0.04), "224.745=RADIUS");
-    OUTTEXTXY(fx(0.5625), muonLine(1, 0.08), "x .93955 = 211.159MEV");
     const int lineY211 = muonLine(2, 0.12);
-    OUTTEXTXY(fx(0.5), lineY211, "211.159/  = 105.579MEV");
+    {
+        ReadAsFormula muon(spoken::kMuon, "muon");
+        OUTTEXTXY(fx(0.5625), muonLine(0, 0.04), "224.745=RADIUS");
+        OUTTEXTXY(fx(0.5625), muonLine(1, 0.08), "x .93955 = 211.159MEV");
+        OUTTEXTXY(fx(0.5), lineY211, "211.159/  = 105.579MEV");
+    }
     const int actualY = cga               ? muonLine(3, 0)
                         : GETMAXY() < 479 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1)
                                           : fy(0.146);
     OUTTEXTXY(fx(0.6875), actualY, "ACTUAL-105.66MEV");
-    OUTTEXTXY(fx(0.7375), fy(0.68), "UNITSPHERE");
-    OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
-    OUTTEXTXY(fx(0.7375), fy(0.76), "x .93955 = 939.55");
-    OUTTEXTXY(fx(0.9), fy(0.8), "MEV");
+    {
+        ReadAsFormula unit(spoken::kUnitSphere, "unit");
+        OUTTEXTXY(fx(0.7375), fy(0.68), "UNITSPHERE");
+        OUTTEXTXY(fx(0.7375), fy(0.72), "1000 = RADIUS");
+        OUTTEXTXY(fx(0.7375), fy(0.76), "x .93955 = 939.55");
+        OUTTEXTXY(fx(0.9), fy(0.8), "MEV");
+    }
     clearBandFrom(grid480Y(435));
     prompt3("THE ELECTRON SEEMS TO BE SQUEEZED UP AGAINST",
             "THE PROTON ON THE LINE FROM THE PROTON CENTER.",
             "NOTE THE SPECIAL LEPTON FACTOR 2?  PRESS ENTER.");
+    describe(pictured::kLeptonFactor);
     // The blinking divisors: one in the gap after the muon's "/", one over the electron's
     // "2", placed by the widths of the texts they belong to.
     const int twoX1 = fx(0.5) + TEXTWIDTH("211.159/") + (TEXTWIDTH("  ") - TEXTWIDTH("2")) / 2;
@@ -825,7 +866,11 @@ bool LeptonLessonRun::leptonFactor() {
     do {
         for (int colour : {0, 14}) {
             SETCOLOR(colour);
-            OUTTEXTXY(twoX1, lineY211, "2");
+            {
+                ReadAsFormula muon(spoken::kMuon, "muon");
+                OUTTEXTXY(twoX1, lineY211, "2");
+            }
+            ReadAsFormula electron(spoken::kElectron, "electron");
             OUTTEXTXY(twoX2, fy(0.76), "2");
             DELAY(200);
         }
@@ -836,14 +881,18 @@ bool LeptonLessonRun::leptonFactor() {
 
 // The proton's numbers.
 bool LeptonLessonRun::protonNumbers() {
-    OUTTEXTXY(fx(0.1375), fy(0.52), "998.622=RADIUS");
-    OUTTEXTXY(fx(0.15), fy(0.56), "x .93955 = ");
-    OUTTEXTXY(fx(0.1625), fy(0.6), "939.256MEV");
+    {
+        ReadAsFormula proton(spoken::kProton, "proton");
+        OUTTEXTXY(fx(0.1375), fy(0.52), "998.622=RADIUS");
+        OUTTEXTXY(fx(0.15), fy(0.56), "x .93955 = ");
+        OUTTEXTXY(fx(0.1625), fy(0.6), "939.256MEV");
+    }
     clearBandFrom(promptTop());
     ownershipNotice();
     prompt3("YOU NOW HAVE ALL THE SPHERE SIZES AND CONVERSION",
             "METHODS ON THE SCREEN. USING GEOMETRY OR TRIG, ",
             "YOU CAN CHECK ALL THIS. PRESS ENTER.");
+    describe(pictured::kLeptonProtonNumbers);
     return !quitKey(CH);
 }
 
@@ -885,8 +934,14 @@ bool LeptonLessonRun::multipletChartPage() {
     LINE(grid640X(288), halfH(-52.41666667), grid640X(370), halfH(-52.41666667));
     LINE(grid640X(288), halfH(-147.5833333), grid640X(370), halfH(-147.5833333));
     LINE(grid640X(288), halfH(-101.0416667), grid640X(259), halfH(-66.66666667));
-    OUTTEXTXY(fx(0.425), fy(0.32), "R");
-    OUTTEXTXY(fx(0.5875), fy(0.28), "A");
+    {
+        ReadAsLabel r("R");
+        OUTTEXTXY(fx(0.425), fy(0.32), "R");
+    }
+    {
+        ReadAsLabel a("A");
+        OUTTEXTXY(fx(0.5875), fy(0.28), "A");
+    }
     LINE(grid640X(364), halfH(-52.41666667), grid640X(364), halfH(-147.5833333));
     multipletChart();
     smallFont(7);
@@ -896,6 +951,7 @@ bool LeptonLessonRun::multipletChartPage() {
                "MULTIPLETS ARE CLOSE GROUPS OF PARTICLES OF",
                "NEARLY EQUAL MASS. THE SIGMA MASS CHANGES WITH +",
                "OR -.   PRESS ENTER"});
+    describe(pictured::kLeptonChart);
     return !quitKey(CH);
 }
 

@@ -1,8 +1,10 @@
 // The sphere space: lattice centres, the cell table and the plan view of the trench.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -135,7 +137,7 @@ void GRAPHALL(SPHERARRAY &SA) {
     SETLINESTYLE(0, 0, 3);
     const bool cga = GETMAXCOLOR() == 3;
     for (P = 1; P <= 4; ++P) {
-        SETCOLOR(levelColour(P));
+        SETCOLOR(planLevelColour(P));
         if (cga) SETLINESTYLE(0, 0, P == 1 || P == 4 ? 1 : 3);
         int cx = 0, cy = 0, cx2 = 0, cy2 = 0;
         for (MM = 1; MM <= 4; ++MM) {
@@ -166,4 +168,5 @@ void GRAPHALL(SPHERARRAY &SA) {
     MM = 4;
     P = 4;
     SETCOLOR(15);
+    describe(planViewDescription());
 }

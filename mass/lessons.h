@@ -104,6 +104,17 @@ extern POSITION XARRAY, YARRAY;
 extern int XIND, MARKX, MARKY, GOXMARK, GOYMARK;
 extern bool MISMARK;
 
+// What the cursor at (x, y) designates, as MARKSPHERE reads the cell table: the column (x in
+// thousands), the row (y in hundreds, one arrow press; below the middle line positive), the
+// level whose band the row lies in (0 off the table), whether the place is refused, and the
+// sphere taken there (`mm` 0: none). It reads the global MM, as the marking does.
+struct CursorCell {
+    int column = 0, row = 0, band = 0;
+    bool refused = false;
+    int mm = 0, n = 0, p = 0;
+};
+CursorCell cursorCell(double cursorX, double cursorY);
+
 void cursorBox();
 void BLINKIT();
 void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, char &lastKey);
@@ -170,7 +181,7 @@ inline int markedColour() {
 // The colour of the plan view's level 1 to 4. CGA has three colours besides the background:
 // yellow is kept for the sphere the search finds, so level 2 (12 would be the background) takes
 // green and level 3 red, and levels 1 and 4, which share them, are drawn with thin lines.
-inline int levelColour(int level) {
+inline int planLevelColour(int level) {
     static const int colour[5] = {0, 3, 12, 14, 15}, cga[5] = {0, 1, 1, 2, 2};
     return (GETMAXCOLOR() == 3 ? cga : colour)[level];
 }

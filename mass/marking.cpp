@@ -2,10 +2,12 @@
 // marking and the coordinates of the sphere found.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/keys.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -57,7 +59,7 @@ void BLINKIT() {
 void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, char &lastKey) {
     (void)ys;
     (void)xs;
-    bool first = true;
+    bool first = true, moved = true;
     char key = 0;
     lastKey = ' ';
     do {
@@ -66,10 +68,13 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             first = false;
             CLEARTEXT();
             SETWRITEMODE(COPYPUT);
+            ReadAsPrompt prompt;
             OUTTEXTXY(grid640X(20), grid480Y(420), "KEEP MOVING THE CURSOR UNTIL YOU ARE IN");
             OUTTEXTXY(grid640X(20), grid480Y(440), " THE PROPER AREA OF THE SPHERE YOU WANT.");
             OUTTEXTXY(grid640X(20), grid480Y(460), "AND THEN--PRESS ENTER   or enter Q to quit");
         }
+        if (moved) describe(cursorDescription(cursorX, cursorY));
+        moved = false;
         BLINKIT();
         cursorBox();
         key = UPCASE(READKEY());
@@ -109,7 +114,30 @@ void MOVECURSOR(POSITION &ys, POSITION &xs, double &cursorX, double &cursorY, ch
             cursorY += 100;
             break;
         }
+        moved = true;
     } while (true);
+}
+
+CursorCell cursorCell(double cursorX, double cursorY) {
+    CursorCell c;
+    c.column = nearest(std::clamp(cursorX / 1000, -30000.0, 30000.0));
+    c.row = nearest(std::clamp(cursorY / 100, -30000.0, 30000.0));
+    const int i = c.column, v = c.row, a = std::abs(v);
+    c.band = a == 0 ? 0 : a <= 6 ? 1 : a <= 12 ? 2 : a <= 18 ? 3 : a <= 40 ? 4 : 0;
+    const int j = c.band;
+    if (v == 0 && i >= 2 && i <= 12) {
+        c.n = 1; // on the middle line: no sphere, which the search reports
+        return c;
+    }
+    c.refused = v == 0 || a > 40 || i < 1 || i > 12 || (i % 2 == 1) != (j % 2 == 1) ||
+                (v == 19 && MM == 2) || v == -16 || v == -17 || v == -18 || v == 12 ||
+                (v >= 1 && v <= 3);
+    if (c.refused) return c;
+    const MMNPREC &cell = MMNPARR[size_t(i)][size_t(j)];
+    c.mm = cell.MM + (cursorY < 0 && cell.MM != 0 ? 10 : 0);
+    c.n = cell.N;
+    c.p = cell.P;
+    return c;
 }
 
 void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char &lastKey,
@@ -119,48 +147,21 @@ void MARKSPHERE(POSITION &ys, POSITION &xs, double cursorX, double cursorY, char
     misMarked = false;
     fullViewport();
     SETCOLOR(15);
-    int i = nearest(std::clamp(cursorX / 1000, -30000.0, 30000.0));
-    int v = nearest(std::clamp(cursorY / 100, -30000.0, 30000.0));
+    const CursorCell cell = cursorCell(cursorX, cursorY);
     MARKX = planX(cursorX);
     MARKY = planY(cursorY) - TEXTHEIGHT("X");
     OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
     GOXMARK = MARKX + 1;
     GOYMARK = MARKY - 1;
     ++XIND;
-    int a = std::abs(v), j = 0;
-    if (a >= 1 && a <= 6)
-        j = 1;
-    else if (a <= 12)
-        j = 2;
-    else if (a <= 18)
-        j = 3;
-    else if (a <= 40)
-        j = 4;
-    bool rejected = false, empty = false;
-    if (v == 0 && i >= 2 && i <= 12) {
-        empty = true; // on the middle line: no sphere, which the search reports
-    } else if (v == 0 || a > 40 || i < 1 || i > 12) {
-        rejected = true; // off the cell table: refused like any other poor position
-    } else if ((i % 2 == 1) != (j % 2 == 1)) {
-        rejected = true;
-    } else if (v == 19 && MM == 2) {
-        rejected = true;
-    } else if (v == -16 || v == -17 || v == -18 || v == 12 || (v >= 1 && v <= 3)) {
-        rejected = true;
-    }
-    if (!rejected) {
-        if (empty) {
-            MM = 0;
-            N = 1;
-            P = 0;
-        } else {
-            const MMNPREC &c = MMNPARR[size_t(i)][size_t(j)];
-            MM = c.MM + (cursorY < 0 && c.MM != 0 ? 10 : 0);
-            N = c.N;
-            P = c.P;
-        }
+    if (!cell.refused) {
+        MM = cell.mm;
+        N = cell.n;
+        P = cell.p;
+        describe(markDescription(MM, N, P));
         return;
     }
+    describe(pictured::kRefusedPlace);
     rejectionMessage();
     waitFor("\r");
     lastKey = 13;
@@ -190,13 +191,17 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
         OUTTEXTXY(grid640X(0), grid480Y(440), "YOU HAVE ENTERED THE SPHERE MARKED WITH X.");
-        OUTTEXTXY(grid640X(280), grid480Y(460), "CORRECT? Y/N or enter Q to quit");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(grid640X(280), grid480Y(460), "CORRECT? Y/N or enter Q to quit");
+        }
         ANSWER = waitFor("NQY");
         if (ANSWER != 'Y') {
             SETCOLOR(0);
             OUTTEXTXY(MARKX + 1, MARKY - 1, "X");
             SETCOLOR(15);
             --XIND;
+            describe(pictured::kMarkTakenAway);
             if (ANSWER == 'Q') CH = 'Q';
             continue;
         }
@@ -208,11 +213,15 @@ void WHATSPHERE(LISTARRAY &marks, int &END, char &ANSWER, double &cursorX, doubl
         r.XNUMB = int16_t(MM);
         r.YNUMB = int16_t(N);
         r.ZNUMB = int16_t(P);
+        describe(confirmedDescription(L, MM, N, P));
         SETCOLOR(15);
         CLEARTEXT();
         SETWRITEMODE(COPYPUT);
-        OUTTEXTXY(
-            grid640X(0), grid480Y(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(
+                grid640X(0), grid480Y(440), " DO YOU HAVE ANOTHER SPHERE TO TOUCH?--Y/N (LIMIT 4)");
+        }
         ANSWER = waitFor("ENQY");
         if (ANSWER == 'N' || ANSWER == 'E') END = L;
         if (ANSWER == 'Q') CH = 'Q';
@@ -278,6 +287,7 @@ void climbToMark(int k, int pk, double T, bool inMuon, int MMM4, int NN4, int PP
             const SPHERREC &s = S.at(MMM4, NN4, PP4);
             CIRCLE(planX(s.SMX), planY(s.SMY), nearest(1000 / 14.75 / 1.6 * planFx()));
             SETCOLOR(15);
+            describe(pictured::kMuonFourthSphere);
             T = 1000;
         }
         firstStep = false;
@@ -308,6 +318,8 @@ void MOVNMARK(int MMM1, int NN1, int PP1, int MMM2, int NN2, int PP2, int MMM3, 
         SETWRITEMODE(COPYPUT);
         int y = sy > nearest(GETMAXY() / 2.0) ? sy - TEXTHEIGHT("X") : sy;
         OUTTEXTXY(sx - TEXTWIDTH("X") / 3, y, "X");
+        describe(inKaon ? kaonMarkDescription(made)
+                        : markDescription(marks[k][0], marks[k][1], marks[k][2]));
     }
     SETWRITEMODE(COPYPUT);
 }

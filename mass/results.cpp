@@ -2,9 +2,11 @@
 // radius 1000 as the neutron of 939.55 MeV.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -82,6 +84,7 @@ void DISPLAYIT(const PARTNAME &PARTICLE) {
     OUTTEXTXY(50, grid480Y(400), "SPHERE IS 1000. CHANGE IT TO THE NEUTRON MASS,");
     OUTTEXTXY(50, grid480Y(420), "939.55, AND THE NEW SPHERE WOULD BE " + numText(mass));
     OUTTEXTXY(50, grid480Y(440), "MEV COMPARED TO THE " + PARTICLE + "--PRESS ENTER");
+    describe(foundDescription());
     // A typed line: its first Q, or the Enter that ends it, decides.
     std::string line = READLN() + '\r';
     char c = 13;
@@ -106,5 +109,6 @@ void GAMPRM2() {
     OUTTEXTXY(50, grid480Y(400), "IS 1000. IF THE UNIT IS THE NEUTRON AT 939.55 MEV");
     OUTTEXTXY(50, grid480Y(420), "THEN THE \"MASS\" YOU FOUND IS  " + numText(mass) + " MEV. ");
     OUTTEXTXY(50, grid480Y(440), "COMPARE IT TO A KNOWN PARTICLE --PRESS ENTER");
+    describe(foundDescription());
     YN = waitFor("\r\x1AQ");
 }

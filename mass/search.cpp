@@ -6,6 +6,7 @@
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -75,7 +76,10 @@ void DISTANTSPHERE() {
 void TOUCH() {
     if (MM == 0) {
         clearRect(0, nearest(GETMAXY() / 470.0 * 370), GETMAXX(), GETMAXY());
-        OUTTEXTXY(20, nearest(GETMAXY() / 470.0 * 420), "TRY THAT AGAIN---PRESS ENTER");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(20, nearest(GETMAXY() / 470.0 * 420), "TRY THAT AGAIN---PRESS ENTER");
+        }
         getKey();
         passKey = kEndSearch;
         return;

@@ -3,11 +3,13 @@
 
 #include "electron.h"
 #include "lessons.h"
+#include "pictures.h"
 #include "rewrap.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
 #include "../framework/heap.h"
+#include "../framework/reading.h"
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../framework/title.h"
@@ -41,6 +43,7 @@ void quitLabel() {
     // screens) or under it, touching it (on VGA): there the label stands at the screen's right
     // edge, below the cluster.
     if (INKAON) x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
+    ReadAsPrompt prompt; // read after the page it stands beside, not in its sentences
     OUTTEXTXY(x, grid480Y(340), "enter Q");
     OUTTEXTXY(x, grid480Y(360), "to Quit");
 }
@@ -194,6 +197,7 @@ void GAMEPROMPT() {
                                         "MARKS ARE USED, THERE MAY BE NO SPHERE. IF THE PRO-",
                                         "GRAM TAKES TOO MUCH TIME, PRESS THE SPACE KEY FOR A",
                                         "SPEED UP RESULT. MARK THE SPHERES CAREFULLY.    "};
+    ReadAsText block;
     for (int i = 0; i < 5; ++i) OUTTEXTXY(grid640X(0), grid480Y(ys[i]), lines[i]);
 }
 
@@ -203,6 +207,7 @@ void GAMPRM3() {
     OUTTEXTXY(grid640X(0), grid480Y(420), "OR YOU HAVE MARKED SPHERES FOR WHICH THERE IS NO  ");
     OUTTEXTXY(
         grid640X(0), grid480Y(440), "TANGENT SPHERE-DO A BETTER JOB OF MARKING AND--PRESS ENTER");
+    describe(pictured::kNoSearch);
     waitFor("\r");
 }
 
@@ -223,6 +228,7 @@ void gameInstructions() {
     writeLines(20, ys, lines, 8);
     SETCOLOR(15);
     cursorBox();
+    describe(pictured::kGameCursorBox);
     waitFor("\r");
     SETCOLOR(0);
     cursorBox();
@@ -266,7 +272,10 @@ void playGame() {
             GAMPRM2();
         }
         CLEARTEXT();
-        OUTTEXTXY(grid640X(60), grid480Y(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        {
+            ReadAsPrompt prompt;
+            OUTTEXTXY(grid640X(60), grid480Y(460), "     DO YOU WANT TO REPEAT THE GAME? Y/N ");
+        }
         YN = waitFor("NRY");
         if (YN == 'R') READXYZ(RX, RY, RZ, YN);
         if (YN == 'Y') CLEARDEVICE();
@@ -306,9 +315,12 @@ void tutorialLoop() {
         if (CH != 'Q') {
             CLEARTEXT();
             massText(0);
-            OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40),
-                      grid480Y(410),
-                      "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
+            {
+                ReadAsPrompt prompt;
+                OUTTEXTXY(nearest(GETMAXX() / 479.0 * 40),
+                          grid480Y(410),
+                          "      DO YOU WANT TO REPEAT TUTOR OR PARTS? Y/N ");
+            }
             YN = waitFor("NY");
         }
         if (YN == 'Y') {

@@ -2,9 +2,11 @@
 // spheres of the particle's space itself.
 
 #include "lessons.h"
+#include "pictures.h"
 
 #include "../framework/crt.h"
 #include "../framework/graph.h"
+#include "../framework/reading.h"
 #include "../framework/startup.h"
 
 #include <algorithm>
@@ -97,6 +99,7 @@ void CLEARQUIT() {
 void WAITPROMPT() {
     massText(0);
     CLEARTEXT();
+    ReadAsPrompt prompt; // read after the marks it is drawn over
     OUTTEXTXY(50, grid480Y(420), "WAIT FOR YOUR PROGRAM TO SOLVE THE");
     OUTTEXTXY(50, grid480Y(440), "THREE DIMENSIONAL PROBLEM--PRESS ENTER");
     OUTTEXTXY(50, grid480Y(460), "BE PATIENT--IT TAKES A WHILE FOR SOME CALCULATIONS          ");
@@ -298,7 +301,7 @@ void GRAPHKAON() {
     const double mid = GETMAXY() / 2.0, fx = planFx(), fy = planFy();
     // The lower level's spheres, in level 1's colour (on CGA green, not the found sphere's
     // yellow).
-    SETCOLOR(levelColour(1));
+    SETCOLOR(planLevelColour(1));
     for (int mm = 6; mm <= 7; ++mm) {
         const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
         double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
@@ -343,6 +346,7 @@ void GRAPHKAON() {
             "LOWER ROW OF THE WALL CONTINUED. THE PROGRAM",
             "MARKS ALL FOUR AND SEARCHES THE SPACE BETWEEN.",
             "NOW A TANGENT SPHERE WILL RESULT--PRESS ENTER."});
+    describe(pictured::kKaonPicture);
 }
 
 void moveKaonSpheres() {

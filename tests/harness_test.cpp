@@ -121,6 +121,7 @@ TEST(Options, EachRefusalNamesItsCause) {
         {{"--keys=Q"}, "--keys needs --headless"},
         {{"--headless", "--keys=Q", "--trace-heap"}, "--trace-heap needs --trace"},
         {{"--headless", "--keys=Q", "--trace-text-boxes"}, "--trace-text-boxes needs --trace"},
+        {{"--headless", "--keys=Q", "--describe"}, "--describe needs --transcript"},
         {{"--headless", "--keys=Q\xc3"}, "character 195 at position 2 is not a key"},
         // A character the script holds is named as typed; a stray byte of none by its value.
         {{"--headless", "--keys=Q\xc3\xa9"}, "'\xc3\xa9' at position 2 is not a key"},

@@ -7,6 +7,7 @@
 #include "../framework/runtime.h"
 #include "../framework/startup.h"
 #include "../mass/lessons.h"
+#include "../mass/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +85,57 @@ TEST_F(AutoMark, KaonTargetsAreFixed) {
     EXPECT_EQ(YARRAY[3], planY(950));
     EXPECT_EQ(YARRAY[4], planY(760));
 }
+
+// What the game says of the cursor's place, as the marking would take it: the layout's column
+// and row, the level's band, and the sphere (or none) a mark there would take.
+struct PlaceCase {
+    const char *name;
+    double x, y;
+    const char *said;
+};
+
+class CursorPlaces : public AutoMark, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(CursorPlaces, SayWhatAMarkWouldTake) {
+    const PlaceCase &c = GetParam();
+    MARKTABLE(MMNPARR);
+    MM = 4; // as the plan view leaves it
+    EXPECT_EQ(cursorDescription(c.x, c.y), c.said) << "cursor at (" << c.x << ", " << c.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, CursorPlaces,
+    ::testing::Values(
+        PlaceCase{"Start", 4000, 0,
+                  "Cursor at column 4, on the middle line: between the spheres, "
+                  "no sphere here."},
+        PlaceCase{"LevelTwo", 4000, 1000,
+                  "Cursor at column 4, 10 rows below the middle line, in level 2's band: on the "
+                  "level 2 sphere (light red) at column 4, lower half."},
+        PlaceCase{"LevelTwoMirror", 4000, -1000,
+                  "Cursor at column 4, 10 rows above the middle line, in level 2's band: on the "
+                  "level 2 sphere (light red) at column 4, upper half."},
+        PlaceCase{"HalfwayRoundsUp", 4500, 500,
+                  "Cursor at column 5, 5 rows below the middle line, in level 1's band: on the "
+                  "level 1 sphere (cyan) of row 1 at column 5, lower half."},
+        PlaceCase{"Parity", 3000, 1000,
+                  "Cursor at column 3, 10 rows below the middle line, in level 2's band: no place "
+                  "to mark."},
+        PlaceCase{"TooNearTheMiddle", 3000, 200,
+                  "Cursor at column 3, 2 rows below the middle line, in level 1's band: no place "
+                  "to mark."},
+        PlaceCase{"EmptyCell", 4000, 2000,
+                  "Cursor at column 4, 20 rows below the middle line, in level 4's band: between "
+                  "the spheres, no sphere here."},
+        PlaceCase{"SecondRow", 2000, 2000,
+                  "Cursor at column 2, 20 rows below the middle line, in level 4's band: on the "
+                  "level 1 sphere (cyan) of row 2 at column 2, lower half."},
+        PlaceCase{"LevelFour", 10000, -2400,
+                  "Cursor at column 10, 24 rows above the middle line, in level 4's band: on the "
+                  "level 4 sphere (white) at column 10, upper half."},
+        PlaceCase{"OffTheTable", -1000, 1000,
+                  "Cursor at column -1, 10 rows below the middle line, "
+                  "in level 2's band: no place to mark."}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
 // What watches a run never changes it: with or without a trace, the text boxes, the heap lines,
-// a transcript or snapshots, the same keys give the same frames at the same times, the same
-// tones and the same exit. Each run is recorded; the recording of every run must be the same
-// file, byte for byte, and since its last frame lasts until the program ends, its length is the
-// exit time.
+// a transcript (the pictures described or not) or snapshots, the same keys give the same frames
+// at the same times, the same tones and the same exit. Each run is recorded; the recording of
+// every run must be the same file, byte for byte, and since its last frame lasts until the
+// program ends, its length is the exit time.
 
 #include "support/gifmovie.h"
 #include "support/harness.h"
@@ -69,17 +69,20 @@ void PrintTo(const Row &row, std::ostream *os) {
 struct Watching {
     const char *name;
     std::vector<std::string> options;
+    bool traceAlone = false; // its trace is the trace of the run watched by a trace alone
 };
 const std::vector<Watching> kWatching = {
     {"nothing", {}},
-    {"a trace", {"--trace=trace.txt"}},
+    {"a trace", {"--trace=trace.txt"}, true},
     {"text boxes", {"--trace=trace.txt", "--trace-text-boxes"}}, // they go into a trace
     {"heap lines", {"--trace=trace.txt", "--trace-heap"}},
     {"a transcript", {"--transcript=run.txt"}},
     {"snapshots", {"--shots=shots"}},
+    // The pictures described: the sentences are made from the lessons' state and read nothing.
+    {"a described transcript", {"--trace=trace.txt", "--transcript=run.txt", "--describe"}, true},
     {"all of them",
      {"--trace=trace.txt", "--trace-text-boxes", "--trace-heap", "--transcript=run.txt",
-      "--shots=shots"}},
+      "--describe", "--shots=shots"}},
 };
 
 struct Seen {
@@ -126,7 +129,9 @@ TEST_P(Observers, NeverChangeTheRun) {
     Seen plain = watch(row, kWatching[0]);
     ASSERT_FALSE(plain.gif.empty()) << row.name << ": nothing recorded; " << plain.run.err;
     ASSERT_GT(plain.movie.frames.size(), 10u) << row.name << ": the script shows no animation";
-    long exitMs = -1; // the exit's time stamp, the same in every traced run
+    long exitMs = -1;                // the exit's time stamp, the same in every traced run
+    std::vector<std::string> traced; // the trace of the run watched by a trace alone
+    std::vector<long> tracedTimes;   // and its lines' times
     for (size_t i = 1; i < kWatching.size(); ++i) {
         const Watching &w = kWatching[i];
         Seen seen = watch(row, w);
@@ -149,6 +154,13 @@ TEST_P(Observers, NeverChangeTheRun) {
             << "the run watched by nothing (" << seen.gif.size() << " bytes against "
             << plain.gif.size() << "); " << firstDifference(seen.movie, plain.movie);
         if (seen.run.trace.empty()) continue;
+        if (w.traceAlone && traced.empty()) {
+            traced = seen.run.trace;
+            tracedTimes = seen.run.times;
+        }
+        EXPECT_TRUE(!w.traceAlone || (seen.run.trace == traced && seen.run.times == tracedTimes))
+            << row.name << " watched by " << w.name << ": the trace differs (a line or its time) "
+            << "from the one of the run watched by a trace alone";
         EXPECT_EQ(seen.run.trace.back(), "exit " + std::to_string(plain.run.exitCode))
             << row.name << " watched by " << w.name;
         if (exitMs < 0) exitMs = seen.run.times.back();

@@ -131,8 +131,8 @@ size_t countLine(const std::string &text, const std::string &line) {
 }
 
 // The transcript holds what stands on the screen when the program waits: a text rubbed out
-// before the wait is left out, a letter moved step by step is one letter where it stands,
-// texts sharing a row are one line, a blinking text is written once.
+// before the wait is left out, a blinking text is written once, a formula drawn in pieces is
+// one spoken line, a drawing made of letters is not read.
 struct TranscriptCase {
     const char *name;
     std::string keys;                                  // after the title
@@ -172,42 +172,55 @@ INSTANTIATE_TEST_SUITE_P(
                            {{"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", 1},
                             {"PRESS SPACE TO CONTINUE, OR Q)UIT", 1}},
                            "the car drives away.\nPRESS SPACE TO CONTINUE, OR Q)UIT\n"},
-            // The arrow's head is rubbed out and drawn a step on, its tail drawn a step on
-            // over the last: at each stop one head and one tail, in the row of A and B.
-            TranscriptCase{"ArrowPushedOn",
-                           kToArrow + "<Right> <Right>",
-                           {{"A . >                            . B", 1},
-                            {"A .        _>                     . B", 1},
-                            {">", 0},
-                            {"_", 0}},
-                           "PRESS RIGHT ARROW  OR Q)UIT)\nA .        _>                     . B\n"
-                           "A .               _>             . B\n"},
-            // The equations: the parts of a row on one line, the fractions' rows in turn.
+            // R repeats entry 7's first step: its page and prompt are read again, in order.
+            TranscriptCase{"RepeatReadsThePageAgain",
+                           "7<wait:3000>R",
+                           {{"This screen shows that A is placed", 2},
+                            {"PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", 2}},
+                           "how fast B moves and the time they\npass.\n"
+                           "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT\n"},
+            // The arrow's head and tail are a drawing, pushed along step by step: never read;
+            // the points it runs between are the picture's labels, read once.
+            TranscriptCase{
+                "ArrowPushedOn",
+                kToArrow + "<Right> <Right>",
+                {{"Labels: A, B", 1}, {">", 0}, {"_>", 0}, {"A . >", 0}},
+                "the right arrow key again.\nLabels: A, B\nPRESS RIGHT ARROW  OR Q)UIT)\n"},
+            // The equations drawn in pieces: each a line in a teacher's words, after the page
+            // that explains them; the time rows again as the next screen puts them.
             TranscriptCase{"LorentzEquations",
                            "9<Enter>",
-                           {{"XB1-VxTB1      XB2-VxTB2", 1},
-                            {"XA1=           XA2=", 1},
-                            {"TB1=           TB2=", 2}, // and again as the next screen puts them
+                           {{"XA1 equals XB1 minus V times TB1, all over Z", 1},
+                            {"XA2 equals XB2 minus V times TB2, all over Z", 1},
+                            {"TB1 equals TA1 plus V times XA1 over C squared, all over Z", 2},
+                            {"Z equals the square root of 1 minus V squared over C squared", 1},
+                            {"XB1-VxTB1      XB2-VxTB2", 0},
                             {"Z=", 0}},
+                           "TB2 equals TA2 plus V times XA2 over C squared, all over Z\n"
                            "RIGHT ARROW TO MOVE EQUATION,Q)UIT\n"},
-            // The time rows move as one picture, put in XOR at the old place and the new:
-            // at each wait they stand once, where the picture is.
+            // The time rows move as one picture, put in XOR at the old place and the new: read
+            // once, not at each step.
             TranscriptCase{"EquationMovedAsAPicture",
                            "9<Enter><Right><Right>",
-                           {{"TB1=           TB2=", 3}, {"TB1=           TB2=     TB1=", 0}},
-                           "TB1=           TB2=\nZ              Z\n"},
+                           {{"TB1 equals TA1 plus V times XA1 over C squared, all over Z", 2},
+                            {"TB1=           TB2=", 0}},
+                           "TB2 equals TA2 plus V times XA2 over C squared, all over Z\n"
+                           "RIGHT ARROW TO MOVE EQUATION,Q)UIT\n"},
             // The call under the title blinks every half second until the key: written once.
             TranscriptCase{"BlinkingTitle",
                            "8<wait:2600><Enter>",
                            {{"GET A NEW ONE!", 1}, {"SENSE FAILS??", 1}},
                            "There is no special place in space.\n"
                            "ENTER TO CONTINUE,R)EFERENCE, Q)UIT\n"},
-            // The sphere's radius on one line; the T's blink ten times, each look written once.
+            // The sphere's energy as spoken, once, though its T's blink ten times.
             TranscriptCase{"BlinkingFormula",
                            kToArrow + "<Right> <Right> <Right> <Right> <Enter> <Right> <Up> "
                                       "<Right> <Enter> <Space> <Enter> <Space>",
-                           {{"R = C x T", 1}, {"2 x C x T", 1}, {"2 x C x", 1}, {"T", 0}},
-                           "2 x C x\n"}),
+                           {{"R equals C times T", 1},
+                            {"E squared over 2 times C times T, times T", 1},
+                            {"2 x C x T", 0},
+                            {"T", 0}},
+                           "TAKEN TO DO IT.  SO YOU CAN CANCEL T\nCANCEL T BY PRESSING C.\n"}),
         ::testing::Values("vga", "cga")),
     [](const auto &test) {
         return std::string(std::get<0>(test.param).name) + std::get<1>(test.param);

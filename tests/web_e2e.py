@@ -285,24 +285,29 @@ def scripted_runs(browser, bins, work):
 
 # Scripted runs of the page with its live region: what it announces is what came on the screen at
 # each wait, once, with the page's line-end hyphens read as whole words.
+# What the live region says of the shrinking picture's second stage, "Describe pictures" being on.
+SHRINK_HALFWAY = ("[A's light, below, has run on four times as far as B's light above it, a wave "
+                  "of twice the frequency that moves at a quarter of the speed, while B's device "
+                  "comes on from the right.]")
 LIVE = [
     # adapter, keys, texts that come once, texts that never come, how the announcements end
     ("vga", LIGHT + "7<wait:3000><Enter>",
      ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT", "What A sees and measures"], [],
-     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+     "the car drives away. " + SHRINK_HALFWAY + " PRESS SPACE TO CONTINUE, OR Q)UIT"),
     ("cga", LIGHT + "7<wait:3000><Enter>",
      ["PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT"], [],
-     "the car drives away. PRESS SPACE TO CONTINUE, OR Q)UIT"),
+     "the car drives away. " + SHRINK_HALFWAY + " PRESS SPACE TO CONTINUE, OR Q)UIT"),
     ("vga", LIGHT + "B 6 <Enter> <Space> <Right> <Right>",
-     ["A . > . B", "an electron from A to B"], ["elec- tron", "> >"],
-     "PRESS RIGHT ARROW OR Q)UIT) A . _> . B A . _> . B"),
+     ["Labels: A, B", "an electron from A to B"], ["elec- tron", "> >", "_>"],
+     "PRESS RIGHT ARROW OR Q)UIT) [The electron's arrow is a quarter of the way from A to B.] "
+     "[The electron's arrow is halfway from A to B.]"),
     ("vga", LIGHT + "8<wait:2600><Enter><Enter><Enter>9<Enter>",
-     ["GET A NEW ONE!", "XB1-VxTB1 XB2-VxTB2 XA1= XA2=", "move the equation as far"],
-     ["equa- tion", "mag- netism"], "RIGHT ARROW TO MOVE EQUATION,Q)UIT"),
+     ["GET A NEW ONE!", "XA1 equals XB1 minus V times TB1, all over Z", "move the equation as far"],
+     ["equa- tion", "mag- netism", "XB1-VxTB1"], "RIGHT ARROW TO MOVE EQUATION,Q)UIT"),
 ]
 
 
-def live_region_runs(browser):
+def live_region_runs(browser, bins, work):
     for adapter, keys, once, never, ending in LIVE:
         where = f"floxenli {adapter} keys={keys}: live region"
         browser.open("floxenli.html", adapter=adapter, keys=keys)
@@ -320,6 +325,15 @@ def live_region_runs(browser):
                 fail(where, f"no {text!r}", repr(live[-400:]))
         if not live.endswith(ending):
             fail(where, f"the end {ending!r}", repr(live[-300:]))
+        # The live region reads the model the transcript reads: the same lines, in turn, the
+        # pictures described as "Describe pictures" is at first.
+        folder = tempfile.mkdtemp(dir=work)
+        subprocess.run([bins["floxenli"], "--headless", f"--adapter={adapter}", f"--keys={keys}",
+                        "--transcript=run.txt", "--describe"], cwd=folder, capture_output=True)
+        with open(os.path.join(folder, "run.txt"), encoding="utf-8") as f:
+            transcript = f.read()
+        if squeezed(live) != squeezed(transcript):
+            fail(where, "the transcript's lines " + repr(transcript[-300:]), repr(live[-300:]))
 
 
 def typed_run(browser, bins, work):
@@ -1503,7 +1517,7 @@ def main():
     try:
         scripted_runs(browser, bins, work)
         typed_run(browser, bins, work)
-        live_region_runs(browser)
+        live_region_runs(browser, bins, work)
         sound_run(browser)
         tick_run(browser, bins, work)
         early_ends(browser)

@@ -159,19 +159,20 @@ copy_screen
 clip_has "PRESS SPACE TO CONTINUE, OR Q)UIT" 1 "entry 7"
 clip_has "PRESS ENTER TO CONTINUE, R)EPEAT, Q)UIT" 0 "entry 7"
 clip_has "the car drives away." 1 "entry 7"
-# The equations of entry 9: each row of them one line.
+# The equations of entry 9: each one line in a teacher's words.
 xdotool key --window "$wid" q
 wait_trace 2 'Q)uit'
 xdotool key --window "$wid" 9
 wait_trace 1 'ENTER TO CONTINUE,R)EFERENCE'
 sleep 0.5
 copy_screen
-clip_has "XB1-VxTB1      XB2-VxTB2" 1 "the Lorentz equations"
-clip_has "XA1=           XA2=" 1 "the Lorentz equations"
-clip_has "TB1=           TB2=" 1 "the Lorentz equations"
+clip_has "XA1 equals XB1 minus V times TB1, all over Z" 1 "the Lorentz equations"
+clip_has "TB2 equals TA2 plus V times XA2 over C squared, all over Z" 1 "the Lorentz equations"
+clip_has "Z equals the square root of 1 minus V squared over C squared" 1 "the Lorentz equations"
+clip_has "XA1=           XA2=" 0 "the Lorentz equations"
 kill -TERM "$app"
 ends_with 0 SIGTERM
-# The third mystery after one Right arrow: the arrow's head and tail once, where they stand.
+# The third mystery after one Right arrow: the arrow is a drawing, not read; A and B are labels.
 launch
 wait_trace 1 '"C+"'
 sleep 0.3
@@ -190,8 +191,8 @@ xdotool key --window "$wid" Right
 wait_trace 1 'key 77'
 sleep 1.5
 copy_screen
-clip_has "A .        _>                     . B" 1 "the third mystery's arrow"
-[ "$(grep -c '[>_]' "$work/clip.txt")" -eq 1 ] || fail "the third mystery's arrow: expected one line with > or _ on the clipboard, saw: $(cat "$work/clip.txt")"
+clip_has "Labels: A, B" 1 "the third mystery's arrow"
+[ "$(grep -c '[>_]' "$work/clip.txt")" -eq 0 ] || fail "the third mystery's arrow: expected no line with > or _ on the clipboard, saw: $(cat "$work/clip.txt")"
 kill -TERM "$app"
 ends_with 0 SIGTERM
 

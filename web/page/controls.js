@@ -1,5 +1,5 @@
 // The page's controls in its header: pause, restart, sound, full screen, save picture,
-// on-screen keys; and full screen by key.
+// on-screen keys, the descriptions of the pictures; and full screen by key.
 import { makePad } from './pad.js';
 import { setUpHelp } from './help.js';
 
@@ -12,8 +12,8 @@ export function makeFullScreen(page) {
   };
 }
 
-// `parts`: the page's audio, canvas, keys, pause and status, and toggleFullScreen.
-export function setUpControls(page, { audio, canvas, keys, pause, status, toggleFullScreen }) {
+// `parts`: the page's audio, canvas, keys, live region, pause and status, and toggleFullScreen.
+export function setUpControls(page, { audio, canvas, keys, live, pause, status, toggleFullScreen }) {
   const { $ } = page;
   $('full').addEventListener('click', toggleFullScreen);
   $('save').addEventListener('click', canvas.savePicture);
@@ -33,6 +33,10 @@ export function setUpControls(page, { audio, canvas, keys, pause, status, toggle
     $('sound').setAttribute('aria-pressed', String(!page.muted));
     audio.start();
     audio.apply();
+  });
+  $('describe').addEventListener('click', () => {
+    live.setDescribing(!live.describing());
+    $('describe').setAttribute('aria-pressed', String(live.describing()));
   });
   setUpHelp(page, canvas.fit);
   page.canvas.addEventListener('pointerdown', () => page.canvas.focus());

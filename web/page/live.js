@@ -1,7 +1,13 @@
-// The live region: the rows of text that came on the screen since the program last waited, as
-// the program hands them over; the page's line-end hyphens read as whole words.
+// The live region: the lines the program read off the screen since it last waited, as it hands
+// them over; the page's line-end hyphens read as whole words. Lines in square brackets say what
+// the pictures show: read while "Describe pictures" is on, as it is at first.
 
 const LIVEITEMS = 200; // paragraphs kept: a long session does not grow the page forever
+
+// A line saying what a picture shows.
+export function isDescription(line) {
+  return /^\[.*\]$/.test(line.trim());
+}
 
 // "com-" at a line's end and "mon" at the next one's start are the one word "common".
 export function joinHyphens(lines) {
@@ -19,6 +25,7 @@ export function makeLive(page) {
   const live = page.bare ? null : page.$('live');
   let pending = [];
   let timer = 0;
+  let describing = true;
   function flush() {
     clearTimeout(timer);
     timer = 0;
@@ -39,7 +46,11 @@ export function makeLive(page) {
     say,
     flush,
     announce(text) {
-      say(joinHyphens(text.split('\n')));
+      say(joinHyphens(text.split('\n').filter((line) => describing || !isDescription(line))));
+    },
+    describing: () => describing,
+    setDescribing(on) {
+      describing = on;
     },
     // Drops what was said and not yet read, and what was read.
     clear() {

@@ -133,6 +133,6 @@ if (address.error) {
       else status.show(program + ' stopped: ' + what);
     },
   };
-  if (!page.bare) setUpControls(page, { audio, canvas, keys, pause, status, toggleFullScreen });
+  if (!page.bare) setUpControls(page, { audio, canvas, keys, live, pause, status, toggleFullScreen });
   else document.addEventListener('fullscreenchange', canvas.fit);
 }
