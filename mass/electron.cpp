@@ -364,10 +364,10 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
-    describe(pictured::kLeptonDrawn);
     // The frames take well under a tenth of a second: the message would be gone before it
     // could be read.
     holdForReading(kMessageReadMs);
+    describe(pictured::kLeptonDrawn);
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
     if (saved)
