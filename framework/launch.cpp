@@ -112,7 +112,8 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
     } else if (S_ISFIFO(st.st_mode) && ::lstat(path, &named) == 0 && S_ISFIFO(named.st_mode)) {
         pollfd p{fd, POLLIN, 0};
         int ready;
-        while ((ready = ::poll(&p, 1, kScriptWriterWaitMs)) < 0 && errno == EINTR) {
+        while ((ready = ::poll(&p, 1, kScriptWriterWaitMs)) < 0 && errno == EINTR &&
+               !stopRequested()) {
         }
         if (ready == 0) why = "no program writes to it";
     }
@@ -122,7 +123,9 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
         if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         char buf[65536];
         ssize_t n = 0;
-        while (why.empty() &&
+        // A stop signal ends the reading (a writer may hold the FIFO open for ever): the run
+        // then quits at its first call to the platform, with no key.
+        while (why.empty() && !stopRequested() &&
                ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
             if (n < 0) continue;
             if (keys.size() + size_t(n) > kMaxKeyScriptBytes)
@@ -130,9 +133,10 @@ bool readKeyScriptFile(const char *path, std::string &keys, std::string &error) 
             else
                 keys.append(buf, size_t(n));
         }
-        if (why.empty() && n < 0) why = std::strerror(errno);
+        if (why.empty() && n < 0 && !stopRequested()) why = std::strerror(errno);
     }
     if (fd >= 0) ::close(fd);
+    if (why.empty() && stopRequested()) keys.clear();
     if (why.empty()) return true;
     keys.clear();
     keys.shrink_to_fit();
@@ -174,12 +178,17 @@ FileIdentity identify(const std::string &path) {
 }
 
 // Makes the folder `path` and those above it that are missing, listing in `made` each one made
-// (outermost first), so that a refusal can take them away again.
-void makeFolders(const std::string &path, std::vector<std::string> &made) {
+// (outermost first), so that a refusal can take them away again; the reason the last one that
+// could not be made gives (0 when each was made or was there).
+int makeFolders(const std::string &path, std::vector<std::string> &made) {
+    int why = 0;
     for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         std::string folder = path.substr(0, at);
-        if (!folder.empty() && ::mkdir(folder.c_str(), 0777) == 0) made.push_back(folder);
-        if (at == std::string::npos) return;
+        if (!folder.empty() && ::mkdir(folder.c_str(), 0777) == 0)
+            made.push_back(folder);
+        else if (!folder.empty() && errno != EEXIST)
+            why = errno;
+        if (at == std::string::npos) return why;
     }
 }
 
@@ -406,9 +415,10 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     }
     if (!options.shotsDir.empty()) {
         std::error_code ec;
-        makeFolders(options.shotsDir, madeFolders);
+        int why = makeFolders(options.shotsDir, madeFolders);
         if (!std::filesystem::is_directory(options.shotsDir, ec))
-            return refuse("cannot make shots directory '" + printable(options.shotsDir) + "'");
+            return refuse("cannot make shots directory '" + printable(options.shotsDir) +
+                          "': " + std::strerror(why ? why : ENOTDIR));
         if (::access(options.shotsDir.c_str(), W_OK | X_OK) != 0)
             return refuse("cannot write snapshots to '" + printable(options.shotsDir) +
                           "': " + std::strerror(errno));

@@ -61,6 +61,10 @@ bool requestStop() {
     return waiting;
 }
 
+bool stopRequested() {
+    return stopSignals != 0;
+}
+
 void atHalt(void (*hook)()) {
     for (int i = 0; i < haltHookCount; ++i)
         if (haltHooks[i] == hook) return;

@@ -23,6 +23,8 @@ void setTraceStream(std::FILE *f);
 // Asks the run to end at the next call to the platform, cleanly. Safe in a signal handler; true
 // when a stop was already waiting.
 bool requestStop();
+// True once a stop signal has asked the run to end (safe to ask at any time).
+bool stopRequested();
 // `hook` runs first thing in HALT, once per registration (a service's clean-up: a half-written
 // file removed). Registering the same hook again does nothing.
 void atHalt(void (*hook)());

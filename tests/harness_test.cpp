@@ -130,6 +130,10 @@ TEST(Options, EachRefusalNamesItsCause) {
         {{"--headless", "--keys=\xe2\x82Q"}, "character 226 at position 1 is not a key"},
         {{"--headless", "--keys=Q", "--trace=-", "--transcript=-"},
          "--trace and --transcript name the same file '-'"},
+        {{"--headless", "--keys=Q", "--shots=k.txt/sh"},
+         "cannot make shots directory 'k.txt/sh': Not a directory"},
+        {{"--headless", "--keys=Q", "--shots=k.txt"},
+         "cannot make shots directory 'k.txt': Not a directory"},
     };
     for (const auto &c : cases) {
         RunResult r = runArguments(FLOXENLI_BIN, c.args, [] { std::ofstream("k.txt") << "Q"; });

@@ -1,8 +1,8 @@
 // The run's outputs under hostile conditions: a file-size limit, closed standard streams, the
 // image cache file's names, signals while an output waits for a slow reader, a non-blocking
 // standard output and files shared behind the command line's back.
-#include "gifmovie.h"
-#include "harness.h"
+#include "support/gifmovie.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -385,29 +385,48 @@ TEST(Signals, ANonBlockingStandardOutputIsWrittenAtItsReadersPace) {
 }
 
 // Stop signals are taken from the very start: one that comes while the key script is still
-// being read ends the run as a quit, with whole outputs or none.
+// being read ends the run as a quit, with whole outputs or none, also when the script's writer
+// has written part of it and holds it open for ever.
 TEST(Signals, FromTheStartEndTheRunAsAQuit) {
-    Started s =
-        start(FLOXENLI_BIN, {"--headless", "--keys-file=keys", "--trace=t.txt", "--record=r.gif"},
-              [] { ::mkfifo("keys", 0600); });
-    auto pipeSignal = std::signal(SIGPIPE, SIG_IGN); // a program gone is a write that fails
-    int writer = ::open((s.dir + "/keys").c_str(), O_WRONLY | O_CLOEXEC); // the program reads it
-    ASSERT_GE(writer, 0) << std::strerror(errno);
-    ::kill(s.pid, SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const struct {
+        const char *what;
+        bool partWritten; // part of the script written before the signal, the FIFO kept open
+    } cases[] = {{"before the writer writes", false}, {"while the writer holds it open", true}};
     const std::string keys = kLightTitle + "Q";
-    EXPECT_EQ(::write(writer, keys.data(), keys.size()), ssize_t(keys.size()));
-    ::close(writer);
-    std::signal(SIGPIPE, pipeSignal);
-    EXPECT_EQ(finish(s), kExitQuit) << s.err();
-    std::string trace = readFile(s.dir + "/t.txt");
-    EXPECT_EQ(foreignLines(trace), "");
-    if (fs::exists(s.dir + "/t.txt")) {
-        EXPECT_HAS(lastLine(trace), " exit 0");
-    }
-    GifMovie gif;
-    if (fs::exists(s.dir + "/r.gif")) {
-        EXPECT_EQ(gif.read(s.dir + "/r.gif"), "");
+    for (const auto &c : cases) {
+        Started s = start(FLOXENLI_BIN,
+                          {"--headless", "--keys-file=keys", "--trace=t.txt", "--record=r.gif"},
+                          [] { ::mkfifo("keys", 0600); });
+        auto pipeSignal = std::signal(SIGPIPE, SIG_IGN); // a program gone is a write that fails
+        int writer = ::open((s.dir + "/keys").c_str(), O_WRONLY | O_CLOEXEC); // it reads it
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        if (c.partWritten) {
+            EXPECT_EQ(::write(writer, keys.data(), 4), 4) << c.what;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(s.pid, SIGTERM);
+        int code = kHung;
+        if (c.partWritten) {
+            code = finish(s, 30);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ssize_t written = ::write(writer, keys.data(), keys.size()); // or the program is gone
+            (void)written;
+        }
+        ::close(writer);
+        std::signal(SIGPIPE, pipeSignal);
+        if (!c.partWritten) code = finish(s);
+        EXPECT_EQ(code, kExitQuit)
+            << c.what << ": " << (code == kHung ? "still reading after 30 s" : s.err());
+        std::string trace = readFile(s.dir + "/t.txt");
+        EXPECT_EQ(foreignLines(trace), "") << c.what;
+        if (fs::exists(s.dir + "/t.txt")) {
+            EXPECT_HAS(lastLine(trace), " exit 0");
+        }
+        GifMovie gif;
+        if (fs::exists(s.dir + "/r.gif")) {
+            EXPECT_EQ(gif.read(s.dir + "/r.gif"), "") << c.what;
+        }
     }
 }
 
