@@ -16,6 +16,9 @@ struct LessonLink {
     // full stop, and the keys a learner needs in it.
     const char *teaches;
     const char *needs;
+    // How long a learner takes in it, in whole minutes: its time on the program's clock plus
+    // reading its words at 150 a minute, as scripts/lesson_times.py measures its walk.
+    int minutes;
 };
 
 // Each program keeps its own list (its `ProgramAbout`, framework/usage.h); these read one.

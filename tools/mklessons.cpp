@@ -2,7 +2,8 @@
 // (the ones --help and --lesson read), so that the site offers exactly the lessons the programs
 // open. It fills a page or script of web/ in: @FLOXEN_LESSONS_JS@ becomes an object literal
 // {program: [[name, what], ...]} (lessons.js) and @FLOXEN_LESSONS_HTML@ the index's list, a
-// card for each lesson: its still, its link, what it teaches and the keys it needs.
+// card for each lesson: its still, its link, what it teaches, the keys it needs and how long it
+// takes.
 //
 // usage: mklessons TEMPLATE OUT
 
@@ -83,7 +84,9 @@ std::string lessonsHtml() {
             appendHtml(out, l.teaches);
             out += " <span class=\"needs\">Keys: ";
             appendHtml(out, l.needs);
-            out += ".</span> <code>" + link + "</code></li>\n";
+            out += ".</span> <span class=\"time\">About " + std::to_string(l.minutes) +
+                   (l.minutes == 1 ? " minute" : " minutes") + ".</span> <code>" + link +
+                   "</code></li>\n";
         }
         out += "</ul>\n";
     }
