@@ -2,11 +2,13 @@
 // snapshots. No window, no audio.
 
 #include "headless.h"
-#include "keyscript.h"
+#include "../framework/keyscript.h"
 
 #include "../framework/png.h"
 #include "../framework/runtime.h"
+#include "../framework/session.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,21 +39,27 @@ class Headless final : public Platform {
     void show(const FrameView &frame, bool) override { frame_ = &frame; }
 
     bool keyPending() override {
-        if (idx_ >= keys_.size()) return false;
         if (byte_ > 0) return true; // the rest of an extended key waits
-        const ScriptKey &k = keys_[idx_];
-        return k.waitMs >= 0 && t_ >= lastConsumed_ + uint64_t(k.waitMs) * 1000;
+        while (idx_ < keys_.size()) {
+            const ScriptKey &k = keys_[idx_];
+            if (k.waitMs < 0 || t_ < lastConsumed_ + uint64_t(k.waitMs) * 1000) return false;
+            if (!k.isBack()) return true;
+            back(); // a Back that has arrived takes the run back now
+        }
+        return false;
     }
 
     uint8_t readKey() override {
+        while (idx_ < keys_.size() && byte_ == 0 && keys_[idx_].isBack()) {
+            arrive(keys_[idx_]);
+            back();
+        }
         if (idx_ >= keys_.size()) endOfScript();
         const ScriptKey &k = keys_[idx_];
         if (byte_ == 0) {
-            if (k.waitMs >= 0) {
-                uint64_t arrival = lastConsumed_ + uint64_t(k.waitMs) * 1000;
-                if (t_ < arrival) t_ = arrival;
-            }
+            arrive(k);
             writeShotsBefore(idx_);
+            lastWaitMs_ = k.waitMs;
         }
         uint8_t b = k.bytes[byte_++];
         // The stall clock runs from the last byte read: a long wait before an extended key is
@@ -67,6 +75,14 @@ class Headless final : public Platform {
 
     void tone(int) override {}
 
+    int32_t keyWaitMs() override { return lastWaitMs_; }
+
+    // A replay before the script put the run here: the script's keys count from its last key.
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        t_ = lastRead_ = nowUs;
+        lastConsumed_ = lastKeyUs;
+    }
+
     // The snapshots after the last key are taken however the program ends; those of keys never
     // read are not.
     void shutdown(int) override {
@@ -75,6 +91,29 @@ class Headless final : public Platform {
     }
 
   private:
+    // The clock of a key that is read: at least its arrival.
+    void arrive(const ScriptKey &k) {
+        if (k.waitMs >= 0) t_ = std::max(t_, lastConsumed_ + uint64_t(k.waitMs) * 1000);
+    }
+    // The Back at idx_: the snapshots due before it are taken, and the run starts again with its
+    // keys before the last replayed and the rest of the script after; with fewer than two keys
+    // taken it does nothing.
+    void back() {
+        writeShotsBefore(idx_);
+        ++idx_;
+        goBack(restOfScript());
+    }
+    // The script from idx_ on, as a key script, its snapshots in place.
+    std::string restOfScript() const {
+        std::string out;
+        size_t shot = nextShot_;
+        for (size_t i = idx_; i <= keys_.size(); ++i) {
+            for (; shot < shots_.size() && shots_[shot].beforeKey <= i; ++shot)
+                out += "<shot:" + shots_[shot].name + ">";
+            if (i < keys_.size()) out += keysText({keys_[i]});
+        }
+        return out;
+    }
     [[noreturn]] void endOfScript() {
         writeShotsBefore(keys_.size());
         writeShot("end");
@@ -100,6 +139,7 @@ class Headless final : public Platform {
     std::string shotsDir_;
     const FrameView *frame_ = nullptr;
     size_t idx_ = 0, byte_ = 0, nextShot_ = 0;
+    int32_t lastWaitMs_ = -1; // the wait of the key whose first byte was read last
     uint64_t t_ = 0, lastConsumed_ = 0, lastRead_ = 0;
 };
 

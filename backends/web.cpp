@@ -12,6 +12,7 @@
 #include "../framework/keys.h"
 #include "../framework/reading.h"
 #include "../framework/runtime.h"
+#include "../framework/session.h"
 #include "../framework/watch.h"
 #include "headless.h"
 
@@ -44,6 +45,22 @@ EM_JS(void, jsTone, (int hz, double atMs), { Floxen.tone(hz, atMs); });
 EM_JS(void, jsEnded, (int code), { Floxen.ended(code); });
 EM_JS(void, jsAtTopMenu, (), { Floxen.atTopMenu(); });
 EM_JS(void, jsAnnounce, (const char *text), { Floxen.announce(UTF8ToString(text)); });
+// The pace: 1, 2 or 4 real milliseconds for one of the program's (the Slower and Faster buttons).
+EM_JS(int, jsSlowness, (), { return Floxen.slowness || 1; });
+// A key was read: the page keeps the session (floxenSession) in its storage.
+EM_JS(void, jsSessionChanged, (), { Floxen.sessionChanged(); });
+EM_JS(void, jsReplayProgress, (double done), { Floxen.replayProgress(done); });
+EM_JS(int, jsReplayStopped, (), { return Floxen.replayStopped ? 1 : 0; });
+EM_JS(void, jsReplayEnded, (), { Floxen.replaying = false; });
+// The page starts again going on from the session (and a key script's rest): it reloads.
+EM_JS(void, jsRestart, (const char *session, const char *rest),
+      { Floxen.restart(UTF8ToString(session), rest ? UTF8ToString(rest) : undefined); });
+
+// Back and a stopped replay start the page again; this program waits for the reload.
+[[noreturn]] void restartPage(const std::string &session, const std::string *rest) {
+    jsRestart(session.c_str(), rest ? rest->c_str() : nullptr);
+    for (;;) emscripten_sleep(1000);
+}
 
 constexpr uint64_t kMaxLagUs = 50000; // how far the model may fall behind real time
 constexpr uint64_t kYieldUs = 16000;  // a busy program returns to the browser this often
@@ -116,16 +133,19 @@ class Canvas {
     FrameMark told_; // the frame as the page was last told of it
 };
 
-// A person at the page: real time, paced like the window.
+// A person at the page: real time, paced like the window; the program's clock, as in the
+// window, is the drawing model's time and the keys' arrivals, so that the saved keys replay
+// the run exactly.
 class Page final : public Platform {
   public:
     Page() { nameKeys(); }
 
-    uint64_t nowUs() override { return clock_; }
+    uint64_t nowUs() override { return prog_; }
 
     void sleepUs(uint64_t us) override {
         announceScreenText();
-        clock_ += us;
+        prog_ += us;
+        clock_ += us * uint64_t(std::max(jsSlowness(), 1));
         uint64_t real = runningUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         if (clock_ > real + kSleepAheadUs) {
@@ -140,18 +160,44 @@ class Page final : public Platform {
 
     bool keyPending() override {
         if (runningUs() - lastYield_ >= kYieldUs) yield(0);
-        return jsKeyCount() > 0;
+        takeTyped();
+        return typed_.pending(prog_);
     }
 
     uint8_t readKey() override {
         announceScreenText();
         canvas_.present();
         jsStore();
-        while (jsKeyCount() == 0) jsWaitForKey();
+        takeTyped();
+        bool waited = typed_.empty();
+        uint64_t waitFrom = clock_;
+        while (typed_.empty()) {
+            jsWaitForKey();
+            takeTyped();
+        }
         lastYield_ = runningUs();
-        // A person took their time: the era's clock starts again from now.
+        // A person took their time: the program's clock moves on by it (at the pace's rate),
+        // and the era's clock starts again from now.
+        if (waited && lastYield_ > waitFrom)
+            prog_ += (lastYield_ - waitFrom) / uint64_t(std::max(jsSlowness(), 1));
         clock_ = std::max(clock_, lastYield_);
-        return uint8_t(jsTakeKey());
+        return typed_.take(prog_);
+    }
+
+    int32_t keyWaitMs() override { return typed_.lastWaitMs(); }
+
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        prog_ = nowUs;
+        clock_ = runningUs();
+        typed_.restart(lastKeyUs);
+        while (jsKeyCount() > 0) jsTakeKey(); // typed while the replay ran: not for this screen
+        jsReplayEnded();
+    }
+
+    bool replayProgress(double done) override {
+        jsReplayProgress(done);
+        emscripten_sleep(0);
+        return !jsReplayStopped();
     }
 
     void tone(int hz) override { jsTone(hz, double(clock_) / 1000.0); }
@@ -175,8 +221,21 @@ class Page final : public Platform {
         lastYield_ = runningUs();
     }
 
+    // The page's keys, each whole (an extended key is pushed as its two bytes at once).
+    void takeTyped() {
+        while (jsKeyCount() > 0) {
+            int b = jsTakeKey();
+            if (b == 0 && jsKeyCount() > 0)
+                typed_.push({0, uint8_t(jsTakeKey())});
+            else
+                typed_.push({uint8_t(b)});
+        }
+    }
+
     Canvas canvas_;
+    TypedKeys typed_;
     uint64_t clock_ = runningUs(), lastYield_ = 0;
+    uint64_t prog_ = 0; // the program's clock
 };
 
 // A key script on the headless backend's virtual clock, its frames shown on the page: the same
@@ -231,6 +290,8 @@ class ScriptedPage final : public Platform {
 } // namespace
 
 std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *, std::string &) {
+    setRestartHook(restartPage);
+    onSessionChanged(jsSessionChanged);
     return std::make_unique<Page>();
 }
 
@@ -245,6 +306,23 @@ std::unique_ptr<Platform> makeWebScriptPlatform(const Options &opt, std::string 
 extern "C" EMSCRIPTEN_KEEPALIVE const char *floxenScreenText() {
     static std::string text; // the last text handed to the page
     text = screenText();
+    return text.c_str();
+}
+
+// The session so far, as a saved session's text: for the page's storage, its link and its
+// "Save my keys". The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *floxenSession() {
+    static std::string text;
+    text = currentSession();
+    return text.c_str();
+}
+
+// The page's Back: the run goes back to where it asked for the key before the last one. The
+// page starts again with what this returns (the keys before that one, as a saved session) to
+// replay; empty when there is nothing to go back to.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *floxenBackSession() {
+    static std::string text;
+    text = backSession();
     return text.c_str();
 }
 

@@ -15,6 +15,7 @@
 #include "../framework/png.h"
 #include "../framework/reading.h"
 #include "../framework/runtime.h"
+#include "../framework/session.h"
 #include "../framework/watch.h"
 
 #include <SDL.h>
@@ -70,6 +71,7 @@ XErrorHandler previousXErrorHandler = nullptr;
 // not return. The program ends as it does when its window is closed, and quietly.
 int onDisplayLost(Display *) {
     windowGone = true;
+    markEndFromOutside();
     HALT(0);
 }
 
@@ -78,6 +80,7 @@ int onDisplayLost(Display *) {
 int onXError(Display *display, XErrorEvent *error) {
     if (error->error_code == BadWindow && error->resourceid == ownXWindow) {
         windowGone = true;
+        markEndFromOutside();
         HALT(0);
     }
     return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
@@ -158,10 +161,14 @@ class Window final : public Platform {
         start_ = std::chrono::steady_clock::now();
     }
 
-    uint64_t nowUs() override { return clock_; }
+    // The program's clock: the drawing model's time and the keys' arrivals, as a key script
+    // gives them, so that the run's saved keys replay it exactly. The pace clock (clock_) is
+    // the one held to real time.
+    uint64_t nowUs() override { return prog_; }
 
     void sleepUs(uint64_t us) override {
-        clock_ += us;
+        prog_ += us;
+        clock_ += us * slowness_;
         uint64_t real = realUs();
         if (real > clock_ + kMaxLagUs) clock_ = real - kMaxLagUs;
         if (!sdl_) return;
@@ -195,10 +202,12 @@ class Window final : public Platform {
 
     bool keyPending() override {
         if (sdl_ && realUs() - lastPump_ >= kPumpUs / 2) handleEvents(0);
-        return !queue_.empty();
+        return queue_.pending(prog_);
     }
 
     uint8_t readKey() override {
+        bool waited = queue_.empty();
+        uint64_t waitFrom = clock_;
         if (sdl_) {
             present();
             while (queue_.empty()) {
@@ -222,14 +231,42 @@ class Window final : public Platform {
             while (queue_.empty()) {
                 int c = std::getchar();
                 if (c == EOF) HALT(0);
-                queue_.push_back(c == '\n' ? 13 : uint8_t(c));
+                push({c == '\n' ? uint8_t(13) : uint8_t(c)});
             }
         }
-        uint8_t b = queue_.front();
-        queue_.pop_front();
-        // A person took their time: the era's clock starts again from now.
-        clock_ = std::max(clock_, realUs());
-        return b;
+        // A person took their time: the program's clock moves on by it (at the pace's rate),
+        // and the era's clock starts again from now.
+        uint64_t real = realUs();
+        if (waited && real > waitFrom) prog_ += (real - waitFrom) / slowness_;
+        clock_ = std::max(clock_, real);
+        return queue_.take(prog_);
+    }
+
+    int32_t keyWaitMs() override { return queue_.lastWaitMs(); }
+
+    // A replay put the run here: the program's clock goes on from there, the era's from now,
+    // and keys typed while it ran are not for the screen that comes.
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        prog_ = nowUs;
+        clock_ = realUs();
+        queue_.restart(lastKeyUs);
+        showTitle();
+    }
+
+    void setSlowness(uint64_t slowness) { slowness_ = slowness; }
+
+    // A long replay says in the title how far it is; Esc stops it.
+    bool replayProgress(double done) override {
+        if (!videoUp_) return true;
+        if (!sdl_) open();
+        char text[96];
+        std::snprintf(text, sizeof text, " - replaying the session: %d%% (Esc stops)",
+                      int(done * 100));
+        SDL_SetWindowTitle(window_, (title_ + text).c_str());
+        inReplay_ = true;
+        handleEvents(0);
+        inReplay_ = false;
+        return !replayStopped_;
     }
 
     void tone(int hz) override {
@@ -316,6 +353,7 @@ class Window final : public Platform {
             HALT(1);
         }
         sdl_ = true;
+        showTitle();
         sigaction(SIGINT, &sdlInt_, nullptr);
         sigaction(SIGTERM, &sdlTerm_, nullptr);
         catchWindowLoss(window_);
@@ -442,8 +480,44 @@ class Window final : public Platform {
             SDL_UnlockAudioDevice(audio_);
             SDL_PauseAudioDevice(audio_, on ? 1 : 0);
         }
-        SDL_SetWindowTitle(window_, on ? (title_ + " - paused").c_str() : title_.c_str());
+        showTitle();
         if (on) present();
+    }
+
+    // The title says what holds the lesson: a pause, a slow pace.
+    void showTitle() {
+        std::string text = title_;
+        if (paused_) text += " - paused";
+        if (slowness_ > 1) text += " - pace 1/" + std::to_string(slowness_);
+        if (window_) SDL_SetWindowTitle(window_, text.c_str());
+    }
+
+    // The keys of time that no lesson reads: Alt+Left goes back to where the lesson asked for
+    // the key before the last, Alt+Right (while paused) shows the next picture and pauses
+    // again, Alt+Down and Alt+Up make the pace slower and faster (1, 1/2, 1/4).
+    bool timeKey(SDL_Keycode sym) {
+        switch (sym) {
+        case SDLK_LEFT:
+            goBack("");
+            if (window_) SDL_SetWindowTitle(window_, (title_ + " - nothing to go back to").c_str());
+            return true;
+        case SDLK_RIGHT:
+            if (!paused_) {
+                setPaused(true);
+            } else {
+                stepping_ = true;
+                setPaused(false);
+            }
+            return true;
+        case SDLK_DOWN:
+        case SDLK_UP:
+            slowness_ = sym == SDLK_DOWN ? std::min<uint64_t>(slowness_ * 2, 4)
+                                         : std::max<uint64_t>(slowness_ / 2, 1);
+            showTitle();
+            return true;
+        default:
+            return false;
+        }
     }
 
     void handleEvents(int waitMs) {
@@ -460,17 +534,18 @@ class Window final : public Platform {
         while (paused_ && SDL_WaitEvent(&e) == 1) handle(e);
     }
 
-    void push(std::initializer_list<uint8_t> bytes) {
-        if (queue_.size() > 64) return; // a key held down for long does not pile up forever
-        for (uint8_t b : bytes) queue_.push_back(b);
-    }
+    void push(std::initializer_list<uint8_t> bytes) { queue_.push(bytes); }
 
     void handle(const SDL_Event &e) {
         switch (e.type) {
-        case SDL_QUIT:
+        case SDL_QUIT: {
             // The picture on the screen stood until now: the recording and the trace end here.
-            clock_ = std::max(clock_, realUs());
+            uint64_t real = realUs();
+            if (real > clock_) prog_ += (real - clock_) / slowness_;
+            clock_ = std::max(clock_, real);
+            markEndFromOutside();
             HALT(0);
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -507,6 +582,11 @@ class Window final : public Platform {
             if (!k.repeat) setPaused(!paused_);
             return;
         }
+        if (inReplay_) {
+            if (sym == SDLK_ESCAPE) replayStopped_ = true;
+            return;
+        }
+        if ((mod & KMOD_ALT) && !(mod & KMOD_CTRL) && timeKey(sym)) return;
         if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
             if (!k.repeat) toggleFullscreen();
             return;
@@ -579,7 +659,11 @@ class Window final : public Platform {
     void present() {
         if (!window_) return;
         lastPresent_ = realUs();
-        if (frame_) shown_.update(*frame_);
+        // A step ends with the next picture shown.
+        if (frame_ && shown_.update(*frame_) && stepping_) {
+            stepping_ = false;
+            setPaused(true);
+        }
         SDL_Surface *surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         if (surface->w != surfaceW_ || surface->h != surfaceH_) redrawAll_ = true;
@@ -711,6 +795,8 @@ class Window final : public Platform {
         clock_ = std::max(clock_, realUs());
         std::string error, msg;
         if (recording()) {
+            // A recording that a run before this one started (then went back) is told by its path.
+            if (recordingName_.empty()) recordingName_ = inCurrentDir(recordingPath(true));
             msg = stopRecording(error) ? title_ + " - recording saved as " + recordingName_
                                        : title_ + " - recording could not be written: " + error;
         } else {
@@ -759,12 +845,16 @@ class Window final : public Platform {
     SoundDevice device_;     // the device's thread's, and under its lock
     std::deque<Edge> edges_; // changes waiting for the device, under its lock
     const FrameView *frame_ = nullptr;
-    std::deque<uint8_t> queue_;
+    TypedKeys queue_;       // the keys typed, each with its arrival on the program's clock
+    uint64_t prog_ = 0;     // the program's clock
+    uint64_t slowness_ = 1; // the pace: 1, 2 or 4 real microseconds for one of the program
+    bool replayStopped_ = false, inReplay_ = false, stepping_ = false;
 };
 
 // Here rather than in the factory below: outside this namespace "Window" is also X11's type.
-std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
+std::unique_ptr<Platform> connectWindow(const char *title, uint64_t slowness, std::string &error) {
     auto window = std::make_unique<Window>(title);
+    window->setSlowness(slowness);
     std::string why = window->connect();
     if (why.empty()) return window;
     window->shutdown(1);
@@ -774,7 +864,7 @@ std::unique_ptr<Platform> connectWindow(const char *title, std::string &error) {
 
 } // namespace
 
-std::unique_ptr<Platform> makePersonPlatform(const Options &, const char *title,
+std::unique_ptr<Platform> makePersonPlatform(const Options &opt, const char *title,
                                              std::string &error) {
-    return connectWindow(title, error);
+    return connectWindow(title, uint64_t(std::max(opt.slowness, 1)), error);
 }

@@ -3,8 +3,10 @@
 #include "cachefolder.h"
 #include "files.h"
 #include "graph.h"
+#include "keyscript.h"
 #include "lessonlinks.h"
 #include "runtime.h"
+#include "session.h"
 #include "usage.h"
 #include "watch.h"
 
@@ -203,10 +205,9 @@ bool filesAreDistinct(const Options &o, std::string &error) {
     const struct {
         const char *option;
         const std::string &path;
-    } files[] = {{"--keys-file", o.keysFile},
-                 {"--trace", o.tracePath},
-                 {"--record", o.recordPath},
-                 {"--transcript", o.transcriptPath}};
+    } files[] = {{"--keys-file", o.keysFile},     {"--trace", o.tracePath},
+                 {"--record", o.recordPath},      {"--transcript", o.transcriptPath},
+                 {"--save-keys", o.saveKeysPath}, {"--resume", o.resumePath}};
     // Standard output only stands for the outputs that take "-"; elsewhere it is a file's name.
     auto idOf = [](const char *option, const std::string &path) {
         bool dash = std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--transcript") == 0;
@@ -251,10 +252,61 @@ bool filesAreDistinct(const Options &o, std::string &error) {
     return true;
 }
 
+// Reads the saved session at `path` of the program `title`: its keys (its <back>s taken) and
+// the lesson it started at. False with a one-line `error` when it is none, or not whole.
+bool readSession(const std::string &path, const ProgramAbout &program,
+                 std::vector<SessionKey> &keys, std::string &lesson, std::string &error) {
+    const char *title = program.name;
+    if (path.empty()) {
+        error = "no session is kept to continue";
+        return false;
+    }
+    std::string text;
+    if (!readKeyScriptFile(path.c_str(), text, error)) return false;
+    KeyScript script;
+    if (!parseKeyScript(text, script, error)) {
+        error = "cannot resume from '" + printable(path) + "': " + error;
+        return false;
+    }
+    if (script.session != title) {
+        error =
+            "cannot resume from '" + printable(path) + "': " +
+            (script.session.empty() ? "it is not a saved session"
+                                    : "it is a session of " + script.session + ", not of " + title);
+        return false;
+    }
+    if (!script.lesson.empty() && !findLessonLink(program.lessons, script.lesson)) {
+        error = "cannot resume from '" + printable(path) + "': no lesson '" +
+                printable(script.lesson) + "'";
+        return false;
+    }
+    keys = withBacksTaken(script.keys);
+    lesson = script.lesson;
+    return true;
+}
+
+// The command line a run taken back starts with: this one without the keys and the session it
+// had (the hand-over gives them).
+std::vector<std::string> restartArguments(int argc, char **argv, const std::string &lesson) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const char *rest;
+        if (i > 0 &&
+            (startsWith(argv[i], "--keys=", rest) || startsWith(argv[i], "--keys-file=", rest) ||
+             startsWith(argv[i], "--resume=", rest) || startsWith(argv[i], "--lesson=", rest) ||
+             std::strcmp(argv[i], "--continue") == 0))
+            continue;
+        args.push_back(argv[i]);
+    }
+    // The lesson the run started at, from the command line or the session it went on from.
+    if (!lesson.empty()) args.push_back("--lesson=" + lesson);
+    return args;
+}
+
 } // namespace
 
 bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
-    bool scriptGiven = false, adapterGiven = false;
+    bool scriptGiven = false, adapterGiven = false, speedGiven = false;
     const char *scriptOption = nullptr; // --keys or --keys-file, as given
     // The options that name a file or folder: each needs a name.
     const struct {
@@ -265,6 +317,8 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
                        {"--shots", &Options::shotsDir},
                        {"--record", &Options::recordPath},
                        {"--transcript", &Options::transcriptPath},
+                       {"--save-keys", &Options::saveKeysPath},
+                       {"--resume", &Options::resumePath},
                        {"--fail-register", &Options::failRegister}};
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i], *v = nullptr;
@@ -335,6 +389,26 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
                 error = "--lesson needs a lesson's name, as --lesson=NAME";
                 return false;
             }
+        } else if (std::strcmp(a, "--continue") == 0) {
+            if (o.continueRun) {
+                error = "--continue given twice";
+                return false;
+            }
+            o.continueRun = true;
+        } else if (startsWith(a, "--speed=", v)) {
+            if (speedGiven) {
+                error = "--speed given twice";
+                return false;
+            }
+            speedGiven = true;
+            const char *paces[] = {"1", "0.5", "0.25"};
+            o.slowness = 0;
+            for (int k = 0; k < 3; ++k)
+                if (std::strcmp(v, paces[k]) == 0) o.slowness = 1 << k;
+            if (o.slowness == 0) {
+                error = "unknown pace '" + printable(v) + "' (use --speed=1, 0.5 or 0.25)";
+                return false;
+            }
         } else if (std::strcmp(a, "--trace-heap") == 0) {
             o.traceHeap = true;
         } else if (std::strcmp(a, "--trace-text-boxes") == 0) {
@@ -349,6 +423,26 @@ bool parseOptions(int argc, char **argv, Options &o, std::string &error) {
     if (!o.headless && (o.haveKeys || !o.shotsDir.empty())) {
         error = std::string(o.haveKeys ? scriptOption : "--shots") + " needs --headless";
         return false;
+    }
+    if (o.continueRun && !o.resumePath.empty()) {
+        error = "give one session to go on from: --resume or --continue";
+        return false;
+    }
+    if (!o.lesson.empty() && (o.continueRun || !o.resumePath.empty())) {
+        error = std::string("--lesson and ") + (o.continueRun ? "--continue" : "--resume") +
+                ": a session starts where it started";
+        return false;
+    }
+    if (o.headless && speedGiven) {
+        error = "--speed needs the window (not --headless)";
+        return false;
+    }
+    if (!o.saveKeysPath.empty()) {
+        std::string why = unsafeSessionPath(o.saveKeysPath);
+        if (!why.empty()) {
+            error = "cannot save the keys to '" + printable(o.saveKeysPath) + "': " + why;
+            return false;
+        }
     }
     if (o.describe && o.transcriptPath.empty()) {
         error = "--describe needs --transcript";
@@ -396,6 +490,37 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
     Options options;
     if (!parseOptions(argc, argv, options, error)) return refuse(error);
     if (!options.headless) leaveSignalsToTheWindow();
+    // A run taken back: the run before handed over its keys and the outputs it was writing.
+    Handover handover;
+    bool handedOver = takeHandover(handover);
+    if (handedOver) {
+        if (options.headless) {
+            options.keys = handover.restKeys;
+            options.haveKeys = true;
+        }
+        options.recordPath.clear(); // the recording goes on in the file the run before finished
+    }
+    // A saved session given as a headless script starts where its run started.
+    std::string scriptProgram, scriptLesson;
+    if (options.headless && readSessionMarks(options.keys, scriptProgram, scriptLesson)) {
+        if (scriptProgram != title)
+            return refuse("key script: a session of " + scriptProgram + ", not of " + title);
+        if (!scriptLesson.empty() && options.lesson.empty()) options.lesson = scriptLesson;
+    }
+    SessionSetup setup;
+    setup.program = title;
+    if (handedOver) {
+        KeyScript replay;
+        if (!parseKeyScript(handover.replayKeys, replay, error)) return refuse(error);
+        setup.replay = std::move(replay.keys);
+    } else if (!options.resumePath.empty() || options.continueRun) {
+        std::string path = options.continueRun ? newestStateSession(title) : options.resumePath;
+        if (!readSession(path, program, setup.replay, options.lesson, error)) {
+            std::fprintf(stderr, "%s: %s; starting at the title\n", prog, error.c_str());
+            setup.replay.clear();
+            options.lesson.clear();
+        }
+    }
     const LessonLink *lesson = nullptr;
     if (!options.lesson.empty()) {
         lesson = findLessonLink(program.lessons, options.lesson);
@@ -423,13 +548,21 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
             return refuse("cannot write snapshots to '" + printable(options.shotsDir) +
                           "': " + std::strerror(errno));
     }
-    if (!options.tracePath.empty()) {
-        std::FILE *traceStream = openOutput(options.tracePath, true, error);
+    if (handedOver && handover.traceFd >= 0) {
+        keepFromOutputs(handover.traceFd);
+        std::FILE *traceStream = ::fdopen(handover.traceFd, "wb");
+        if (traceStream) std::setvbuf(traceStream, nullptr, _IOLBF, 0);
+        setTraceStream(traceStream);
+        setTraceDescriptor(handover.traceFd);
+    } else if (!options.tracePath.empty()) {
+        OutputFile opened;
+        std::FILE *traceStream = openOutput(options.tracePath, true, error, &opened);
         if (!traceStream)
             return refuse("cannot write trace '" + printable(options.tracePath) + "': " + error);
         // Whole lines at once, so that a watcher of a live run reads complete events.
         std::setvbuf(traceStream, nullptr, _IOLBF, 0);
         setTraceStream(traceStream);
+        setTraceDescriptor(opened.descriptor);
     }
     if (!options.headless) {
         platform = backends.person(options, title, error);
@@ -441,8 +574,28 @@ bool startRuntime(int argc, char **argv, const ProgramAbout &program, const Back
         }
     }
     setRuntimeOptions(options, prog);
-    startWatching(options, prog);
-    setPlatform(watchPlatform(std::move(platform)));
+    if (handedOver) {
+        std::string transcript = options.transcriptPath;
+        options.transcriptPath.clear();
+        startWatching(options, prog);
+        if (handover.transcriptFd >= 0) continueTranscript(handover.transcriptFd, transcript);
+        for (bool onRequest : {false, true}) {
+            const std::string &path = onRequest ? handover.requestPath : handover.recordPath;
+            if (!path.empty() && !continueRecording(path, onRequest, error))
+                std::fprintf(stderr, "%s: cannot go on recording to '%s': %s\n", prog,
+                             printable(path).c_str(), error.c_str());
+        }
+    } else {
+        startWatching(options, prog);
+    }
+    setup.lesson = options.lesson;
+    setup.saveKeysPath = options.saveKeysPath;
+    setup.statePath = handover.statePath;
+#ifndef __EMSCRIPTEN__
+    setup.keepState = !options.headless; // the page keeps its session in its own storage
+#endif
+    setup.argv = restartArguments(argc, argv, options.lesson);
+    setPlatform(sessionPlatform(watchPlatform(std::move(platform)), std::move(setup)));
     setAdapter(options.adapter);
     setFailingRegistration(options.failRegister);
     if (lesson) startAtLesson(lesson->name, lesson->keys);

@@ -24,6 +24,10 @@ struct Options {
     bool describe = false;       // the transcript says what the pictures show too
     bool traceTextBoxes = false; // trace the screen rectangle of every text written at a position
     std::string lesson;          // the lesson to start at (framework/lessonlinks.h), or empty
+    std::string saveKeysPath;    // the run's keys, saved as a session
+    std::string resumePath;      // a saved session to go on from
+    bool continueRun = false;    // go on from the newest session kept in the state folder
+    int slowness = 1;            // the window's pace: 1, 2 or 4 real seconds to one of the program
 };
 
 class Platform;

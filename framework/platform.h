@@ -61,4 +61,20 @@ class Platform {
     virtual void atTopMenu() {}
     // Called once as the program ends, before the process exits.
     virtual void shutdown(int exitCode) { (void)exitCode; }
+    // The wait that made the key whose first byte was read last arrive, in milliseconds after the
+    // key before it was consumed (what a saved session writes as its <wait:MS>); -1 when it came
+    // as the program read it.
+    virtual int32_t keyWaitMs() { return -1; }
+    // A replay of a session put the run here, unseen: the clock goes on from `nowUs`, and the
+    // keys to come count from `lastKeyUs`, when the last key replayed was consumed.
+    virtual void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) {
+        (void)nowUs;
+        (void)lastKeyUs;
+    }
+    // A long replay has done `done` (0 to 1) of its keys: shown to a person, who may stop it;
+    // false when stopped.
+    virtual bool replayProgress(double done) {
+        (void)done;
+        return true;
+    }
 };

@@ -64,6 +64,47 @@ bool GifRecorder::open(const std::string &path, std::string &error) {
     return true;
 }
 
+bool GifRecorder::reopen(const std::string &path, std::string &error) {
+    // Never through a link, and only a whole recording: a GIF of 16 colours ending in its trailer.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    unsigned char head[13 + 48];
+    unsigned char last = 0;
+    off_t size = fd >= 0 ? ::lseek(fd, 0, SEEK_END) : -1;
+    bool whole = size > off_t(sizeof head) && ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                 std::memcmp(head, "GIF89a", 6) == 0 && (head[10] & 0x87) == 0x83 &&
+                 ::pread(fd, &last, 1, size - 1) == 1 && last == 0x3B;
+    if (!whole || ::ftruncate(fd, size - 1) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+        error = fd < 0 ? std::strerror(errno) : "it is no whole recording";
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    file_ = ::fdopen(fd, "wb");
+    descriptor_ = fd;
+    keepFromOutputs(fd); // no other output of this run may reach it
+    int code = 0;
+    gif_ = file_ ? EGifOpen(this, writeOut, &code) : nullptr;
+    if (!gif_) {
+        error = file_ ? GifErrorString(code) : std::strerror(errno);
+        if (file_)
+            std::fclose(file_);
+        else
+            ::close(fd);
+        file_ = nullptr;
+        return false;
+    }
+    path_ = path;
+    width_ = head[6] | head[7] << 8;
+    height_ = head[8] | head[9] << 8;
+    for (int i = 0; i < 16; ++i)
+        global_[i] = uint32_t(head[13 + 3 * i]) << 16 | head[14 + 3 * i] << 8 | head[15 + 3 * i];
+    // The screen's description is in the file already; the library needs its colours to go on.
+    gif_->SColorMap = colourMap(global_);
+    gif_->SWidth = width_;
+    gif_->SHeight = height_;
+    headerDone_ = true;
+    return true;
+}
+
 std::string GifRecorder::gifError(int code) const {
     bool writing = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL;
     if (writing && writeErrno_) return std::strerror(writeErrno_);

@@ -30,6 +30,10 @@ class GifRecorder {
     // Opens `path` for writing as every output is opened (never through a link). False with
     // `error` set when it cannot.
     bool open(const std::string &path, std::string &error);
+    // Goes on with the whole recording at `path` that a run before this one finished (a run
+    // taken back): its frames stay, and the next frame is the whole picture shown then. False
+    // with `error` set when it is no whole recording or cannot be written.
+    bool reopen(const std::string &path, std::string &error);
     bool active() const { return file_ != nullptr; }
     // The frame as it is at `nowUs`, with the clock about to reach `untilUs` with no drawing in
     // between (a sleep, or a wait for a key: UINT64_MAX).

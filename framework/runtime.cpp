@@ -12,10 +12,13 @@ std::unique_ptr<Platform> platform;
 Platform *keptPlatform = nullptr; // after HALT: still reachable, never destroyed mid-call
 Options options;
 std::FILE *traceStream = nullptr;
+int traceFd = -1;            // the trace's file descriptor, once launch tells it
 uint64_t pacedPixels = 0;    // drawn.pixels as last paid for
 uint64_t pacedCgaPoints = 0; // drawn.cgaPoints as last paid for
 double pendingUs = 0;        // drawing time paid for but short of a whole microsecond
 bool halting = false;
+bool traceQuiet = false;            // a session replayed unseen: nothing is traced
+bool endedFromOutside = false;      // the window closed or a stop signal, not the program's own end
 std::string programName = "floxen"; // as the command was called, for messages
 
 // A stop signal waiting to end the run.
@@ -53,6 +56,11 @@ void setRuntimeOptions(const Options &o, const std::string &program) {
 void setTraceStream(std::FILE *f) {
     if (traceStream) std::fclose(traceStream);
     traceStream = f;
+    traceFd = -1;
+}
+
+void setTraceDescriptor(int fd) {
+    traceFd = fd;
 }
 
 bool requestStop() {
@@ -102,7 +110,10 @@ void setPlatform(std::unique_ptr<Platform> p) {
 
 Platform &activePlatform() {
     // Every call of the programs to the platform passes here: a stop signal ends the run now.
-    if (stopSignals && platform && !halting) HALT(0);
+    if (stopSignals && platform && !halting) {
+        endedFromOutside = true;
+        HALT(0);
+    }
     return platform ? *platform : *keptPlatform;
 }
 const Options &runtimeOptions() {
@@ -132,12 +143,29 @@ void setTraceFile(const std::string &path) {
     traceStream = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
+void setTraceQuiet(bool quiet) {
+    traceQuiet = quiet;
+}
+
+int traceDescriptor() {
+    if (!traceStream) return -1;
+    std::fflush(traceStream);
+    return traceFd;
+}
+
+void markEndFromOutside() {
+    endedFromOutside = true;
+}
+bool endFromOutside() {
+    return endedFromOutside;
+}
+
 bool tracing() {
-    return traceStream != nullptr;
+    return traceStream != nullptr && !traceQuiet;
 }
 
 void trace(const std::string &event) {
-    if (!traceStream) return;
+    if (!traceStream || traceQuiet) return;
     std::fprintf(traceStream, "%llu %s\n", paidClockMs(activePlatform()), event.c_str());
     // A test that asked for a trace must learn that it did not get it.
     if (std::ferror(traceStream)) {
@@ -181,6 +209,7 @@ void HALT(int code) {
     if (platform) {
         keptPlatform = platform.release();
         if (traceStream) {
+            traceQuiet = false;
             std::fprintf(traceStream, "%llu exit %d\n", paidClockMs(*keptPlatform), code);
         }
         keptPlatform->tone(0);

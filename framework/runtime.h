@@ -20,6 +20,8 @@ void setPlatform(std::unique_ptr<Platform> platform);
 void setRuntimeOptions(const Options &o, const std::string &program);
 // The trace goes to `f` (taken over, closed at the end); null for none.
 void setTraceStream(std::FILE *f);
+// The descriptor of the trace's file, which its stream does not tell (for a run taken back).
+void setTraceDescriptor(int fd);
 // Asks the run to end at the next call to the platform, cleanly. Safe in a signal handler; true
 // when a stop was already waiting.
 bool requestStop();
@@ -31,13 +33,21 @@ void atHalt(void (*hook)());
 Platform &activePlatform();
 const Options &runtimeOptions();
 
+// The run is being ended from outside (the window closed, a stop signal), not by the program.
+void markEndFromOutside();
+bool endFromOutside();
 // Ends the program: traces `exit <code>`, stops the tone and leaves with that code.
 [[noreturn]] void HALT(int code);
 // Ends a run that cannot give what its options asked for (a snapshot or trace that cannot be
 // written): one line on standard error, code 2.
 [[noreturn]] void failRun(const std::string &why);
 
-// Trace lines: "<ms> <event> <fields>". Nothing is written without --trace.
+// Trace lines: "<ms> <event> <fields>". Nothing is written without --trace, nor while `quiet`
+// (a session replayed unseen).
+void setTraceQuiet(bool quiet);
+// The trace's file descriptor (for a run taken back, which goes on writing it), or -1; its
+// lines so far are written out first.
+int traceDescriptor();
 bool tracing();
 void trace(const std::string &event);
 std::string traceQuote(const std::string &s);

@@ -29,6 +29,11 @@ constexpr HelpRow kOptions[] = {
     {"--transcript=FILE",
      "the text on the screen at each key wait, as plain text: each row once, rubbed-out texts "
      "left out ('-': standard output)"},
+    {"--save-keys=FILE", "save the run's keys as a session, whole after every key: "
+                         "--keys-file=FILE (headless) replays the run exactly"},
+    {"--resume=FILE", "replay a saved session unseen and go on from where it left off"},
+    {"--continue", "go on from where the last window run left off (the state folder)"},
+    {"--speed=1|0.5|0.25", "(window) the pace to start at: slow motion, tones included"},
     {"--describe", "(with --transcript) say what the pictures show too, in lines in [ ]"},
     {"--help", "show this help and exit"},
     {"--version", "show the version and exit"},
@@ -40,12 +45,17 @@ constexpr HelpRow kWindowKeys[] = {
     {"F11, Alt+Enter", "full screen on or off"},
     {"F12", "save a screenshot as {prog}-NNN.png in the current directory"},
     {"Ctrl+C", "copy the text on the screen to the clipboard"},
+    {"Alt+Left", "back to where the lesson asked for the key before the last; again to go on back"},
+    {"Alt+Right", "(paused) step: on to the lesson's next picture, then paused again"},
+    {"Alt+Down, Alt+Up", "slower, faster: the pace 1, 1/2 or 1/4 (the title says it)"},
     {"Q", "quit the lesson; at the top menu, end the program (as does closing the window)"},
 };
 
 constexpr HelpRow kCommonFiles[] = {
     {"{prog}-NNN.png", "screenshots (F12), in the current directory"},
     {"{prog}-NNN.gif", "recordings (F10), in the current directory"},
+    {"{prog}-*.keys", "the sessions of the last window runs, for --continue, in "
+                      "$XDG_STATE_HOME/floxen, else ~/.local/state/floxen"},
 };
 
 constexpr HelpRow kExitCodes[] = {
@@ -58,6 +68,7 @@ constexpr HelpRow kExitCodes[] = {
 
 constexpr HelpRow kEnvironment[] = {
     {"XDG_CACHE_HOME", "the cache folder (default ~/.cache); only an absolute path is used"},
+    {"XDG_STATE_HOME", "the state folder (default ~/.local/state); only an absolute path is used"},
     {"HOME", "the home folder"},
 };
 

@@ -40,6 +40,7 @@ struct Watchers {
     Recording onRequest; // one started and stopped on request (the window's F10), beside it
     std::FILE *transcript = nullptr; // --transcript, while it can be written
     std::string transcriptPath;
+    int transcriptFd = -1;          // its file's descriptor, for a run taken back
     bool describing = false;        // --describe: the descriptions go into the transcript too
     bool transcriptStarted = false; // something written: the next page needs a blank line
     std::vector<std::string> news;  // lines newly read, for the live region
@@ -140,6 +141,11 @@ class Watched final : public Platform {
         return backend_->readKey();
     }
     void tone(int hz) override { backend_->tone(hz); }
+    int32_t keyWaitMs() override { return backend_->keyWaitMs(); }
+    void resumeAt(uint64_t nowUs, uint64_t lastKeyUs) override {
+        backend_->resumeAt(nowUs, lastKeyUs);
+    }
+    bool replayProgress(double done) override { return backend_->replayProgress(done); }
     void atTopMenu() override { backend_->atTopMenu(); }
     void shutdown(int exitCode) override {
         screenShown(ReadingAt::poll); // what the last pauses saw
@@ -172,7 +178,9 @@ void startWatching(const Options &options, const char *program) {
     if (!options.transcriptPath.empty()) {
         w.transcriptPath = options.transcriptPath;
         w.describing = options.describe;
-        w.transcript = openOutput(options.transcriptPath, true, error);
+        OutputFile opened;
+        w.transcript = openOutput(options.transcriptPath, true, error, &opened);
+        w.transcriptFd = opened.descriptor;
         if (w.transcript)
             std::setvbuf(w.transcript, nullptr, _IOLBF, 0);
         else
@@ -181,12 +189,40 @@ void startWatching(const Options &options, const char *program) {
     }
 }
 
+int transcriptDescriptor() {
+    if (!w.transcript) return -1;
+    std::fflush(w.transcript);
+    return w.transcriptFd;
+}
+
+void continueTranscript(int fd, const std::string &path) {
+    keepFromOutputs(fd);
+    w.transcriptPath = path;
+    w.transcriptFd = fd;
+    w.transcript = ::fdopen(fd, "wb");
+    if (w.transcript) std::setvbuf(w.transcript, nullptr, _IOLBF, 0);
+}
+
 std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend) {
     return std::make_unique<Watched>(std::move(backend));
 }
 
 bool recording() {
     return w.onRequest.gif != nullptr;
+}
+
+std::string recordingPath(bool onRequest) {
+    const Recording &r = onRequest ? w.onRequest : w.record;
+    return r.gif ? r.path : std::string();
+}
+
+bool continueRecording(const std::string &path, bool onRequest, std::string &error) {
+    auto gif = std::make_unique<GifRecorder>();
+    if (!gif->reopen(path, error)) return false;
+    Recording &r = onRequest ? w.onRequest : w.record;
+    r.gif = std::move(gif);
+    r.path = path;
+    return true;
 }
 
 bool startRecording(const std::string &path, std::string &error) {

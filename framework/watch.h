@@ -17,6 +17,18 @@ void startWatching(const Options &options, const char *program);
 // reaches the watchers too.
 std::unique_ptr<Platform> watchPlatform(std::unique_ptr<Platform> backend);
 
+// The transcript's file descriptor (for a run taken back, which goes on writing it), or -1; its
+// lines so far are written out first.
+int transcriptDescriptor();
+// The transcript goes on in `fd`, handed over by the run before (a run taken back).
+void continueTranscript(int fd, const std::string &path);
+
+// The file of --record's recording in progress (or of the one on request), or empty; and going
+// on with one that a run before finished (a run taken back). False with `error` set when it
+// cannot.
+std::string recordingPath(bool onRequest);
+bool continueRecording(const std::string &path, bool onRequest, std::string &error);
+
 // Recording on request (the window's F10), beside --record's recording, which it never starts,
 // stops or changes. False with `error` set when it cannot be done.
 bool recording();

@@ -58,7 +58,10 @@ install_checks() {
         fail "desktop-file-validate $entry: $(grep -v ': hint:' "$work/dfv.txt")"
       check "$entry Categories" "Categories=Education;Science;Physics;" \
         "$(grep '^Categories=' "$entry")"
-      check "$entry Exec (a program in bin/)" "$program" "$(sed -n 's/^Exec=//p' "$entry")"
+      check "$entry Exec (a program in bin/)" "$program" \
+        "$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$entry")"
+      check "$entry action \"Continue where I left off\"" "$program --continue" \
+        "$(sed -n '/^\[Desktop Action continue\]/,$s/^Exec=//p' "$entry")"
       check "$entry Icon" "$program" "$(sed -n 's/^Icon=//p' "$entry")"
     fi
 

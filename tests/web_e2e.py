@@ -1056,6 +1056,9 @@ def touch_runs(browser):
         for where, w, h, dpr, want_w, smooth in sizes:
             d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": w, "height": h, "deviceScaleFactor": dpr, "mobile": True})
+            # A fresh page: no session kept by the runs before, whose offer to continue would
+            # take a row of the screen until the first key.
+            d.execute_script("try { localStorage.clear(); } catch (e) {}")
             browser.open("floxenli.html", trace=1)
             if not browser.wait_for(where + ": the title",
                                     lambda: any('"C+"' in l for l in browser.log)):
@@ -1448,6 +1451,76 @@ def one_file_pages(browser, bins, work):
         compare_pixels(where + ": canvas", want_png, browser.canvas())
 
 
+def harness_file(binary, args, folder):
+    """The native harness with `args` (a --keys-file, a --resume), as harness() runs it."""
+    shots = os.path.join(folder, "shots")
+    trace = os.path.join(folder, "trace.txt")
+    subprocess.run([binary, "--headless", "--trace=" + trace, "--shots=" + shots] + args,
+                   cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    with open(trace, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    with open(os.path.join(shots, "end.png"), "rb") as f:
+        return lines, read_png(f.read())
+
+
+def session_runs(browser, bins, work):
+    """A person's keys typed at moments of their own (into the title, into an animation, at a
+    menu), kept by the page, replay natively to the same trace and the same screen; the link to
+    this moment opens that screen in another browser with no storage of it; Back goes back to
+    where the lesson asked for the key before the last."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    where = "floxenli's session"
+    browser.open("floxenli.html", adapter="vga", trace=1)
+    if not browser.wait_for(where + ": the title", lambda: any('"C+"' in l for l in browser.log)):
+        return
+    for pause, key in [(0.37, Keys.ENTER), (0.6, "2"), (0.63, Keys.ENTER), (0.43, Keys.ENTER),
+                       (1.13, Keys.ESCAPE), (0.47, Keys.ENTER)]:
+        time.sleep(pause)
+        ActionChains(browser.driver).send_keys(key).perform()
+    time.sleep(1.5)
+    session = browser.driver.execute_script("return Module.UTF8ToString(Module._floxenSession())")
+    kept = browser.driver.execute_script("return localStorage.getItem('floxen-session-floxenli')")
+    if kept != session:
+        fail(where + ": the page's storage", "the session after the last key", repr(kept)[:200])
+    seen = [l for l in browser.drain() if " exit " not in l]
+    shown = browser.canvas()
+    folder = tempfile.mkdtemp(dir=work)
+    path = os.path.join(folder, "session.keys")
+    with open(path, "w") as f:
+        f.write(session)
+    want_trace, want_png = harness_file(bins["floxenli"], ["--keys-file=" + path], folder)
+    want_trace = [l for l in want_trace if not l.endswith((" end-of-script", " exit 3"))]
+    compare_traces(where + ": replayed natively", want_trace, seen)
+    compare_pixels(where + ": replayed natively", want_png, shown)
+
+    browser.driver.find_element("id", "timebutton").click()
+    browser.driver.find_element("id", "link").click()
+    link = browser.driver.execute_script("return document.getElementById('link').dataset.link")
+    other = Browser(browser.base)
+    try:
+        other.driver.get(link + "&trace=1")
+        other.wait_for(where + ": the link on another machine",
+                       lambda: other.driver.execute_script(
+                           "return !!window.Module && !!Module._floxenSession && "
+                           "Module.UTF8ToString(Module._floxenSession()).length > 0"), seconds=30)
+        time.sleep(1.5)
+        compare_pixels(where + ": the link to this moment", want_png, other.canvas())
+        if any(l.split(" ")[1] == "key" for l in other.drain()):
+            fail(where + ": the link to this moment", "its keys replayed unseen", "key lines")
+    finally:
+        other.quit()
+
+    browser.driver.find_element("id", "back").click()
+    time.sleep(3)
+    back_folder = tempfile.mkdtemp(dir=work)
+    _, back_png = harness_file(bins["floxenli"], ["--resume=" + path, "--keys=<back>"],
+                               back_folder)
+    compare_pixels(where + ": Back", back_png, browser.canvas())
+
+
 def offline_site(site, work):
     """Visited once, the site installs as an app and opens a lesson with its server gone; the
     cache is named after the build, and a new build's replaces it."""
@@ -1535,6 +1608,7 @@ def main():
         lesson_links(browser, bins, work)
         gallery(browser)
         one_file_pages(browser, bins, work)
+        session_runs(browser, bins, work)
         offline_site(site, work)
     finally:
         browser.quit()

@@ -48,9 +48,10 @@ wait_trace() {
 # finds its window. Extra arguments are set in its environment (for instance SDL_AUDIODRIVER=disk).
 launch() {
   rm -f "$work/win.txt"
-  (cd "$work" && exec env "$@" "$bin" "${watch:---trace=$work/win.txt}") 2>"$work/stderr.txt" &
+  # shellcheck disable=SC2086
+  (cd "$work" && exec env "$@" "$bin" "${watch:---trace=$work/win.txt}" ${extra:-}) 2>"$work/stderr.txt" &
   app=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli$' | head -n 1)
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "${title:-^floxenli\$}" | head -n 1)
   [ -n "$wid" ] || fail "no window appeared"
 }
 # From the title's animation to the entry menu, then the entry $1 and its first Enter.
@@ -448,4 +449,129 @@ kill -TERM "$app"
 ends_with 0 SIGTERM
 bursts_last "photo counter" 12 20
 gaps_follow "photo counter" 10 "<wait:1000><Enter>A3<Enter><Right><Right><Right><Right><Right><Right><Enter><Right>"
+
+# A run's keys typed at moments of a person's own (during the title, into an animation, at a
+# menu), saved with --save-keys as the window is closed, replay headless to the very screen
+# the window showed, with the same trace line for line and time for time.
+exact_replay() {
+  rm -f "$work/saved.keys"
+  extra="--save-keys=$work/saved.keys" launch
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  wait_trace 1 '"C+"'
+  sleep 0.37
+  xdotool key --window "$wid" Return
+  wait_trace 1 'Q)uit'
+  sleep 0.21
+  xdotool key --window "$wid" 2
+  sleep 0.63
+  xdotool key --window "$wid" Return
+  sleep 0.43
+  xdotool key --window "$wid" Return # read by the stopwatch's animation as it runs
+  sleep 1.13
+  xdotool key --window "$wid" Escape
+  sleep 0.47
+  xdotool key --window "$wid" Return
+  sleep 0.9
+  xwd -silent -id "$wid" -out "$work/last.xwd" || fail "xwd could not dump the window"
+  lines=$(wc -l <"$work/win.txt")
+  sleep 0.3
+  [ "$(wc -l <"$work/win.txt")" -eq "$lines" ] || fail "the screen was still changing when it was dumped"
+  kill "-$1" "$app"
+  ends_with 0 "SIG$1"
+  [ -s "$work/saved.keys" ] || fail "no saved keys after SIG$1"
+  "$bin" --headless --keys-file="$work/saved.keys" --trace="$work/replay.txt" --shots="$work/r" \
+    >/dev/null 2>&1
+  grep -v ' exit ' "$work/win.txt" >"$work/win-trace.txt"
+  grep -v ' exit \| end-of-script$' "$work/replay.txt" >"$work/replay-trace.txt"
+  diff "$work/win-trace.txt" "$work/replay-trace.txt" >"$work/trace.diff" ||
+    fail "the saved keys replayed headless traced otherwise than the window: $(head -5 "$work/trace.diff")"
+  "$pngdiff" "$work/last.xwd" "$work/r/end.png" ||
+    fail "the saved keys replayed headless end on another screen than the window's"
+}
+exact_replay TERM
+exact_replay HUP
+
+# Back (Alt+Left) takes the lesson back to where it asked for the key before the last one: the
+# window shows the screen those keys leave, replayed unseen. The window keeps its session in
+# the state folder after every key, and --continue goes on from it tomorrow; a run ended from
+# outside keeps it, two windows at once keep one each.
+state=$work/state
+menu_png() {
+  [ -f "$work/menu/end.png" ] ||
+    "$bin" --headless --keys='<wait:1000><Enter>' --shots="$work/menu" >/dev/null 2>&1
+}
+shows_menu() {
+  menu_png
+  sleep 1
+  xwd -silent -id "$wid" -out "$work/shown.xwd" || fail "xwd could not dump the window"
+  "$pngdiff" "$work/shown.xwd" "$work/menu/end.png" || fail "$1: the window does not show the menu"
+}
+launch XDG_STATE_HOME="$state"
+wait_trace 1 '"C+"'
+# Step (Alt+Right while paused): the title's animation goes on to its next picture and stops.
+xdotool key --window "$wid" F9
+sleep 0.3
+xwd -silent -id "$wid" -out "$work/step0.xwd"
+xdotool key --window "$wid" alt+Right
+sleep 0.5
+xwd -silent -id "$wid" -out "$work/step1.xwd"
+sleep 0.5
+xwd -silent -id "$wid" -out "$work/step2.xwd"
+cmp -s "$work/step0.xwd" "$work/step1.xwd" && fail "Step while paused showed no next picture"
+cmp -s "$work/step1.xwd" "$work/step2.xwd" || fail "the lesson went on after one Step"
+xdotool getwindowname "$wid" | grep -q 'paused' || fail "the title does not say paused after a Step"
+xdotool key --window "$wid" F9
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_trace 1 'Q)uit'
+xdotool key --window "$wid" a
+wait_trace 1 'Wave diffraction only'
+sleep 0.3
+xdotool key --window "$wid" alt+Left
+wait_trace 1 ' back$'
+sleep 0.5
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^floxenli' | head -n 1)
+[ -n "$wid" ] || fail "no window after Back"
+shows_menu "after Back"
+[ "$(awk '$2 == "back" { b = 1 } b && $2 == "key"' "$work/win.txt" | wc -l)" -eq 0 ] ||
+  fail "keys replayed after Back were traced"
+# The pace: Alt+Down slows the lesson, and the title says so.
+xdotool key --window "$wid" alt+Down
+sleep 0.3
+xdotool getwindowname "$wid" | grep -q 'pace 1/2' ||
+  fail "after Alt+Down the title says '$(xdotool getwindowname "$wid")', not the pace 1/2"
+kill -TERM "$app"
+ends_with 0 "SIGTERM after Back"
+kept=$(find "$state/floxen" -name 'floxenli-*.keys' | wc -l)
+[ "$kept" -eq 1 ] || fail "expected one session kept in the state folder, found $kept"
+grep -q '<Enter>' "$state"/floxen/floxenli-*.keys && ! grep -q 'a<end' "$state"/floxen/floxenli-*.keys ||
+  fail "the kept session is not the one Back left: $(cat "$state"/floxen/floxenli-*.keys)"
+extra=--continue launch XDG_STATE_HOME="$state"
+shows_menu "--continue"
+grep -q ' key ' "$work/win.txt" && fail "--continue traced the keys it replayed"
+app1=$app
+watch="--trace=$work/other.txt" launch XDG_STATE_HOME="$state"
+sleep 1.5
+for w in $(xdotool search --onlyvisible --name '^floxenli$'); do xdotool key --window "$w" Return; done
+sleep 0.5
+kill -TERM "$app1" "$app"
+wait "$app1"
+ends_with 0 "two windows at once"
+kept=$(find "$state/floxen" -name 'floxenli-*.keys' | wc -l)
+[ "$kept" -eq 3 ] || fail "after two more windows at once, expected 3 sessions kept, found $kept"
+# Slow motion: at the pace 1/2 (--speed=0.5) each of the light-speed device's 20 ms ticks
+# sounds for 40 ms, as long as its events then take.
+rm -f "$work/tones.raw"
+extra=--speed=0.5 title='^floxenli - pace 1/2$' untraced_menu
+xdotool getwindowname "$wid" | grep -q 'pace 1/2' ||
+  fail "--speed=0.5: the title says '$(xdotool getwindowname "$wid")', not the pace 1/2"
+xdotool key --window "$wid" 2
+wait_trace 1 'Hit Enter to continue'
+sleep 0.3
+xdotool key --window "$wid" Return
+wait_bursts 8
+sleep 0.5
+kill -TERM "$app"
+ends_with 0 "SIGTERM at the pace 1/2"
+bursts_last "the pace 1/2" 8 40
 echo "window end-to-end: passed"

@@ -25,6 +25,10 @@ bool GifRecorder::open(const std::string &, std::string &error) {
     return false;
 }
 
+bool GifRecorder::reopen(const std::string &path, std::string &error) {
+    return open(path, error);
+}
+
 void GifRecorder::see(const FrameView &, uint64_t, uint64_t) {}
 
 bool GifRecorder::finish(const FrameView *, uint64_t, std::string &error) {

@@ -4,7 +4,7 @@
 #include "check.h"
 
 #include "../../backends/headless.h"
-#include "../../backends/keyscript.h"
+#include "../../framework/keyscript.h"
 #include "../../framework/platform.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // The page's address: PROGRAM.html?adapter=vga|ega|cga|herc&keys=SCRIPT&bare=1&trace=1&lesson=NAME
+// &resume=1
 // (docs/harness.md), and the command line it hands the program.
 
 // Values read in any case, as a hand-typed address may have them (the names are too).
@@ -49,12 +50,16 @@ export function readAddress(search) {
 
 // The program's arguments; a lesson name that is no lesson is said with `status` instead (the
 // program then starts at its title), after what the address's damage left out.
-export function commandLine(page, trace, status, damaged) {
+// `start` is the session the page goes on from ({ session, rest }: rest, a key script's rest
+// after its Back), or null.
+export function commandLine(page, trace, status, damaged, start, sessionFile) {
   const { params, program } = page;
   const args = ['--trace=' + trace];
   const said = damaged ? [damaged] : [];
   if (params.has('adapter')) args.push('--adapter=' + params.get('adapter'));
-  if (params.has('keys')) args.push('--headless', '--keys=' + params.get('keys'));
+  if (start && start.rest !== undefined) args.push('--headless', '--keys=' + start.rest);
+  else if (page.scripted) args.push('--headless', '--keys=' + params.get('keys'));
+  if (start) args.push('--resume=' + sessionFile);
   if (params.has('lesson')) {
     const lessons = window.FloxenLessons;
     const why = lessons ? lessons.refusal(program, params.get('lesson'))

@@ -25,7 +25,7 @@ export function setUpControls(page, { audio, canvas, keys, live, pause, status, 
   pad.show(!!touch);
   $('keys').addEventListener('click', () => pad.show(!pad.shown()));
   $('pause').addEventListener('click', pause.toggle);
-  if (page.params.has('keys')) $('pause').disabled = true;
+  if (page.scripted) $('pause').disabled = true;
   $('restart').addEventListener('click', () => location.reload());
   $('again').addEventListener('click', () => location.reload());
   $('sound').addEventListener('click', () => {

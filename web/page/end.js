@@ -31,7 +31,7 @@ export function makeEnd(page, { canvas, live, load, pause, status }) {
     $('pause').disabled = true;
     const focus = document.activeElement;
     if (!focus || focus === document.body || focus === page.canvas) $('again').focus();
-    if (!page.params.has('keys'))
+    if (!page.scripted)
       status.show((status.last ? status.last + ' \u2014 ' : '') + NAME + ' has ended.');
   };
 }

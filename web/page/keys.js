@@ -55,6 +55,10 @@ export function makeKeys(page) {
       const { canvas, bare } = page;
       document.addEventListener('keydown', (e) => {
         audio.start();
+        if (floxen.replaying && e.key === 'Escape') {
+          floxen.replayStopped = true; // a long replay stops, and the program starts afresh
+          return;
+        }
         if (e.key === 'Pause' || e.key === 'F9') {
           e.preventDefault();
           if (!e.repeat) pause.toggle();

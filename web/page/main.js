@@ -14,6 +14,7 @@ import { makeLoad } from './load.js';
 import { makePause } from './pause.js';
 import { makeStatus } from './status.js';
 import { makeStorage, STORE } from './storage.js';
+import { makeSession, SESSION_FILE } from './session.js';
 import { makeTrace } from './trace.js';
 
 const TRACE = '/dev/trace'; // the trace, line by line to the page
@@ -29,6 +30,8 @@ const page = {
   NAME: program.toUpperCase(),
   params: address.params,
   bare: address.params.get('bare') === '1', // only the canvas, at the mode's size
+  // A key script runs on the harness's clock; with resume=1 its keys are a session to go on from.
+  scripted: address.params.has('keys') && address.params.get('resume') !== '1',
   canvas: $('canvas'),
   floxen: { keys: [], paused: false }, // the global the program reads its keys and pause from
   ended: false, // the program has ended
@@ -55,12 +58,16 @@ keys.listen({ audio, pause, focus, status, toggleFullScreen });
 const load = makeLoad(page);
 window.FloxenLoadFailed = (src) => load.failed(src + ' did not load');
 const storage = makeStorage(status);
+const session = makeSession(page, status);
+const start = session.startingSession();
 
 // Whether the program waits at its top menu, where Q ends it: from its drawing the menu until
 // the picture changes after a key taken there (a key the menu refuses changes nothing).
 let menuKeyTaken = false;
 
 const Floxen = Object.assign(page.floxen, {
+  sessionChanged: session.changed,
+  restart: session.restartWith,
   setFrame(pixels, rgb, w, h, graphics) {
     load.loaded();
     canvas.setFrame(pixels, rgb, w, h, graphics);
@@ -77,7 +84,10 @@ const Floxen = Object.assign(page.floxen, {
     if (page.atTopMenu) menuKeyTaken = true;
     return page.floxen.keys.shift();
   },
-  draw: canvas.draw,
+  draw() {
+    canvas.draw();
+    session.drawn(pause);
+  },
   announce: live.announce,
   nameKey: keys.name,
   whenKey(wakeUp) {
@@ -92,12 +102,13 @@ const Floxen = Object.assign(page.floxen, {
 });
 window.Floxen = Floxen;
 
-const args = commandLine(page, TRACE, status, address.damaged);
+const args = commandLine(page, TRACE, status, address.damaged, start, SESSION_FILE);
 
 // Before the program runs: its trace device and folder, and the stored cache file in it.
 function setUp() {
   const FS = Module.FS;
   FS.createDevice('/dev', 'trace', null, makeTrace(page, live));
+  if (start) FS.writeFile(SESSION_FILE, start.session);
   FS.mkdir(STORE);
   FS.chdir(STORE);
   Module.addRunDependency('store');
@@ -133,6 +144,9 @@ if (address.error) {
       else status.show(program + ' stopped: ' + what);
     },
   };
-  if (!page.bare) setUpControls(page, { audio, canvas, keys, live, pause, status, toggleFullScreen });
+  if (!page.bare) {
+    setUpControls(page, { audio, canvas, keys, live, pause, status, toggleFullScreen });
+    session.setUp(pause, start);
+  }
   else document.addEventListener('fullscreenchange', canvas.fit);
 }

@@ -34,7 +34,7 @@ export function makePause(page, status, audio) {
     set,
     toggle() {
       // A key script runs on its own clock: it is never held.
-      if (page.ended || page.params.has('keys')) return;
+      if (page.ended || page.scripted) return;
       set(!floxen.paused);
     },
     runningMs() {
