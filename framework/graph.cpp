@@ -250,7 +250,7 @@ double strokeScaleY() {
 const StrokeGlyph &strokeGlyph(unsigned char c) {
     const StrokeFont &f = kStrokeFonts[g.font - 1];
     if (c < 32 || c > 126) c = '?';
-    return f.glyphs[c - 32];
+    return (strokeScaleX() < kNarrowScale ? f.narrow : f.glyphs)[c - 32];
 }
 
 // Pen offsets of each character along the text, in pixels; the last entry is the full width.

@@ -94,7 +94,11 @@ void GRAPHWINDWRITE(const STRARRAYTYPE &S, int &XDIM, int &YDIM, int &LOCX, int 
     SETBKCOLOR(1);
     SETCOLOR(14);
     if (WIND) {
-        RECTANGLE(XDIM, YDIM, LOCX, LOCY);
+        // With the default font's 8-pixel cells (CGA) the frame steps one row down, and the two
+        // lines at top and bottom ran into one thick line: there the inner one stands a row
+        // further in, clear of the text, so that the frame reads double all round.
+        const int inset = E < 2 ? 1 : 0;
+        RECTANGLE(XDIM, YDIM + inset, LOCX, LOCY - inset);
         RECTANGLE(XDIM - 2 * E, YDIM - E, LOCX + 2 * E, LOCY + E);
     }
 

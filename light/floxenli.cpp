@@ -332,8 +332,14 @@ bool PhotonRun::doubledFrequency(int x0, Spot moved) {
     SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, designY(110), "  here ");
     SETCOLOR(textColour());
-    OUTTEXTXY(x0 - 43 * D, designY(110), "near center");
+    // "near center" is a letter wider than the room between the barrier and the plate line,
+    // which ran through its "e": the two words take a line each, "only" a line lower.
+    SETCOLOR(0);
     OUTTEXTXY(x0 - 35 * D, designY(120), "  only ");
+    SETCOLOR(textColour());
+    OUTTEXTXY(x0 - 35 * D, designY(110), "  near ");
+    OUTTEXTXY(x0 - 31 * D, designY(120), "center");
+    OUTTEXTXY(x0 - 35 * D, designY(130), "  only ");
     WAVETEXT(22);
     if (waitKeys("\rQ") == 'Q') return true;
     WAVETEXT(23);

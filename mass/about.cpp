@@ -78,7 +78,7 @@ constexpr LessonLink kLessons[] = {
      "The leptons pictured as a tetrahedron of spheres that turns on the screen, a model of their "
      "masses.",
      "Enter",
-     5},
+     6},
     {"game",
      "G",
      "the game: mark spheres and find the one that touches them",

@@ -90,6 +90,11 @@ std::vector<std::string> fitAcross(std::initializer_list<const char *> lines, in
 // A page through the writer, top-left corner given; the writer works out the other corner.
 // A page that would run off the bottom of the screen moves up until it fits.
 void showPage(std::initializer_list<const char *> lines, int x, int y) {
+    // On CGA the program's pages take the default font, whose 8-pixel letters fill the cells
+    // the page writer lays out there (the Small font's stand apart in them, their lines
+    // touching); the lesson's own texts keep the Small font.
+    const bool cga = GETMAXY() < 349;
+    if (cga) SETTEXTSTYLE(0, 0, 1);
     std::vector<std::string> page = fitAcross(lines, x);
     clearPage(ST);
     int i = 1;
@@ -106,6 +111,7 @@ void showPage(std::initializer_list<const char *> lines, int x, int y) {
     WIND = false;
     FINAL = true;
     SCREENWRAP(ST, XDIM1, YDIM1, XLOC1, YLOC1, WIND, FINAL);
+    if (cga) smallFont(7);
 }
 
 // A block of lines, read in the order written whatever stands beside it.
@@ -322,6 +328,21 @@ void loadingPage() {
              grid480Y(340));
 }
 
+// How long the message about the missing or unusable file stays up after the frames are drawn,
+// unless a key is pressed first: its six lines, about fifty words, at a learner's pace.
+constexpr int kMessageReadMs = 15000;
+
+// Holds the screen until a key is pressed (the key is taken) or `ms` have passed.
+void holdForReading(int ms) {
+    for (int waited = 0; waited < ms; waited += 100) {
+        if (KEYPRESSED()) {
+            readKeyPress();
+            return;
+        }
+        DELAY(100);
+    }
+}
+
 // No usable file: the frames are drawn while the user watches, then saved if the directory
 // takes them; either way they play.
 void generate(FrameSet &F, bool missing) {
@@ -343,6 +364,9 @@ void generate(FrameSet &F, bool missing) {
                 "MAGES BEING CREATED. AS LONG AS THAT FILE IS",
                 "THERE YOU WILL NEVER NEED TO WAIT AGAIN"});
     drawFrames(F);
+    // The frames take well under a tenth of a second: the message would be gone before it
+    // could be read.
+    holdForReading(kMessageReadMs);
     describe(pictured::kLeptonDrawn);
     CLEARVIEWPORT();
     bool saved = saveFrames(F);
@@ -457,8 +481,19 @@ void prompt2(const char *a, const char *b) {
     writeLines(grid640X(80), {grid480Y(440), grid480Y(460)}, {a, b});
 }
 
+// On 200 lines the three prompt lines at the foot of the diagram, 7 rows apart, are as tall as
+// their letters: there they stand 8 rows apart from row 176, and from the left edge, so that the
+// ownership notice on the rows of the second and third keeps a clear gap from them.
+bool cgaPrompts() {
+    return GETMAXY() < 349;
+}
+int promptY(int line) {
+    static const int ys[3] = {428, 445, 462};
+    return cgaPrompts() ? 176 + 8 * line : grid480Y(ys[line]);
+}
+
 void prompt3(const char *a, const char *b, const char *c) {
-    writeLines(grid640X(50), {grid480Y(428), grid480Y(445), grid480Y(462)}, {a, b, c});
+    writeLines(cgaPrompts() ? 2 : grid640X(50), {promptY(0), promptY(1), promptY(2)}, {a, b, c});
 }
 
 void ownershipNotice() {
@@ -466,14 +501,14 @@ void ownershipNotice() {
     // lines to its left.
     auto at = [](const char *line) { return std::min(fx(0.8), GETMAXX() + 1 - TEXTWIDTH(line)); };
     ReadAsLabel label;
-    OUTTEXTXY(at("COPYRIGHT"), fy(0.92), "COPYRIGHT");
-    OUTTEXTXY(at("FLOXEN PROGRAMS"), fy(0.96), "FLOXEN PROGRAMS");
+    OUTTEXTXY(at("COPYRIGHT"), cgaPrompts() ? promptY(1) : fy(0.92), "COPYRIGHT");
+    OUTTEXTXY(at("FLOXEN PROGRAMS"), cgaPrompts() ? promptY(2) : fy(0.96), "FLOXEN PROGRAMS");
 }
 
-// The three prompt lines at the foot of the diagram. Their band is cleared from the top of
-// the first line, so that no tops of the letters before them stay.
+// The band of the prompt lines is cleared from the top of the first line, so that no tops of
+// the letters before them stay.
 int promptTop() {
-    return grid480Y(428);
+    return promptY(0);
 }
 
 void chartText(std::initializer_list<const char *> lines) {
@@ -492,23 +527,27 @@ void multipletChart() {
                       grid640X(0.05 * h + 492.1212121),
                       grid640X(0.0375 * h + 590.9090909)};
     smallFont(6);
-    // The rows' lines; each row's figures stand a pixel below the line above them, so that
-    // even on 200 lines, where a row is as tall as its letters, no line runs through them.
-    auto lineY = [](int k) {
+    // The rows' lines; each row's figures stand a pixel below the line above them. On 200
+    // lines a row of the layout is 8 pixels, as tall as its figures with no row free above or
+    // below: there the rows are 10 pixels, the grid and its header start 5 and 6 rows higher,
+    // and the figures stand in the middle of their rows.
+    const bool cga = GETMAXY() < 349;
+    auto lineY = [cga](int k) {
+        if (cga) return 98 + 10 * (k - 1);
         return nearest((45.0 * k - 45) * 10.3 / 24 * scaleY() + GETMAXY() / 1.93);
     };
-    const int pad = grid640X(6);
+    const int pad = grid640X(6), below = cga ? 2 : 1;
     auto row = [&](int y, std::initializer_list<const char *> cells) {
         int col = 0;
         for (const char *c : cells) OUTTEXTXY(xs[col++] + pad, y, c);
     };
-    row(fy(0.48), {"MULTIPLET", "A", "R(MEV)", "n", "ELECTRON"});
-    row(lineY(1) + 1, {"N (939.55 ) P (938.256)", "2.0404", "1.0202", "2", ".51012"});
-    row(lineY(2) + 1, {"PI+(139.579) PI(134.975)", "7.2602", "3.6301", "7", ".51511"});
-    row(lineY(3) + 1, {"K0(497.75  ) K+(493.83 )", "6.1730", "3.0865", "6", ".51441"});
-    row(lineY(4) + 1, {"SIG-(1197.41) SIG+(1189.47)", "12.5066", "6.2533", "12", ".52111"});
-    row(lineY(5) + 1, {"XI-(1321.3)   XI0(1314.9)", "10.0846", "5.0423", "10", ".50423"});
-    for (int x : xs) LINE(x, halfH(8), x, halfH(104.2875));
+    row(cga ? 90 : fy(0.48), {"MULTIPLET", "A", "R(MEV)", "n", "ELECTRON"});
+    row(lineY(1) + below, {"N (939.55 ) P (938.256)", "2.0404", "1.0202", "2", ".51012"});
+    row(lineY(2) + below, {"PI+(139.579) PI(134.975)", "7.2602", "3.6301", "7", ".51511"});
+    row(lineY(3) + below, {"K0(497.75  ) K+(493.83 )", "6.1730", "3.0865", "6", ".51441"});
+    row(lineY(4) + below, {"SIG-(1197.41)SIG+(1189.47)", "12.5066", "6.2533", "12", ".52111"});
+    row(lineY(5) + below, {"XI-(1321.3)   XI0(1314.9)", "10.0846", "5.0423", "10", ".50423"});
+    for (int x : xs) LINE(x, cga ? lineY(1) : halfH(8), x, cga ? lineY(6) : halfH(104.2875));
     for (int k = 1; k <= 6; ++k)
         LINE(grid640X(0.0375 * h + 7.272727273),
              lineY(k),
@@ -792,16 +831,21 @@ bool LeptonLessonRun::leptonFactor() {
               "THE PROTON. YET ITS MASS",
               "COMES OUT .51012, CLOSE TO",
               "THE TRUE MASS OF .511 MEV."});
+    // On the shorter screens the letters fill their rows: the actual mass goes a row below the
+    // line above. On 200 lines that row runs into the right neutron circle's top (row 36):
+    // there the muon's four lines stand 8 rows apart from row 2, clear above the circle.
+    const bool cga = GETMAXY() < 349;
+    auto muonLine = [cga](int line, double f) { return cga ? 2 + 8 * line : fy(f); };
+    const int lineY211 = muonLine(2, 0.12);
     {
         ReadAsFormula muon(spoken::kMuon, "muon");
-        OUTTEXTXY(fx(0.5625), fy(0.04), "224.745=RADIUS");
-        OUTTEXTXY(fx(0.5625), fy(0.08), "x .93955 = 211.159MEV");
-        OUTTEXTXY(fx(0.5), fy(0.12), "211.159/  = 105.579MEV");
+        OUTTEXTXY(fx(0.5625), muonLine(0, 0.04), "224.745=RADIUS");
+        OUTTEXTXY(fx(0.5625), muonLine(1, 0.08), "x .93955 = 211.159MEV");
+        OUTTEXTXY(fx(0.5), lineY211, "211.159/  = 105.579MEV");
     }
-    // On the shorter screens the letters fill their rows: the actual mass goes a row below the
-    // line above.
-    const int actualY =
-        GETMAXY() < 479 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1) : fy(0.146);
+    const int actualY = cga               ? muonLine(3, 0)
+                        : GETMAXY() < 479 ? std::max(fy(0.146), fy(0.12) + TEXTHEIGHT("2") + 1)
+                                          : fy(0.146);
     OUTTEXTXY(fx(0.6875), actualY, "ACTUAL-105.66MEV");
     {
         ReadAsFormula unit(spoken::kUnitSphere, "unit");
@@ -824,7 +868,7 @@ bool LeptonLessonRun::leptonFactor() {
             SETCOLOR(colour);
             {
                 ReadAsFormula muon(spoken::kMuon, "muon");
-                OUTTEXTXY(twoX1, fy(0.12), "2");
+                OUTTEXTXY(twoX1, lineY211, "2");
             }
             ReadAsFormula electron(spoken::kElectron, "electron");
             OUTTEXTXY(twoX2, fy(0.76), "2");

@@ -135,14 +135,9 @@ void GRAPHALL(SPHERARRAY &SA) {
     SETWRITEMODE(COPYPUT);
     SETCOLOR(15);
     SETLINESTYLE(0, 0, 3);
-    static const int layerColour[5] = {0, 3, 12, 14, 15};
-    // CGA has three colours besides the background: yellow is kept for the sphere the search
-    // finds, so level 2 (12 would be the background) takes green and level 3 red, and levels 1
-    // and 4, which share them, are drawn with thin lines.
-    static const int cgaLayerColour[5] = {0, 1, 1, 2, 2};
     const bool cga = GETMAXCOLOR() == 3;
     for (P = 1; P <= 4; ++P) {
-        SETCOLOR(cga ? cgaLayerColour[P] : layerColour[P]);
+        SETCOLOR(planLevelColour(P));
         if (cga) SETLINESTYLE(0, 0, P == 1 || P == 4 ? 1 : 3);
         int cx = 0, cy = 0, cx2 = 0, cy2 = 0;
         for (MM = 1; MM <= 4; ++MM) {

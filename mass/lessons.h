@@ -177,3 +177,11 @@ void showSummary();
 inline int markedColour() {
     return GETMAXCOLOR() == 3 ? 2 : 12;
 }
+
+// The colour of the plan view's level 1 to 4. CGA has three colours besides the background:
+// yellow is kept for the sphere the search finds, so level 2 (12 would be the background) takes
+// green and level 3 red, and levels 1 and 4, which share them, are drawn with thin lines.
+inline int planLevelColour(int level) {
+    static const int colour[5] = {0, 3, 12, 14, 15}, cga[5] = {0, 1, 1, 2, 2};
+    return (GETMAXCOLOR() == 3 ? cga : colour)[level];
+}

@@ -39,10 +39,10 @@ void CLEARTEXT() {
 
 void quitLabel() {
     int x = grid640X(540);
-    // Beside the kaon's cluster on the shorter screens the label's place lies in its lower
-    // sphere: there the label stands at the screen's right edge, below the cluster.
-    if (INKAON && GETMAXY() < 479)
-        x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
+    // Beside the kaon's cluster the label's place lies in its lower sphere (on the shorter
+    // screens) or under it, touching it (on VGA): there the label stands at the screen's right
+    // edge, below the cluster.
+    if (INKAON) x = GETMAXX() + 1 - std::max(TEXTWIDTH("enter Q"), TEXTWIDTH("to Quit"));
     ReadAsPrompt prompt; // read after the page it stands beside, not in its sentences
     OUTTEXTXY(x, grid480Y(340), "enter Q");
     OUTTEXTXY(x, grid480Y(360), "to Quit");

@@ -10,6 +10,7 @@
 #include "../framework/startup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -279,10 +280,28 @@ void PION(bool &inPion) {
     markAll({{1, 1, 1}, {1, 2, 1}, {2, 1, 1}});
 }
 
+namespace {
+
+// Clears the inside of a circle of `r` pixels across about (cx, cy), as tall as CIRCLE draws it
+// on this screen.
+void clearDisc(int cx, int cy, int r) {
+    int xasp = 1, yasp = 1;
+    GETASPECTRATIO(xasp, yasp);
+    const int ry = nearest(double(r) * xasp / yasp);
+    for (int dy = -ry; dy <= ry; ++dy) {
+        const int dx = int(r * std::sqrt(std::max(0.0, 1 - double(dy) * dy / (double(ry) * ry))));
+        clearRect(cx - dx, cy + dy, cx + dx, cy + dy);
+    }
+}
+
+} // namespace
+
 void GRAPHKAON() {
     const int r = nearest(1000 / 14.75 / 1.65 * 0.95 * planFx());
     const double mid = GETMAXY() / 2.0, fx = planFx(), fy = planFy();
-    SETCOLOR(3);
+    // The lower level's spheres, in level 1's colour (on CGA green, not the found sphere's
+    // yellow).
+    SETCOLOR(planLevelColour(1));
     for (int mm = 6; mm <= 7; ++mm) {
         const SPHERREC &s = S.at(mm, 1, 1), &m = S.at(mm + 10, 1, 1);
         double a = mm == 6 ? 25 : 20, b = mm == 6 ? 17 : 14;
@@ -315,6 +334,11 @@ void GRAPHKAON() {
     SETCOLOR(0);
     for (int rr = 1; rr < 36.03441192; rr += 2)
         for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], planLx(rr));
+    // Rings two pixels apart leave dots of the lower level's arcs between them: the insides
+    // are cleared whole, and the outlines, which run through each other's insides, drawn again.
+    for (int i = 0; i < 4; ++i) clearDisc(cx[i], cy[i], r - 2);
+    SETCOLOR(markedColour());
+    for (int i = 0; i < 4; ++i) CIRCLE(cx[i], cy[i], r);
     SETCOLOR(15);
     screen(380,
            {"NOW YOU SEE FOUR UNIT SPHERES PLACED PRECISELY",

@@ -141,21 +141,58 @@ void summaryTable() {
     // On 350 lines the program's size leaves the figures' points a dot too small to see
     // ("1314.9" as "13149"); the rows have room for one size more.
     if (GETMAXY() < 479) SETTEXTSTYLE(2, 0, 6);
-    OUTTEXTXY(50, grid480Y(30), "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR");
-    static const char *const rows[] = {
-        "OMEGA     1672   MEV    1627.348  -2.67  too low",
-        "XI        1314.9        1292.297  -1.7   too low",
-        "SIGMA     1197.4        1193.597  - .32  too low",
-        "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
-        "            \"        (2)1118.599  + .275 too high",
-        "            \"        (3)1131.96   +1.48  too high",
-        "            \"        (4)1118.599  + .275 too high",
-        "ETA        548.8         542.449  -1.15  too low ",
-        "KAON       497.75        495.636  - .42  too low",
-        "PION       139.58        145.348  +4.13  too high",
-        "MUON       105.66*       105.871  + .2   too high",
+    const std::string header = "PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR";
+    OUTTEXTXY(50, grid480Y(30), header);
+    // Each row was one string spaced for letters of one width; in the program's font its
+    // columns wandered ("1314.9" started left of "1672"). Each figure stands in its column
+    // with its point (or its end) under the others', a place after its heading's first letter
+    // as the rows had it.
+    auto headingX = [&](const char *heading) {
+        return 50 + TEXTWIDTH(header.substr(0, header.find(heading)));
     };
-    for (int i = 0; i < 11; ++i) OUTTEXTXY(50, grid480Y(70 + 20 * i), rows[i]);
+    const int actualPoint = headingX("ACTUAL") + TEXTWIDTH(" 1672");
+    const int floxenPoint = headingX("FLOXENMASS") + TEXTWIDTH("  1627");
+    const int errorPoint = headingX("PERCENTAGE") + TEXTWIDTH(" -2");
+    const int verdictX = errorPoint + TEXTWIDTH(".275  ");
+    auto atPoint = [](int point, int y, const std::string &figure) {
+        OUTTEXTXY(point - TEXTWIDTH(figure.substr(0, figure.find('.'))), y, figure);
+    };
+    struct Row {
+        const char *name, *actual, *search, *floxen, *error, *verdict;
+    };
+    static const Row rows[] = {
+        {"OMEGA", "1672", "", "1627.348", "-2.67", "too low"},
+        {"XI", "1314.9", "", "1292.297", "-1.7", "too low"},
+        {"SIGMA", "1197.4", "", "1193.597", "- .32", "too low"},
+        {"LAMBDA", "1115.5", "(1)", "1084.898", "-2.74", "too low"},
+        {"", "\"", "(2)", "1118.599", "+ .275", "too high"},
+        {"", "\"", "(3)", "1131.96", "+1.48", "too high"},
+        {"", "\"", "(4)", "1118.599", "+ .275", "too high"},
+        {"ETA", "548.8", "", "542.449", "-1.15", "too low"},
+        {"KAON", "497.75", "", "495.636", "- .42", "too low"},
+        {"PION", "139.58", "", "145.348", "+4.13", "too high"},
+        {"MUON", "105.66*", "", "105.871", "+ .2", "too high"},
+    };
+    for (int i = 0; i < 11; ++i) {
+        const Row &r = rows[i];
+        const int y = grid480Y(70 + 20 * i);
+        if (*r.name) OUTTEXTXY(50, y, r.name);
+        if (*r.actual == '"')
+            OUTTEXTXY(actualPoint - TEXTWIDTH("1") - TEXTWIDTH("\"") / 2, y, r.actual);
+        else
+            atPoint(actualPoint, y, r.actual);
+        if (i == 0) OUTTEXTXY(actualPoint + TEXTWIDTH("   "), y, "MEV");
+        atPoint(floxenPoint, y, r.floxen);
+        if (*r.search) {
+            const std::string floxen = r.floxen;
+            OUTTEXTXY(floxenPoint - TEXTWIDTH(floxen.substr(0, floxen.find('.'))) -
+                          TEXTWIDTH(r.search),
+                      y,
+                      r.search);
+        }
+        atPoint(errorPoint, y, r.error);
+        OUTTEXTXY(verdictX, y, r.verdict);
+    }
     OUTTEXTXY(10, grid480Y(300), "*NOTE  THE MUON REQUIRED THE SUSPICIOUS FACTOR,2.");
     OUTTEXTXY(10, grid480Y(320), " WHEN YOU RUN L, LEPTONS, FROM THE MENU THIS MAY");
     OUTTEXTXY(10, grid480Y(340), " NOT BE SO SUSPICIOUS--THE ELECTRON ALSO NEEDED");

@@ -45,4 +45,5 @@ record light-title floxenli "<wait:4000><Enter>$HOLD"
 record light-speed floxenli "<wait:1000><Enter>2<wait:2000><Enter>"
 record light-wave floxenli "<wait:1000><Enter>A 2 <Enter>$R6 <Enter><Space>$R6 <Enter>$HOLD"
 record mass-search floxenma "<Enter><Enter>X<Enter><wait:1><Enter><Enter>$HOLD"
-record mass-tetrahedron floxenma "<Enter><Enter>L<Enter><Enter><wait:6000><Enter>$HOLD"
+# The message about the missing image file stands 4 s, then a key ends its wait.
+record mass-tetrahedron floxenma "<Enter><Enter>L<Enter><wait:4000><Space><Enter><wait:6000><Enter>$HOLD"

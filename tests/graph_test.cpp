@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
 #include <vector>
@@ -369,6 +371,61 @@ TEST(Text, VerticalTextRunsUpwardsInsideItsBox) {
         EXPECT_LE(y, 66 + w + 1);
         EXPECT_GE(x, 600 - 6);
         EXPECT_LE(x, 600 + h + 1);
+    }
+}
+
+// The stroked fonts at the sizes the CGA screens write them: each digit and sign as the pixels
+// it sets, from the pen's place, and as rows of '#' for a failure's message.
+struct Glyph {
+    std::set<std::pair<int, int>> px;
+    std::string picture;
+};
+
+Glyph strokedGlyph(int font, int size, char c) {
+    CLEARDEVICE();
+    SETCOLOR(3);
+    SETTEXTSTYLE(font, 0, size);
+    SETTEXTJUSTIFY(0, 2);
+    OUTTEXTXY(10, 10, std::string(1, c));
+    Glyph g;
+    int h = TEXTHEIGHT("0"), w = TEXTWIDTH(std::string(1, c));
+    for (int y = 0; y < h + 2; ++y) {
+        for (int x = 0; x < w + 2; ++x) {
+            bool on = GETPIXEL(10 + x, 10 + y) == 3;
+            if (on) g.px.insert({x, y});
+            g.picture += on ? '#' : '.';
+        }
+        g.picture += '\n';
+    }
+    return g;
+}
+
+TEST(Text, StrokedDigitsAndSignsStayDistinctAtTheCgaSizes) {
+    openCga();
+    struct Case {
+        int font, size;
+        const char *where;
+    } cases[] = {{2, 4, "Small size 4: the sphere-mass program's texts and numbers"},
+                 {2, 6, "Small size 6: the tutorial summary's table"},
+                 {3, 3, "SansSerif size 3: the titles"}};
+    const std::string chars = "0123456789+-=/.()*?%";
+    for (const Case &k : cases) {
+        std::vector<Glyph> glyphs;
+        SETTEXTSTYLE(k.font, 0, k.size);
+        const size_t least = size_t(TEXTWIDTH("0"));
+        for (char c : chars) glyphs.push_back(strokedGlyph(k.font, k.size, c));
+        for (size_t i = 0; i < chars.size(); ++i)
+            for (size_t j = i + 1; j < chars.size(); ++j) {
+                std::vector<std::pair<int, int>> diff;
+                std::set_symmetric_difference(glyphs[i].px.begin(), glyphs[i].px.end(),
+                                              glyphs[j].px.begin(), glyphs[j].px.end(),
+                                              std::back_inserter(diff));
+                EXPECT_GE(diff.size(), least)
+                    << k.where << ": '" << chars[i] << "' and '" << chars[j] << "' differ in "
+                    << diff.size() << " pixels\n"
+                    << glyphs[i].picture << "\n"
+                    << glyphs[j].picture;
+            }
     }
 }
 

@@ -210,6 +210,35 @@ TEST_F(Lepton, FirstRunDrawsSavesAndPlaysFromTheFile) {
     EXPECT_FALSE(fs::exists(kImageTempName));
 }
 
+// The six lines about the missing file stood only while the frames were drawn, 35 to 89 ms:
+// they stay for 15 s, time to read them, or until a key, which is taken; the confirmation's
+// Enter comes after.
+TEST_F(Lepton, TheMessageAboutTheFileStaysToBeRead) {
+    struct Case {
+        const char *adapter, *keys;
+        long least, most; // ms from the message's last line to the confirmation
+    } cases[] = {
+        {"cga", "<Enter> <wait:1> <Enter>", 15000, 15200},
+        {"vga", "<Enter> <wait:1> <Enter>", 15000, 15200},
+        {"cga", "<wait:2000> x <Enter> <wait:1> <Enter>", 1900, 2100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.adapter) + " " + c.keys);
+        fs::remove(kImageFileName);
+        start(c.adapter, c.keys);
+        LEPTONS();
+        Trace t = stopTrace();
+        int shown = t.find("\"THERE YOU WILL NEVER NEED TO WAIT AGAIN\"");
+        ASSERT_GE(shown, 0);
+        int done = t.find("\"THE IMAGE FILE HAS BEEN CREATED IN\"", shown);
+        ASSERT_GE(done, 0);
+        long stood = t.ms[size_t(done)] - t.ms[size_t(shown)];
+        EXPECT_GE(stood, c.least);
+        EXPECT_LE(stood, c.most);
+        EXPECT_GE(t.find("SEE THE FOUR UNIT SPHERES", done), 0);
+    }
+}
+
 // Replay starts with a whole swing even when a key is already waiting: forwards and back,
 // 24 pictures of 123 by 241 pixels, each followed by 1 ms.
 TEST_F(Lepton, KeyIsTestedOnlyAfterAFullPass) {
@@ -608,7 +637,7 @@ const Quoted kLessonTexts[] = {
     {409, 288, "3.0865"},
     {476, 288, "6"},
     {522, 288, ".51441"},
-    {31, 307, "SIG-(1197.41) SIG+(1189.47)"},
+    {31, 307, "SIG-(1197.41)SIG+(1189.47)"},
     {296, 307, "12.5066"},
     {409, 307, "6.2533"},
     {476, 307, "12"},

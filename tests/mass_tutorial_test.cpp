@@ -160,13 +160,33 @@ TEST(Summary, TableNotesAndTwoPages) {
     RunResult r = runMass(START + "Z<Enter><Enter><Enter>NQ");
     EXPECT_EQ(r.exitCode, kExitQuit);
     EXPECT_IN_TRACE(r.trace, "text 50 30 15 \"PARTICLE ACTUAL MASS  FLOXENMASS PERCENTAGE ERROR\"");
-    static const char *const rows[] = {"OMEGA     1672   MEV    1627.348  -2.67  too low",
-                                       "LAMBDA    1115.5     (1)1084.898  -2.74  too low",
-                                       "ETA        548.8         542.449  -1.15  too low ",
-                                       "MUON       105.66*       105.871  + .2   too high"};
-    static const int ys[] = {70, 130, 210, 270};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_IN_TRACE(r.trace, "text 50 " + std::to_string(ys[i]) + " 15 \"" + rows[i] + "\"");
+    // Each figure in its column, the points (or the ends of whole numbers) under each other:
+    // figures with as many whole digits start at one x, those with fewer further right.
+    auto xOf = [&](int y, const std::string &figure) {
+        std::string tail = " " + std::to_string(y) + " 15 \"" + figure + "\"";
+        for (const std::string &l : r.events("text"))
+            if (l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0)
+                return std::atoi(l.c_str());
+        ADD_FAILURE() << "no \"" << figure << "\" written at y " << y;
+        return -1000;
+    };
+    struct Column {
+        const char *upper;
+        int upperY;
+        const char *lower;
+        int lowerY;
+        bool fewerDigits; // the lower has fewer whole digits: it starts further right
+    } columns[] = {{"1672", 70, "1314.9", 90, false},      {"1672", 70, "548.8", 210, true},
+                   {"548.8", 210, "105.66*", 270, false},  {"1627.348", 70, "1292.297", 90, false},
+                   {"1627.348", 70, "542.449", 210, true}, {"542.449", 210, "145.348", 250, false},
+                   {"-2.67", 70, "-1.15", 210, false},     {"-2.67", 70, "+4.13", 250, false}};
+    for (const Column &c : columns) {
+        const int upper = xOf(c.upperY, c.upper), lower = xOf(c.lowerY, c.lower);
+        if (c.fewerDigits)
+            EXPECT_GT(lower, upper) << "\"" << c.lower << "\" against \"" << c.upper << "\"";
+        else
+            EXPECT_EQ(lower, upper) << "\"" << c.lower << "\" under \"" << c.upper << "\"";
+    }
     EXPECT_IN_TRACE(r.trace,
                     "text 10 360 15 \" THE 2. THE ELECTRON IS ALSO A LEPTON-PRESS ENTER\"");
     std::vector<std::string> pages = r.events("page");

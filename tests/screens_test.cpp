@@ -45,7 +45,8 @@ std::vector<Screen> screens() {
     out.push_back({"mass-game", false, massStart("cga") + "G", "end", "cga"});
     // The sphere-mass screens that the shorter screens once garbled, each on the adapters that
     // showed the fault: the lepton chart, the results' spheres and labels, the lepton lesson's
-    // numbers and notch, the wrapped appendix, the coordinates, the summary's points.
+    // numbers and notch, the wrapped appendix, the coordinates, the summary's points, the
+    // prompt lines beside the ownership notice, the kaon's cluster and its quit label.
     const std::string go = "<wait:1><Enter>", lepton = "L<Enter><Enter><wait:1><Enter><Space>";
     auto spaces = [](int n) {
         std::string k;
@@ -65,6 +66,7 @@ std::vector<Screen> screens() {
         {"mass-omega", false, ega + "O<Space><Enter><Space><Enter>" + go, "end", "ega"},
         {"mass-kaon", false, ega + "K<Enter><Enter>" + go, "end", "ega"},
         {"mass-kaon", false, cga + "K<Enter><Enter>" + go, "end", "cga"},
+        {"mass-kaon", false, massStart("vga") + "K<Enter><Enter>" + go, "end", "vga"},
         {"mass-pion", false, cga + "P<Enter>" + go, "end", "cga"},
         {"mass-lambda", false, cga + "Y<Enter>" + go + "<Enter>", "end", "cga"},
         {"mass-xi", false, massStart("vga") + "X", "end", "vga"},
@@ -74,6 +76,8 @@ std::vector<Screen> screens() {
         {"mass-notch", false, cga + lepton + "<Enter><Space>", "end", "cga"},
         {"mass-numbers", false, cga + lepton + "<Enter>" + spaces(7) + "<wait:1000><Enter>", "end",
          "cga"},
+        {"mass-scale", false, cga + lepton + "<Enter>" + spaces(7) + "<wait:1000><Enter><Space>",
+         "end", "cga"},
         {"mass-coordinates", false,
          cga + "G<Enter>" + arrows("Down", 10) + go + "YY" + arrows("Up", 20) + go + "YN<Enter>r",
          "end", "cga"},
@@ -84,6 +88,7 @@ std::vector<Screen> screens() {
     const std::string t = kLightTitle, stopwatch = "5" + times("<wait:300><Enter>", 12);
     const Screen mended[] = {
         {"light-page22", true, t + kPhotonsTo22 + "<shot:s>", "s", "vga"},
+        {"light-page22", true, t + kPhotonsTo22 + "<shot:s>", "s", "cga"},
         {"light-catch", true, t + kPhotonsTo22 + "<Enter><Up><shot:s>", "s", "vga"},
         {"light-caught", true,
          t + kPhotonsTo22 + "<Enter><Up><Right>" + times("<Up>", 7) + "<shot:s>", "s", "ega"},

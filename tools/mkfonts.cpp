@@ -110,6 +110,22 @@ bool readJhf(const char *path, std::vector<Glyph> &out) {
     return true;
 }
 
+// Forms drawn where a font unit is under 0.3 pixels across (kNarrowScale: the Small font at
+// size 4 and below, CGA's size): there the Hershey strokes fall onto each other, the 4's diagonal
+// onto its stem (a "+") and the 6's bowl into its back (a "0"). Each keeps its glyph's extents,
+// so no text moves.
+struct NarrowForm {
+    int font; // 0 Triplex, 1 Small, 2 SansSerif, 3 Gothic
+    char c;
+    std::vector<int> pts; // as Glyph::pts
+};
+const NarrowForm kNarrowForms[] = {
+    // The open 4: its upright stands apart from the bar's left end.
+    {1, '4', {-6, -12, -7, 2, 8, 2, -128, -128, 4, -5, 4, 9}},
+    // A 6 whose bowl has a flat top across the glyph.
+    {1, '6', {6, -12, 2, -12, -2, -9, -6, -6, -6, 6, -2, 9, 2, 9, 6, 6, 6, 0, 2, -3, -6, -3}},
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -141,22 +157,38 @@ int main(int argc, char **argv) {
     }
     o << "};\n\n";
     for (int f = 0; f < 4; ++f) {
+        std::vector<Glyph> narrow = fonts[f];
+        for (const NarrowForm &n : kNarrowForms)
+            if (n.font == f) narrow[size_t(n.c - 32)].pts = n.pts;
+        // One vertex list: the glyphs, then the narrow forms that differ from them.
         o << "static const signed char V" << f << "[] = {";
-        std::vector<int> offs;
+        std::vector<int> offs, narrowOffs;
         int total = 0;
-        for (auto &g : fonts[f]) {
-            offs.push_back(total);
+        auto add = [&](const Glyph &g, std::vector<int> &at) {
+            at.push_back(total);
             for (int v : g.pts) o << v << ",";
             total += int(g.pts.size()) / 2;
+        };
+        for (const Glyph &g : fonts[f]) add(g, offs);
+        for (size_t i = 0; i < narrow.size(); ++i) {
+            if (narrow[i].pts == fonts[f][i].pts)
+                narrowOffs.push_back(offs[i]);
+            else
+                add(narrow[i], narrowOffs);
         }
-        o << "0};\nstatic const StrokeGlyph G" << f << "[95] = {";
-        for (size_t i = 0; i < fonts[f].size(); ++i)
-            o << "{" << fonts[f][i].left << "," << fonts[f][i].right << "," << offs[i] << ","
-              << fonts[f][i].pts.size() / 2 << "},";
-        o << "};\n";
+        o << "0};\n";
+        auto table = [&](char name, const std::vector<Glyph> &glyphs, const std::vector<int> &at) {
+            o << "static const StrokeGlyph " << name << f << "[95] = {";
+            for (size_t i = 0; i < glyphs.size(); ++i)
+                o << "{" << glyphs[i].left << "," << glyphs[i].right << "," << at[i] << ","
+                  << glyphs[i].pts.size() / 2 << "},";
+            o << "};\n";
+        };
+        table('G', fonts[f], offs);
+        table('N', narrow, narrowOffs);
     }
     o << "\nconst StrokeFont kStrokeFonts[4] = {";
-    for (int f = 0; f < 4; ++f) o << "{G" << f << ", V" << f << "},";
+    for (int f = 0; f < 4; ++f) o << "{G" << f << ", N" << f << ", V" << f << "},";
     o << "};\n";
     std::ofstream out(argv[1]);
     out << o.str();
