@@ -46,14 +46,12 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import urllib.parse
-import zlib
 
 SKIP = 77
 failures = []
@@ -64,52 +62,10 @@ def fail(where, expected, seen):
     print(f"FAIL {where}: expected {expected}, saw {seen}", flush=True)
 
 
-# --- PNG files: the harness's own (palette, unfiltered) and the browser's screenshots.
-def read_png(data):
-    """Returns (width, height, [0xRRGGBB ...]) of an 8-bit RGB, RGBA or palette PNG."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, pal = 8, b"", b""
-    while pos < len(data):
-        (n,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and interlace == 0, "only 8-bit, non-interlaced PNGs"
-        elif kind == b"PLTE":
-            pal = body
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    bpp = {2: 3, 3: 1, 6: 4}[ctype]
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    prev = bytearray(stride)
-    out = []
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        for x in range(w):
-            if ctype == 3:
-                r, g, bl = pal[3 * line[x]:3 * line[x] + 3]
-            else:
-                r, g, bl = line[x * bpp:x * bpp + 3]
-            out.append(r << 16 | g << 8 | bl)
-        prev = line
-    return w, h, out
+# --- PNG files: the harness's own (palette, unfiltered) and the browser's screenshots, read by
+# the pictures' module of the scripts, as the committed pictures' check reads them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from pictures import read_png  # noqa: E402
 
 
 def compare_pixels(where, expected, seen):
