@@ -473,6 +473,10 @@ ReadingScope::~ReadingScope() {
     marks.open.pop_back();
 }
 
+void formulaNowReads(std::string_view name, std::string_view spoken) {
+    marks.formulaWords[std::string(name)] = spoken;
+}
+
 void holdMovingText() {
     marks.held = true;
 }

@@ -38,6 +38,8 @@
 //   read as the one formula, in the words of the last scope of that name, and read again only
 //   when those words change.
 //       { ReadAsFormula f(kSpokenDilationStep4, "TB"); put(...); OUTTEXTXY(..., "-"); }
+//   Where a step only rubs a piece out, nothing is drawn for a scope to mark: say the new words
+//   with `formulaNowReads("TB", kSpokenDilationNoXA1)`.
 //   A spoken form may hold several formulas, one per line ('\n' between them).
 //
 // - A text carried across the screen step by step (an equation slid together, the arrow row,
@@ -128,6 +130,9 @@ class ReadAsText : public ReadingScope {
   public:
     ReadAsText() : ReadingScope(TextRole::text, {}, {}) {}
 };
+
+// The named formula is read in these words from now on (a step that only rubbed a piece out).
+void formulaNowReads(std::string_view name, std::string_view spoken);
 
 // The next key wait is a step of a moving text's journey: moving texts are not read at it.
 void holdMovingText();

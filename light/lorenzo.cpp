@@ -680,7 +680,7 @@ bool DilationRun::moveTB1Back() {
           "them, measures. Be sure to follow",
           "the instructions you receive."});
     changePrompt("LEFT ARROW TO MOVE TB1 OR  Q)UIT");
-    ReadAsFormula(spoken::kDilationTB1Apart, "TB"); // the words once TB1 stands apart
+    formulaNowReads("TB", spoken::kDilationTB1Apart); // the words once TB1 stands apart
     if (waitKeys("QR", true)) return false;
     aim("TB1", 0);
     if (move(
@@ -810,7 +810,7 @@ bool DilationRun::dropXaTerms() {
 
     moveRow(kXaRow);
     clearDesign(108, 132, 164, 153);
-    ReadAsFormula(spoken::kDilationNoXA1, "TB"); // XA1 is zero: its term goes
+    formulaNowReads("TB", spoken::kDilationNoXA1); // XA1 is zero: its term goes
     changePrompt("RIGHT ARROW, TO XA2 TERM, OR  Q)UIT");
     describe(pictured::kDilationAtXA1);
     if (RESPONSE(CHMAIN) == 'Q') return false;
@@ -818,7 +818,7 @@ bool DilationRun::dropXaTerms() {
     if (move(true, [&] { return NEWEQUAT >= designX(234); })) return false;
 
     clearDesign(231, 132, 282, 153);
-    ReadAsFormula(spoken::kDilationNoXA2, "TB"); // and XA2's
+    formulaNowReads("TB", spoken::kDilationNoXA2); // and XA2's
     changePrompt("PRESS ENTER TO CONTINUE , OR  Q)UIT");
     describe(pictured::kDilationNoXA2);
     if (waitKeys("\rQ")) return false;

@@ -826,7 +826,7 @@ bool ThirdRun::sphere() {
     text(228, 127, " x  ");
     text(140, 137, "      x  ");
     clearRect(designX(190), designY(131), designX(229), designY(133));
-    ReadAsFormula(spoken::kSphereEnergyCancelled, "E"); // T cancelled
+    formulaNowReads("E", spoken::kSphereEnergyCancelled); // T cancelled
     text(12, 179, "CANCEL T BY PRESSING C.");
     SETCOLOR(textColour());
     {
