@@ -76,7 +76,6 @@ size_t heapBlocks() {
 }
 
 void traceHeapNow() {
-    activePlatform().atTopMenu();
     if (tracing() && runtimeOptions().traceHeap)
         trace("heap " + std::to_string(heapUsed()) + " " + std::to_string(heapBlocks()));
 }

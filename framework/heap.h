@@ -18,6 +18,5 @@ void RELEASE(HeapMark mark);
 size_t heapUsed();
 size_t heapBlocks();
 // With --trace-heap: a line `heap <bytes> <blocks>` with what the heap holds now. The programs
-// write it each time their top menu is drawn, so that a run shows whether memory stays flat;
-// the platform hears of the top menu too (Platform::atTopMenu).
+// write it each time their top menu is drawn, so that a run shows whether memory stays flat.
 void traceHeapNow();

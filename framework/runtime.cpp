@@ -90,6 +90,10 @@ void startAtLesson(const char *name, const char *keys) {
     pendingKeys = keys;
 }
 
+void topMenuShown() {
+    activePlatform().atTopMenu();
+}
+
 bool lessonKeysPending() {
     return *pendingKeys != 0;
 }

@@ -64,6 +64,10 @@ bool lessonKeysPending();
 // traces `lesson NAME`: the lesson begins.
 char takeLessonKey();
 
+// The program's top menu is being drawn: the platform hears of it (the page asks before a Q
+// there ends the program).
+void topMenuShown();
+
 // The drawing-speed model. A machine of the programs' era wrote about two million pixels a
 // second; every pixel written costs that much time, and so does a little each key poll.
 constexpr double kPixelsPerSecond = 2.0e6;

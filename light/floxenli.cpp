@@ -772,6 +772,7 @@ void entryMenu() {
         CH1 = kBlank;
         CHMAIN = kBlank;
         traceHeapNow();
+        topMenuShown();
         showEntryMenu();
         CH1 = menuKey();
         runEntry();

@@ -362,6 +362,7 @@ void INITSETTINGS(SPHERARRAY &SA, char &choice) {
                     {60, 350, "Q     QUIT"},
                     {60, 370, "A     APPENDIX"}};
         traceHeapNow();
+        topMenuShown();
         for (const auto &e : menu) OUTTEXTXY(grid640X(e.x), grid480Y(e.y), e.text);
         choice = takeLessonKey();
         if (!choice) choice = waitFor("AEGKLMOPQSTXYZ");
